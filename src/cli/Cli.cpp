@@ -1,0 +1,273 @@
+#include "cli/Cli.h"
+
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <sstream>
+
+#include "cli/ChordDiagram.h"
+#include "cli/CliArguments.h"
+#include "ukecode/ChordRanking.h"
+#include "ukecode/Uke.h"
+
+namespace cli {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using ukecode::NUM_STRINGS;
+using ukecode::Uke;
+
+constexpr std::string_view USAGE =
+    "usage:\n"
+    "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--left] [--json]\n"
+    "  strumora-cli table [--from N] [--to M] [--json]\n"
+    "  strumora-cli name F1 F2 F3 F4 [--left] [--json]\n"
+    "  strumora-cli scale ROOT NAME [--left] [--json]\n"
+    "  strumora-cli progression KEY NUMERAL... [--json]\n"
+    "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
+    "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
+    "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
+    "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n";
+
+void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
+    const std::size_t count = parsed.positionals.size();
+    if (count < least) throw UsageError("missing argument; usage: strumora-cli " + std::string(usage));
+    if (count > most)
+        throw UsageError("unexpected argument '" + parsed.positionals[most] + "'; usage: strumora-cli " +
+                         std::string(usage));
+}
+
+template <typename List>
+std::string spaced(const List& items) {
+    std::ostringstream text;
+    bool first = true;
+    for (const auto& item : items) {
+        text << (first ? "" : " ") << item;
+        first = false;
+    }
+    return text.str();
+}
+
+json rolesJson(const std::array<std::string_view, NUM_STRINGS>& roles) {
+    json list = json::array();
+    for (std::string_view role : roles) list.push_back(role.empty() ? json(nullptr) : json(role));
+    return list;
+}
+
+json namesJson(const std::vector<ukecode::ChordName>& names) {
+    json list = json::array();
+    for (const ukecode::ChordName& name : names)
+        list.push_back({{"root", name.root}, {"type", name.type}, {"roles", rolesJson(name.roles)}});
+    return list;
+}
+
+// The record's per-string lists laid out by column.
+std::array<std::string_view, NUM_STRINGS> byColumn(
+    const Uke& uke, const std::array<std::string_view, NUM_STRINGS>& byString) {
+    std::array<std::string_view, NUM_STRINGS> columns;
+    for (int column = 1; column <= NUM_STRINGS; ++column)
+        columns[column - 1] = byString[uke.columnToString(column) - 1];
+    return columns;
+}
+
+std::string chordsCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 2, 2, "chords ROOT TYPE [--from N] [--to M] [--left] [--json]");
+    const int key = parseKey(parsed.positionals[0]);
+    const int type = parseChordType(parsed.positionals[1]);
+    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
+    uke.setLeftHandMode(parsed.left);
+    const int count = uke.setChord(key, type);
+
+    json list = json::array();
+    std::string text = uke.makeChordDisplayName(key, type) + ": " + std::to_string(count) +
+                       (count == 1 ? " fingering" : " fingerings") + " with frets " +
+                       std::to_string(parsed.from) + " to " + std::to_string(parsed.to) +
+                       (parsed.left ? ", left-handed" : "") + "\n";
+    for (int variation = 1; variation <= count; ++variation) {
+        (void)uke.getChordDataPattern(variation);
+        const ukecode::ChordFingering fingering = uke.getChordFingeringPattern();
+        const ukecode::FingeringRecord& record = uke.allChordData[static_cast<std::size_t>(variation - 1)];
+        if (parsed.json) {
+            list.push_back({{"frets", fingering.frets},
+                            {"fingers", fingering.fingers},
+                            {"roles", record.roles},
+                            {"notes", record.notes}});
+            continue;
+        }
+        cli::DiagramColumns columns{
+            {}, fingering.frets, fingering.fingers, byColumn(uke, record.notes), byColumn(uke, record.roles)};
+        for (int column = 1; column <= NUM_STRINGS; ++column)
+            columns.openNotes[column - 1] = uke.getNote(uke.columnToString(column), 0).name;
+        text += "\nFingering " + std::to_string(variation) + ": frets " + spaced(fingering.frets) +
+                ", fingers " + spaced(fingering.fingers) + "\n" + renderChordDiagram(columns);
+    }
+    return parsed.json ? list.dump() + "\n" : text;
+}
+
+std::string tableCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 0, 0, "table [--from N] [--to M] [--json]");
+    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
+    json book = json::object();
+    std::string text;
+    for (int key = 1; key <= ukecode::uke_tables::KEY_COUNT; ++key) {
+        for (int type = 1; type <= static_cast<int>(ukecode::MusicFunctions::INTERVALSBYTYPE_SORTED.size());
+             ++type) {
+            const int count = uke.setChord(key, type);
+            const std::string name = std::string(uke.getKeyFromNumber(key)) + " " +
+                                     std::string(ukecode::MusicFunctions::INTERVALSBYTYPE_SORTED[type - 1]);
+            json fretLists = json::array();
+            std::string line = name + " (" + std::to_string(count) + "):";
+            for (const ukecode::FingeringRecord& record : uke.allChordData) {
+                fretLists.push_back(record.frets);
+                line += " " + std::to_string(record.frets[0]);
+                for (int s = 1; s < NUM_STRINGS; ++s) line += "," + std::to_string(record.frets[s]);
+            }
+            book[name] = std::move(fretLists);
+            text += line + "\n";
+        }
+    }
+    return parsed.json ? book.dump() + "\n" : text;
+}
+
+std::string nameCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, NUM_STRINGS, NUM_STRINGS, "name F1 F2 F3 F4 [--left] [--json]");
+    ukecode::FretsByColumn frets{};
+    for (int c = 0; c < NUM_STRINGS; ++c) frets[c] = parseFret(parsed.positionals[c]);
+    Uke uke;
+    uke.setLeftHandMode(parsed.left);
+    const std::optional<std::vector<ukecode::ChordName>> names = uke.findChord(frets);
+
+    if (parsed.json) {
+        if (!names) return "null\n";
+        return json{{"names", namesJson(*names)}, {"ranked", namesJson(ukecode::rankChordNames(*names))}}
+                   .dump() +
+               "\n";
+    }
+    std::array<std::string_view, NUM_STRINGS> notes;
+    for (int column = 1; column <= NUM_STRINGS; ++column)
+        notes[column - 1] = uke.getNote(uke.columnToString(column), frets[column - 1]).name;
+    std::string text = "Notes by column: " + spaced(notes) + "\n";
+    if (!names) return text + "No chord: fewer than two distinct notes\n";
+    if (names->empty()) return text + "No chord type fits these notes\n";
+
+    auto describe = [&](const ukecode::ChordName& name) {
+        const std::string display =
+            uke.makeChordDisplayName(uke.keyToNumber(name.root), uke.intervalTypeToNumber(name.type));
+        std::array<std::string_view, NUM_STRINGS> roles;
+        for (int c = 0; c < NUM_STRINGS; ++c) roles[c] = name.roles[c].empty() ? "-" : name.roles[c];
+        return display + " (" + std::string(name.root) + std::string(name.type) + "), roles " +
+               spaced(roles) + "\n";
+    };
+    text += "Names as found:\n";
+    for (const ukecode::ChordName& name : *names) text += "  " + describe(name);
+    text += "Ranked:\n";
+    for (const ukecode::ChordName& name : ukecode::rankChordNames(*names)) text += "  " + describe(name);
+    return text;
+}
+
+std::string scaleCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 2, SIZE_MAX, "scale ROOT NAME [--left] [--json]");
+    const int key = parseKey(parsed.positionals[0]);
+    // A scale name of several words may come as one argument or as several.
+    std::string scaleName = parsed.positionals[1];
+    for (std::size_t i = 2; i < parsed.positionals.size(); ++i) scaleName += " " + parsed.positionals[i];
+    const int scale = parseScale(scaleName);
+    Uke uke;
+    uke.setLeftHandMode(parsed.left);
+    const int patternCount = uke.setScale(key, scale);
+    const std::vector<int> octaves = uke.getScaleOctaves();
+
+    if (parsed.json) {
+        json entries = json::array();
+        for (const ukecode::ScaleNoteEntry& entry : uke.scaleNotePositions) {
+            json positions = json::array();
+            for (const ukecode::Position& p : entry.positions) positions.push_back({p.column, p.fret});
+            entries.push_back({{"note", entry.note}, {"positions", positions}});
+        }
+        json patterns = json::array();
+        for (const ukecode::ScalePattern& pattern : uke.scalePatterns) {
+            json elements = json::array();
+            for (const ukecode::ScalePatternNote& e : pattern) elements.push_back({e.note, e.column, e.fret});
+            patterns.push_back(elements);
+        }
+        return json{{"notes", uke.getScaleNotes()},
+                    {"entries", entries},
+                    {"patterns", patterns},
+                    {"octaves", octaves}}
+                   .dump() +
+               "\n";
+    }
+    std::string text = uke.makeScaleDisplayName(key, scale) + ": " + spaced(uke.getScaleNotes()) + "\n";
+    text += "Positions (column,fret), frets " + std::to_string(uke.fromCase) + " to " +
+            std::to_string(uke.toCase) + (parsed.left ? ", left-handed" : "") + ":\n";
+    for (std::size_t i = 0; i < uke.scaleNotePositions.size(); ++i) {
+        const ukecode::ScaleNoteEntry& entry = uke.scaleNotePositions[i];
+        text += "  " + std::string(entry.note) + std::to_string(octaves[i]) + ":";
+        for (const ukecode::Position& p : entry.positions)
+            text += " (" + std::to_string(p.column) + "," + std::to_string(p.fret) + ")";
+        text += "\n";
+    }
+    text += "Patterns: " + std::to_string(patternCount) + "\n";
+    for (std::size_t i = 0; i < uke.scalePatterns.size(); ++i) {
+        text += "  " + std::to_string(i + 1) + ":";
+        for (const ukecode::ScalePatternNote& e : uke.scalePatterns[i])
+            text += " " + std::string(e.note) + "(" + std::to_string(e.column) + "," +
+                    std::to_string(e.fret) + ")";
+        text += "\n";
+    }
+    return text + "Octaves: " + spaced(octaves) + "\n";
+}
+
+std::string progressionCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 2, SIZE_MAX, "progression KEY NUMERAL... [--json]");
+    const int key = parseKey(parsed.positionals[0]);
+    const std::vector<std::string> sequence(parsed.positionals.begin() + 1, parsed.positionals.end());
+    for (const std::string& element : sequence) checkProgressionElement(element);
+    Uke uke;
+    const std::vector<ukecode::ProgressionChord> chords = uke.generateChordProgression(key, sequence);
+
+    json list = json::array();
+    std::string text;
+    for (const ukecode::ProgressionChord& chord : chords) {
+        list.push_back({{"root", chord.root}, {"type", chord.type}, {"name", chord.name}});
+        text += chord.name + " (" + std::string(chord.root) + " " + std::string(chord.type) + ")\n";
+    }
+    return parsed.json ? list.dump() + "\n" : text;
+}
+
+}  // namespace
+
+int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        out << USAGE;
+        return 0;
+    }
+    try {
+        if (args.empty()) throw UsageError("missing command");
+        const std::string& command = args[0];
+        const std::span<const std::string> rest(args.begin() + 1, args.end());
+        std::string output;
+        if (command == "chords") {
+            output = chordsCommand(parseArguments(rest, {.left = true, .window = true}));
+        } else if (command == "table") {
+            output = tableCommand(parseArguments(rest, {.window = true}));
+        } else if (command == "name") {
+            output = nameCommand(parseArguments(rest, {.left = true}));
+        } else if (command == "scale") {
+            output = scaleCommand(parseArguments(rest, {.left = true}));
+        } else if (command == "progression") {
+            output = progressionCommand(parseArguments(rest, {}));
+        } else {
+            throw UsageError("unknown command '" + command +
+                             "'; valid commands: chords, table, name, scale, progression");
+        }
+        out << output;
+        return 0;
+    } catch (const UsageError& error) {
+        err << "strumora-cli: " << error.what() << "\n" << USAGE;
+        return EXIT_BAD_INPUT;
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,128 @@
+#include "cli/CliArguments.h"
+
+#include <charconv>
+
+#include "ukecode/MusicFunctions.h"
+#include "ukecode/Uke.h"
+#include "ukecode/UkeTables.h"
+
+namespace cli {
+
+namespace {
+
+using ukecode::MusicFunctions;
+namespace uke_tables = ukecode::uke_tables;
+
+std::string quoted(std::string_view text) {
+    return "'" + std::string(text) + "'";
+}
+
+template <typename List, typename Describe>
+std::string listed(const List& list, Describe describe) {
+    std::string text;
+    for (const auto& item : list) {
+        if (!text.empty()) text += ", ";
+        text += describe(item);
+    }
+    return text;
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [rest, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || rest != end) return std::nullopt;
+    return value;
+}
+
+int parseWindowFret(std::string_view option, const std::string* value) {
+    if (value == nullptr) throw UsageError(std::string(option) + " needs a fret number from 0 to 17");
+    return parseFret(*value);
+}
+
+}  // namespace
+
+ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed) {
+    ParsedArguments parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const bool looksLikeOption = arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
+        if (!looksLikeOption) {
+            parsed.positionals.push_back(arg);
+        } else if (arg == "--json") {
+            parsed.json = true;
+        } else if (arg == "--left" && allowed.left) {
+            parsed.left = true;
+        } else if ((arg == "--from" || arg == "--to") && allowed.window) {
+            const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
+            (arg == "--from" ? parsed.from : parsed.to) = parseWindowFret(arg, value);
+        } else {
+            std::string valid = "--json";
+            if (allowed.left) valid += ", --left";
+            if (allowed.window) valid += ", --from N, --to M";
+            throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
+        }
+    }
+    if (parsed.from > parsed.to)
+        throw UsageError("--from " + std::to_string(parsed.from) + " is above --to " +
+                         std::to_string(parsed.to));
+    return parsed;
+}
+
+int parseKey(std::string_view text) {
+    if (const std::optional<int> number = wholeNumber(text)) {
+        if (*number >= 1 && *number <= uke_tables::KEY_COUNT) return *number;
+    } else if (const int sharp = MusicFunctions::inArray(text, uke_tables::KEY_NAMES); sharp > 0) {
+        return sharp;
+    } else if (text.size() == 2 && text[1] == 'b') {
+        const int natural = MusicFunctions::inArray(text.substr(0, 1), uke_tables::KEY_NAMES);
+        if (natural > 0) return natural == 1 ? uke_tables::KEY_COUNT : natural - 1;
+    }
+    throw UsageError("unknown root " + quoted(text) + "; valid roots: " +
+                     listed(uke_tables::KEY_NAMES, [](std::string_view name) { return std::string(name); }) +
+                     ", the flats Cb, Db, Eb, Fb, Gb, Ab, Bb, or key numbers 1 to 12");
+}
+
+int parseChordType(std::string_view text) {
+    if (const int byCode = MusicFunctions::inArray(text, MusicFunctions::INTERVALSBYTYPE_SORTED); byCode > 0)
+        return byCode;
+    if (const int byName = MusicFunctions::inArray(text, MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY);
+        byName > 0)
+        return byName;
+    std::string valid;
+    for (std::size_t i = 0; i < MusicFunctions::INTERVALSBYTYPE_SORTED.size(); ++i) {
+        if (i > 0) valid += ", ";
+        valid += std::string(MusicFunctions::INTERVALSBYTYPE_SORTED[i]) + " (" +
+                 std::string(MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY[i]) + ")";
+    }
+    throw UsageError("unknown chord type " + quoted(text) + "; valid types (code and name): " + valid);
+}
+
+int parseScale(std::string_view text) {
+    if (const int scale = MusicFunctions::inArray(text, MusicFunctions::INTERVALSBYSCALE_SORTED); scale > 0)
+        return scale;
+    throw UsageError("unknown scale " + quoted(text) + "; valid scales: " +
+                     listed(MusicFunctions::INTERVALSBYSCALE_SORTED,
+                            [](std::string_view name) { return std::string(name); }));
+}
+
+int parseFret(std::string_view text) {
+    const std::optional<int> fret = wholeNumber(text);
+    if (!fret || *fret < 0 || *fret > MusicFunctions::MAX_FRETS)
+        throw UsageError("fret " + quoted(text) + " is not a whole number from 0 to " +
+                         std::to_string(MusicFunctions::MAX_FRETS));
+    return *fret;
+}
+
+void checkProgressionElement(std::string_view element) {
+    for (std::string_view numeral : ukecode::progressionNumerals(element)) {
+        if (uke_tables::findProgressionMapping(numeral) != nullptr) continue;
+        throw UsageError("unknown numeral " + quoted(numeral) + " in " + quoted(element) +
+                         "; valid numerals: " +
+                         listed(uke_tables::CHORD_PROGRESSION_MAPPING,
+                                [](const auto& mapping) { return std::string(mapping.numeral); }) +
+                         " (two joined by '-' make one element)");
+    }
+}
+
+}  // namespace cli

@@ -1,0 +1,47 @@
+#pragma once
+
+// Parsing and checking of strumora-cli arguments. Every check throws UsageError with a message
+// that names the valid values.
+
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cli {
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Which options a command takes besides --json.
+struct AllowedOptions {
+    bool left = false;    // --left
+    bool window = false;  // --from N, --to M
+};
+
+struct ParsedArguments {
+    std::vector<std::string> positionals;
+    bool json = false;
+    bool left = false;
+    int from = 0;
+    int to = 12;
+};
+
+ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);
+
+// Key number 1 to 12 from a sharp name, a flat name (Db is C#) or a key number.
+int parseKey(std::string_view text);
+// Chord type number 1 to 29 from a code or a display name.
+int parseChordType(std::string_view text);
+// Scale number 1 to 48 from a scale name as listed.
+int parseScale(std::string_view text);
+// A fret from 0 to the highest fret of the board.
+int parseFret(std::string_view text);
+// Checks every numeral of a progression element ("ii-V7" holds two).
+void checkProgressionElement(std::string_view element);
+
+}  // namespace cli

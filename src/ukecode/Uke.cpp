@@ -1,0 +1,296 @@
+#include "ukecode/Uke.h"
+
+#include <algorithm>
+
+namespace ukecode {
+
+namespace {
+
+using uke_tables::ALT_NOTE_NAMES;
+using uke_tables::DISPLAY_NOTE_NAMES;
+using uke_tables::KEY_COUNT;
+using uke_tables::KEY_NAMES;
+
+constexpr int DEFAULT_NUM_FRETS = 12;
+constexpr int NO_FRET = 999;  // lowest fretted fret of a fingering with every string open
+
+bool isKeyNumber(int key) {
+    return key >= 1 && key <= KEY_COUNT;
+}
+
+template <typename List>
+std::string_view oneBased(const List& list, int position) {
+    if (position < 1 || position > static_cast<int>(list.size())) return {};
+    return list[static_cast<std::size_t>(position - 1)];
+}
+
+// The sharp name of a key given by number or name; "" when it is neither.
+std::string_view resolveKey(const NumberOrName& key) {
+    if (const int* number = key.number()) return oneBased(KEY_NAMES, *number);
+    const std::string_view name = *key.name();
+    return MusicFunctions::inArray(name, KEY_NAMES) > 0 ? name : std::string_view{};
+}
+
+std::string_view resolveListed(const NumberOrName& choice, const auto& list) {
+    if (const int* number = choice.number()) return oneBased(list, *number);
+    return *choice.name();
+}
+
+void appendPair(DisplayPattern& pattern, const Position& position) {
+    pattern.push_back(position.column);
+    pattern.push_back(position.fret);
+}
+
+std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) text += separator;
+        text += parts[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+FretsByColumn computeFingerNumbers(const FretsByColumn& frets) {
+    FretsByColumn fingers{};
+    const int low = std::min(MusicFunctions::smallestNonZero(frets), NO_FRET);
+    const int high = MusicFunctions::largest(frets);
+    int counter = 1;
+    int lastFretted = 0;  // 1-based column of the last finger handed out
+    for (int value = low; value <= high; ++value)
+        for (int column = 1; column <= NUM_STRINGS; ++column)
+            if (frets[column - 1] == value) {
+                fingers[column - 1] = counter++;
+                lastFretted = column;
+            }
+    if (counter == 2 && lastFretted >= 3) fingers[lastFretted - 1] = lastFretted - 1;
+    for (int column = 1; column < NUM_STRINGS; ++column)
+        if (frets[column - 1] != 0 && frets[column - 1] == frets[column])
+            fingers[column] = fingers[column - 1];
+    return fingers;
+}
+
+std::vector<std::string_view> progressionNumerals(std::string_view element) {
+    const std::size_t dash = element.find('-');
+    if (dash == std::string_view::npos) return {element};
+    const std::size_t nextDash = element.find('-', dash + 1);
+    const std::size_t secondLength = nextDash == std::string_view::npos ? nextDash : nextDash - dash - 1;
+    return {element.substr(0, dash), element.substr(dash + 1, secondLength)};
+}
+
+Uke::Uke(UkeOptions uke_options) : options(std::move(uke_options)) {
+    fromCase = options.firstFret.value_or(0);
+    toCase = options.lastFret.value_or(options.numFrets.value_or(DEFAULT_NUM_FRETS));
+    const bool tuned = setTuning({"G", "C", "E", "A"}, {8, 1, 5, 10}, {4, 4, 4, 4});
+    (void)tuned;  // the re-entrant G4 C4 E4 A4 tuning is always valid
+}
+
+bool Uke::setTuning(const Tuning& openNotes, const std::array<int, NUM_STRINGS>& keyNumbers,
+                    const std::array<int, NUM_STRINGS>& startOctaves) {
+    for (int s = 0; s < NUM_STRINGS; ++s)
+        if (MusicFunctions::inArray(openNotes[s], MusicFunctions::NOTES) < 0 || !isKeyNumber(keyNumbers[s]))
+            return false;
+    for (int string = 1; string <= NUM_STRINGS; ++string) {
+        const std::string_view open = openNotes[string - 1];
+        tuning[string - 1] = MusicFunctions::transposeNote(open, 0);  // points into the static table
+        int key = keyNumbers[string - 1];
+        int octave = startOctaves[string - 1];
+        for (int fret = 0; fret <= MusicFunctions::MAX_FRETS; ++fret) {
+            if (fret > 0 && ++key > KEY_COUNT) {
+                key = 1;
+                ++octave;
+            }
+            notes.at(string, fret) = MusicFunctions::transposeNote(open, fret);
+            octaves.at(string, fret) = octave;
+            altNotes.at(string, fret) = ALT_NOTE_NAMES[key - 1];
+            displayNotes.at(string, fret) = DISPLAY_NOTE_NAMES[key - 1];
+        }
+    }
+    return true;
+}
+
+NoteWithOctave Uke::getNote(int string, int fret) const {
+    if (!NoteTable::contains(string, fret)) return {};
+    return {notes.at(string, fret), octaves.at(string, fret)};
+}
+
+NoteWithOctave Uke::getAltNoteName(int column, int fret) const {
+    const int string = columnToString(column);
+    if (!NoteTable::contains(string, fret)) return {};
+    return {altNotes.at(string, fret), octaves.at(string, fret)};
+}
+
+std::string_view Uke::getDisplayName(int column, int fret) const {
+    const int string = columnToString(column);
+    if (!NoteTable::contains(string, fret)) return {};
+    return displayNotes.at(string, fret);
+}
+
+std::string_view Uke::getKeyFromNumber(int key) const {
+    return oneBased(KEY_NAMES, key);
+}
+
+int Uke::keyToNumber(std::string_view name) const {
+    return std::max(MusicFunctions::inArray(name, KEY_NAMES), 0);
+}
+
+std::string_view Uke::getChordDisplayName(int type) const {
+    return oneBased(MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY, type);
+}
+
+int Uke::intervalTypeToNumber(std::string_view code) const {
+    return std::max(MusicFunctions::inArray(code, MusicFunctions::INTERVALSBYTYPE_SORTED), 0);
+}
+
+std::string Uke::makeChordDisplayName(int key, int type) const {
+    return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getChordDisplayName(type));
+}
+
+std::string_view Uke::getScaleName(int scale) const {
+    return oneBased(MusicFunctions::INTERVALSBYSCALE_SORTED, scale);
+}
+
+std::string Uke::makeScaleDisplayName(int key, int scale) const {
+    return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getScaleName(scale));
+}
+
+int Uke::setChord(NumberOrName root, NumberOrName type) {
+    const std::string_view rootName = resolveKey(root);
+    const std::string_view code = resolveListed(type, MusicFunctions::INTERVALSBYTYPE_SORTED);
+    allChordData = MusicFunctions::getAllPositionsFromChord(tuning, rootName, code, fromCase, toCase);
+    if (leftHandModeActive)
+        for (FingeringRecord& record : allChordData) std::reverse(record.frets.begin(), record.frets.end());
+    return static_cast<int>(allChordData.size());
+}
+
+DisplayPattern Uke::getChordDataPattern(int variation) {
+    if (allChordData.empty()) return {};
+    const int count = static_cast<int>(allChordData.size());
+    const FingeringRecord& record =
+        allChordData[static_cast<std::size_t>(std::clamp(variation, 1, count) - 1)];
+    lastChordFret = record.frets;
+    lastChordFingering = computeFingerNumbers(lastChordFret);
+    DisplayPattern pattern;
+    pattern.reserve(2 * NUM_STRINGS);
+    for (int column = 1; column <= NUM_STRINGS; ++column)
+        appendPair(pattern, {column, lastChordFret[column - 1]});
+    return pattern;
+}
+
+DisplayPattern Uke::getCurrentChordDisplayPattern(int variation, ChordPatternOptions patternOptions) {
+    DisplayPattern pairs = getChordDataPattern(variation);
+    if (!patternOptions.withFingers || pairs.empty()) return pairs;
+    DisplayPattern triples;
+    triples.reserve(3 * NUM_STRINGS);
+    for (int column = 1; column <= NUM_STRINGS; ++column) {
+        triples.push_back(column);
+        triples.push_back(lastChordFret[column - 1]);
+        triples.push_back(lastChordFingering[column - 1]);
+    }
+    return triples;
+}
+
+void Uke::forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers) {
+    lastChordFret = frets;
+    lastChordFingering = fingers;
+}
+
+void Uke::clearChord() {
+    lastChordFret = {};
+    lastChordFingering = {};
+}
+
+std::optional<std::vector<ChordName>> Uke::findChord(const FretsByColumn& frets) const {
+    PlayedStrings played{};
+    for (int column = 1; column <= NUM_STRINGS; ++column)
+        played[column - 1] = getNote(columnToString(column), frets[column - 1]).name;
+    return MusicFunctions::getChordFromNotes(played);
+}
+
+std::vector<ProgressionChord> Uke::generateChordProgression(NumberOrName key,
+                                                            const std::vector<std::string>& sequence) {
+    const std::string_view keyName = resolveKey(key);
+    log("Progression for " + std::string(keyName) + " " + joined(sequence, ","));
+
+    std::vector<std::string_view> degrees = MusicFunctions::getNotesFromScale(keyName, "Major");
+    std::vector<ProgressionChord> chords;
+    if (degrees.empty()) return chords;
+    degrees.push_back(keyName);
+
+    auto addNumeral = [&](const std::string& numeral) {
+        const uke_tables::ProgressionMapping* mapping = uke_tables::findProgressionMapping(numeral);
+        if (mapping == nullptr) {
+            log("ERROR " + numeral);
+            if (options.showAlert)
+                options.showAlert(options.appTitle, "Chord progression mapping " + numeral + " not found");
+            return;
+        }
+        const std::string_view root = degrees[static_cast<std::size_t>(mapping->degree - 1)];
+        chords.push_back({root, mapping->type, std::string(root) + " " + std::string(mapping->displayWord)});
+    };
+
+    for (const std::string& element : sequence)
+        for (std::string_view numeral : progressionNumerals(element)) addNumeral(std::string(numeral));
+    return chords;
+}
+
+int Uke::setScale(NumberOrName root, NumberOrName scale) {
+    clearChord();
+    const std::string_view rootName = resolveKey(root);
+    const std::string_view scaleName = resolveListed(scale, MusicFunctions::INTERVALSBYSCALE_SORTED);
+    scaleNotes = MusicFunctions::getNotesFromScale(rootName, scaleName);
+    scaleNotePositions = MusicFunctions::findAllScaleNotes(scaleNotes, fromCase, toCase, notes,
+                                                           {.leftHanded = leftHandModeActive});
+    scalePatterns = MusicFunctions::findAllScalePatterns(scaleNotePositions);
+    return static_cast<int>(scalePatterns.size());
+}
+
+std::vector<ScaleNoteEntry> Uke::getScaleData(int variation) const {
+    if (variation == 0) return scaleNotePositions;
+    if (variation < 1 || variation > static_cast<int>(scalePatterns.size())) return {};
+    std::vector<ScaleNoteEntry> steps;
+    for (const ScalePatternNote& element : scalePatterns[static_cast<std::size_t>(variation - 1)])
+        steps.push_back({element.note, {{element.column, element.fret}}});
+    return steps;
+}
+
+ScaleDisplayPatterns Uke::getScaleDataPattern(int variation, ScalePatternOptions patternOptions) const {
+    ScaleDisplayPatterns patterns;
+    if (variation == 0) {
+        // Every place of every scale note; the closing entry would only repeat the root's places.
+        for (std::size_t i = 0; i + 1 < scaleNotePositions.size(); ++i)
+            for (const Position& position : scaleNotePositions[i].positions)
+                appendPair(patterns.main, position);
+        return patterns;
+    }
+    if (variation < 1 || variation > static_cast<int>(scalePatterns.size())) return patterns;
+    for (std::size_t p = 0; p < scalePatterns.size(); ++p) {
+        const bool isMain = static_cast<int>(p) == variation - 1;
+        if (!isMain && !patternOptions.withOthers) continue;
+        for (const ScalePatternNote& element : scalePatterns[p])
+            appendPair(isMain ? patterns.main : patterns.others, {element.column, element.fret});
+    }
+    return patterns;
+}
+
+std::vector<int> Uke::getScaleOctaves() const {
+    std::vector<int> octavesOfEntries;
+    octavesOfEntries.reserve(scaleNotePositions.size());
+    int octave = 4;
+    int previousKey = 0;
+    for (const ScaleNoteEntry& entry : scaleNotePositions) {
+        const int key = keyToNumber(entry.note);
+        // Once the walk wraps past B it stays in the upper octave.
+        if (key < previousKey) octave = 5;
+        octavesOfEntries.push_back(octave);
+        previousKey = key;
+    }
+    return octavesOfEntries;
+}
+
+void Uke::log(const std::string& line) const {
+    if (options.log) options.log(line);
+}
+
+}  // namespace ukecode

@@ -1,0 +1,193 @@
+#pragma once
+
+// The instrument model: tuning and note tables, left-hand mode, the current chord's fingerings and
+// finger numbers, the current scale's positions and patterns, and Roman-numeral progressions.
+//
+// Tables are indexed by physical string (1 = G, 2 = C, 3 = E, 4 = A in the default tuning);
+// everything exchanged with screens is by column of the on-screen board, 1 to 4 from the left.
+// In left-hand mode column c is string 5 - c.
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "ukecode/MusicFunctions.h"
+#include "ukecode/UkeTables.h"
+
+namespace ukecode {
+
+// The fretboard view factory; made and attached by the view layer.
+class PixeloUke;
+
+// A key, chord type or scale given either by its 1-based list number or by its name (sharp note
+// name, chord type code or scale name).
+class NumberOrName {
+public:
+    NumberOrName(int number) : value(number) {}
+    NumberOrName(std::string_view name) : value(name) {}
+    NumberOrName(const char* name) : value(std::string_view(name)) {}
+    NumberOrName(const std::string& name) : value(std::string_view(name)) {}
+
+    const int* number() const { return std::get_if<int>(&value); }
+    const std::string_view* name() const { return std::get_if<std::string_view>(&value); }
+
+private:
+    std::variant<int, std::string_view> value;
+};
+
+struct UkeOptions {
+    std::optional<int> numFrets{};      // default 12
+    std::optional<int> firstFret{};     // default 0
+    std::optional<int> lastFret{};      // default numFrets
+    std::string appTitle = "Strumora";  // title of the alerts the model raises
+    // Plain diagnostic lines; dropped when not set.
+    std::function<void(std::string_view line)> log{};
+    // Shows a native alert with one "Ok" button; dropped when not set.
+    std::function<void(const std::string& title, const std::string& message)> showAlert{};
+};
+
+struct NoteWithOctave {
+    std::string_view name;
+    int octave = 0;
+
+    friend bool operator==(const NoteWithOctave&, const NoteWithOctave&) = default;
+};
+
+// Flat list handed to the fretboard view: (column, fret) pairs or (column, fret, label) triples.
+using DisplayPattern = std::vector<int>;
+
+using FretsByColumn = std::array<int, NUM_STRINGS>;
+
+struct ChordFingering {
+    FretsByColumn frets{};
+    FretsByColumn fingers{};  // 0 = no finger
+};
+
+struct ChordPatternOptions {
+    bool withFingers = false;  // triples labelled with finger numbers instead of pairs
+};
+
+struct ScalePatternOptions {
+    bool withOthers = false;  // also fill the second pattern with every other scale pattern
+};
+
+struct ScaleDisplayPatterns {
+    DisplayPattern main;
+    DisplayPattern others;
+};
+
+struct ProgressionChord {
+    std::string_view root;  // sharp note name
+    std::string_view type;  // chord type code
+    std::string name;       // root, a space and the numeral's display word ("G 7", "E minor")
+
+    friend bool operator==(const ProgressionChord&, const ProgressionChord&) = default;
+};
+
+// Finger numbers of four frets by column (0 for open strings): handed out from the lowest fret
+// up and, on one fret, from column 1 to 4; a lone finger on column 3 or 4 becomes that column minus
+// one; equal neighbouring frets share the first one's finger.
+FretsByColumn computeFingerNumbers(const FretsByColumn& frets);
+
+// The numerals of one progression element: the element itself, or the first two parts of an
+// element written with "-" ("ii-V7"). Nothing is trimmed.
+std::vector<std::string_view> progressionNumerals(std::string_view element);
+
+class Uke {
+public:
+    explicit Uke(UkeOptions options = {});
+
+    std::shared_ptr<PixeloUke> getSoftwareDevice() const { return pixeloUke; }
+
+    // Only sets the flag; chord and scale data computed before keep their columns.
+    void setLeftHandMode(bool active) { leftHandModeActive = active; }
+
+    // Builds the per-string tables from each string's open note, key number and start octave.
+    // Returns false, leaving the tables as they were, for a name that is not a note or a key number
+    // outside 1 to 12.
+    [[nodiscard]] bool setTuning(const Tuning& openNotes, const std::array<int, NUM_STRINGS>& keyNumbers,
+                                 const std::array<int, NUM_STRINGS>& startOctaves);
+
+    // By physical string; an empty name for a place off the board.
+    NoteWithOctave getNote(int string, int fret) const;
+    // By column.
+    NoteWithOctave getAltNoteName(int column, int fret) const;
+    std::string_view getDisplayName(int column, int fret) const;
+
+    const auto& getDisplayNameList() const { return uke_tables::DISPLAY_NOTE_NAMES; }
+    // The sharp name of key 1 to 12; "" outside.
+    std::string_view getKeyFromNumber(int key) const;
+    // 1 to 12 for a sharp name, 0 otherwise.
+    int keyToNumber(std::string_view name) const;
+
+    const auto& getChordDisplayList() const { return MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY; }
+    std::string_view getChordDisplayName(int type) const;
+    // 1 to 29 for a chord type code, 0 otherwise.
+    int intervalTypeToNumber(std::string_view code) const;
+    std::string makeChordDisplayName(int key, int type) const;
+
+    const auto& getScaleNames() const { return MusicFunctions::INTERVALSBYSCALE_SORTED; }
+    std::string_view getScaleName(int scale) const;
+    std::string makeScaleDisplayName(int key, int scale) const;
+
+    // Searches every fingering of the chord in the fret range and makes it the current list.
+    // Returns the number of fingerings (0 for an unknown root or type).
+    int setChord(NumberOrName root, NumberOrName type);
+    // Makes fingering number variation (clamped to the list) current; returns its pair pattern,
+    // empty when there are no fingerings.
+    DisplayPattern getChordDataPattern(int variation);
+    DisplayPattern getCurrentChordDisplayPattern(int variation, ChordPatternOptions options = {});
+    ChordFingering getChordFingeringPattern() const { return {lastChordFret, lastChordFingering}; }
+    void forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers);
+    void clearChord();
+    // Names the chord under four frets by column; a fret outside 0 to MAX_FRETS (such as -1) marks
+    // a string that is not played.
+    std::optional<std::vector<ChordName>> findChord(const FretsByColumn& frets) const;
+
+    // One chord record per numeral; a numeral without a mapping raises an alert and is left out.
+    std::vector<ProgressionChord> generateChordProgression(NumberOrName key,
+                                                           const std::vector<std::string>& sequence);
+
+    // Clears the current fingering and computes the scale's notes, positions and patterns.
+    // Returns the number of patterns.
+    int setScale(NumberOrName root, NumberOrName scale);
+    int getScaleLength() const { return static_cast<int>(scaleNotes.size()); }
+    const std::vector<std::string_view>& getScaleNotes() const { return scaleNotes; }
+    // Variation 0: the scale note entries; variation n: pattern n, each element as an entry with
+    // its single position. Empty for a pattern that does not exist.
+    std::vector<ScaleNoteEntry> getScaleData(int variation) const;
+    ScaleDisplayPatterns getScaleDataPattern(int variation, ScalePatternOptions options = {}) const;
+    // One octave (4 or 5) per scale note entry, the closing root included.
+    std::vector<int> getScaleOctaves() const;
+
+    int columnToString(int column) const { return leftHandModeActive ? NUM_STRINGS + 1 - column : column; }
+
+    // State, read by the screens and the view; changed only through the operations above.
+    Tuning tuning{};
+    NoteTable notes;
+    PerStringTable<int> octaves;
+    PerStringTable<std::string_view> altNotes;
+    PerStringTable<std::string_view> displayNotes;
+    int fromCase = 0;
+    int toCase = 12;
+    bool leftHandModeActive = false;
+    std::vector<FingeringRecord> allChordData;
+    FretsByColumn lastChordFret{};
+    FretsByColumn lastChordFingering{};
+    std::vector<std::string_view> scaleNotes;
+    std::vector<ScaleNoteEntry> scaleNotePositions;
+    std::vector<ScalePattern> scalePatterns;
+    std::shared_ptr<PixeloUke> pixeloUke;
+
+private:
+    void log(const std::string& line) const;
+
+    UkeOptions options;
+};
+
+}  // namespace ukecode

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+
+using json = nlohmann::ordered_json;  // key order is part of the output
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out;
+    std::string err;
+};
+
+CliRun run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = cli::runCli(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+json runJson(std::vector<std::string> args) {
+    args.push_back("--json");
+    const CliRun result = run(args);
+    EXPECT_EQ(result.status, 0) << result.err;
+    return json::parse(result.out);
+}
+
+}  // namespace
+
+TEST(Cli, BadInputExitsTwoWithAMessageAndNoOutput) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;  // part of the message on standard error
+    };
+    const Case cases[] = {
+        {{}, "missing command"},
+        {{"strum"}, "valid commands: chords, table, name, scale, progression"},
+        {{"chords", "H", "M"}, "unknown root 'H'; valid roots: C, C#, D"},
+        {{"chords", "13", "M"}, "unknown root '13'"},
+        {{"chords", "C", "maj"},
+         "unknown chord type 'maj'; valid types (code and name): M (major), m (minor)"},
+        {{"chords", "C"}, "missing argument"},
+        {{"chords", "C", "M", "extra"}, "unexpected argument 'extra'"},
+        {{"chords", "C", "M", "--from", "18"}, "fret '18' is not a whole number from 0 to 17"},
+        {{"chords", "C", "M", "--to"}, "--to needs a fret number"},
+        {{"chords", "C", "M", "--from", "7", "--to", "3"}, "--from 7 is above --to 3"},
+        {{"table", "--left"}, "unknown option '--left'"},
+        {{"name", "0", "0", "0"}, "missing argument"},
+        {{"name", "0", "0", "0", "18"}, "fret '18'"},
+        {{"name", "0", "0", "0", "-1"}, "fret '-1'"},
+        {{"name", "0", "0", "x", "3"}, "fret 'x'"},
+        {{"scale", "C", "Majestic"}, "unknown scale 'Majestic'; valid scales: Major, Natural Minor"},
+        {{"scale", "C"}, "missing argument"},
+        {{"progression", "C", "I", "ix"}, "unknown numeral 'ix' in 'ix'; valid numerals: I, i, I7"},
+        {{"progression", "C", "ii-V8"}, "unknown numeral 'V8' in 'ii-V8'"},
+        {{"progression", "C"}, "missing argument"},
+    };
+    for (const Case& c : cases) {
+        const CliRun result = run(c.args);
+        std::string joined;
+        for (const std::string& arg : c.args) joined += arg + " ";
+        EXPECT_EQ(result.status, cli::EXIT_BAD_INPUT) << joined;
+        EXPECT_EQ(result.out, "") << joined;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << joined << "\n" << result.err;
+    }
+}
+
+TEST(Cli, ChordsJsonGivesFingeringsInOrder) {
+    const json chords = runJson({"chords", "C", "M"});
+    ASSERT_EQ(chords.size(), 32u);
+    EXPECT_EQ(chords[0], json::parse(R"({"frets":[0,0,0,3],"fingers":[0,0,0,3],"roles":["5","R","3","R"],
+                                        "notes":["G","C","E","C"]})"));
+    EXPECT_EQ(chords[1]["frets"], json::parse("[0,4,0,3]"));
+
+    // By column in left-hand mode; roles and notes stay as the record holds them.
+    const json left = runJson({"chords", "C", "M", "--left"});
+    EXPECT_EQ(left[0]["frets"], json::parse("[3,0,0,0]"));
+    EXPECT_EQ(left[0]["fingers"], json::parse("[1,0,0,0]"));
+    EXPECT_EQ(left[0]["roles"], chords[0]["roles"]);
+
+    EXPECT_EQ(runJson({"chords", "C", "M", "--from", "3"}).size(), 9u);
+    EXPECT_EQ(runJson({"chords", "C", "M", "--to", "17"}).size(), 47u);
+}
+
+TEST(Cli, RootsAndTypesAcceptEveryWrittenForm) {
+    const json sharp = runJson({"chords", "C#", "m7"});
+    EXPECT_EQ(runJson({"chords", "Db", "m7"}), sharp);
+    EXPECT_EQ(runJson({"chords", "2", "minor 7"}), sharp);
+    EXPECT_EQ(runJson({"chords", "Cb", "M"}), runJson({"chords", "B", "major"}));
+    EXPECT_EQ(runJson({"chords", "C", "9th"}), runJson({"chords", "C", "9"}));
+}
+
+TEST(Cli, TableHoldsTheWholeChordBook) {
+    const json book = runJson({"table"});
+    ASSERT_EQ(book.size(), 348u);
+    EXPECT_EQ(book.begin().key(), "C M");
+    std::size_t total = 0;
+    for (const auto& item : book.items()) total += item.value().size();
+    EXPECT_EQ(total, 5901u);
+    EXPECT_EQ(book["C dim7"][0], json::parse("[2,3,2,3]"));
+    EXPECT_TRUE(book.contains("C# m7"));
+}
+
+TEST(Cli, NameGivesFoundAndRankedOrders) {
+    EXPECT_EQ(runJson({"name", "0", "0", "0", "3"}), json::parse(R"({
+        "names": [{"root": "A", "type": "m7", "roles": ["7m", "3m", "5", "3m"]},
+                  {"root": "C", "type": "M", "roles": ["5", "R", "3", "R"]}],
+        "ranked": [{"root": "C", "type": "M", "roles": ["5", "R", "3", "R"]},
+                   {"root": "A", "type": "m7", "roles": ["7m", "3m", "5", "3m"]}]})"));
+    EXPECT_EQ(runJson({"name", "0", "0", "0", "3", "--left"})["names"][0]["type"], "13");
+    EXPECT_TRUE(runJson({"name", "5", "0", "8", "3"}).is_null());  // C on every string
+
+    const CliRun text = run({"name", "0", "0", "0", "3"});
+    EXPECT_NE(text.out.find("Ranked:\n  C major (CM), roles 5 R 3 R\n  A minor 7 (Am7)"), std::string::npos)
+        << text.out;
+}
+
+TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {
+    const json scale = runJson({"scale", "C", "Major"});
+    EXPECT_EQ(scale["notes"], json::parse(R"(["C","D","E","F","G","A","B"])"));
+    ASSERT_EQ(scale["entries"].size(), 8u);
+    EXPECT_EQ(scale["entries"][0],
+              json::parse(R"({"note":"C","positions":[[2,0],[4,3],[1,5],[3,8],[2,12]]})"));
+    ASSERT_EQ(scale["patterns"].size(), 4u);
+    EXPECT_EQ(scale["patterns"][0][7], json::parse(R"(["C",4,3])"));
+    EXPECT_EQ(scale["octaves"], json::parse("[4,4,4,4,4,4,4,5]"));
+    // A name of several words may be written as separate arguments.
+    EXPECT_EQ(runJson({"scale", "A", "Minor", "Pentatonic"}), runJson({"scale", "10", "Minor Pentatonic"}));
+}
+
+TEST(Cli, ProgressionGivesChordRecords) {
+    EXPECT_EQ(runJson({"progression", "G", "I", "vi", "IV", "ii-V7"}), json::parse(R"([
+        {"root":"G","type":"M","name":"G major"}, {"root":"E","type":"m","name":"E minor"},
+        {"root":"C","type":"M","name":"C major"}, {"root":"A","type":"m","name":"A minor"},
+        {"root":"D","type":"7","name":"D 7"}])"));
+}
+
+TEST(Cli, TextFormsDrawDiagramsAndListNames) {
+    const CliRun chords = run({"chords", "C", "M"});
+    ASSERT_EQ(chords.status, 0);
+    EXPECT_NE(chords.out.find("C major: 32 fingerings with frets 0 to 12\n"), std::string::npos);
+    EXPECT_NE(chords.out.find("Fingering 1: frets 0 0 0 3, fingers 0 0 0 3\n"
+                              "        G  C  E  A\n"
+                              "        o  o  o\n"
+                              "      ============\n"
+                              "     1  |  |  |  |\n"
+                              "     2  |  |  |  |\n"
+                              "     3  |  |  |  3\n"
+                              "     4  |  |  |  |\n"
+                              " notes  G  C  E  C\n"
+                              " roles  5  R  3  R\n"),
+              std::string::npos)
+        << chords.out;
+    // Shapes up the neck start at their lowest fretted fret.
+    EXPECT_NE(chords.out.find("      ------------\n     7  |  |  |  3\n"), std::string::npos);
+
+    const CliRun help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("strumora-cli chords ROOT TYPE"), std::string::npos);
+}
