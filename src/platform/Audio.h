@@ -1,0 +1,105 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class AudioMode {
+    Device,    // the sound card through SDL2_mixer; silent (logged once) when none can be opened
+    Headless,  // no device at all: nothing sounds, every play is still recorded
+};
+
+// One start of a sound, as observers and the audio log see it.
+struct AudioPlay {
+    double timeMs = 0;       // the audio clock's time when the sound was started
+    std::string name;        // the sound's key, or its file when it was loaded without a key
+    int channel = 0;         // 1 to Audio::CHANNELS
+    double volume = 1;       // the channel's volume, 0 to 1
+    double mediaVolume = 1;  // the media volume at that moment, 0 to 1
+};
+
+// A loaded sound; owned by the Audio that loaded it and valid as long as that lives.
+class Sound {
+public:
+    const std::string& key() const { return key_; }
+    const std::string& file() const { return file_; }
+    // The key, or the file when there is no key.
+    const std::string& name() const { return key_.empty() ? file_ : key_; }
+
+private:
+    friend class Audio;
+    std::string key_;
+    std::string file_;
+    void* chunk_ = nullptr;  // the decoded samples in device mode
+};
+
+// What SDL reports of the opened output device.
+struct AudioDeviceFacts {
+    int frequency = 0;  // frames per second
+    int outputChannels = 0;
+    int bufferFrames = 0;  // frames per mixing call, as requested from the device
+    double bufferMs = 0;
+};
+
+// Sound files (WAV, OGG, MP3) played on 32 channels, each with its own volume, under a media
+// volume that stands for the device's volume. Channels are numbered 1 to 32.
+class Audio {
+public:
+    static constexpr int CHANNELS = 32;
+    static constexpr int BUFFER_FRAMES = 512;  // output buffer, kept small for a short touch-to-sound time
+
+    using Clock = std::function<double()>;  // milliseconds since the start of the run
+    using PlayObserver = std::function<void(const AudioPlay&)>;
+
+    Audio(Clock clock, AudioMode mode);
+    ~Audio();
+    Audio(const Audio&) = delete;
+    Audio& operator=(const Audio&) = delete;
+
+    // True in headless mode and when no device could be opened.
+    bool isSilent() const;
+    std::optional<AudioDeviceFacts> deviceFacts() const;
+
+    // Loads a sound file; a relative file is found in the resource folder. Returns nothing (and
+    // logs) when the file is missing or cannot be decoded. The key names the sound in recordings
+    // and for find().
+    const Sound* load(std::string_view file, std::string_view key = {});
+    // The sound loaded last under this key.
+    const Sound* find(std::string_view key) const;
+
+    // Starts the sound on the given channel (stopping what plays there) or, with channel 0, on the
+    // first free one. Returns the channel used, or 0 when none was free or the channel is out of
+    // range. Silent modes treat every sound as over at once, so every channel is free.
+    int play(const Sound* sound, int channel = 0);
+    // Stops one channel, or every channel with 0.
+    void stop(int channel = 0);
+    bool isPlaying(int channel) const;
+
+    // Volumes are clamped to 0..1. setVolume with channel 0 sets every channel.
+    void setVolume(int channel, double volume);
+    double volume(int channel) const;
+    void setMediaVolume(double volume);
+    double mediaVolume() const;
+    // The desktop shows no volume display of its own, so there is nothing to hide; recorded.
+    void hideSystemVolumeDisplay();
+    bool systemVolumeDisplayHidden() const;
+
+    void setPlayObserver(PlayObserver observer);
+    // Appends one line per play ("<whole ms> <name>") to the file, or stops with "".
+    [[nodiscard]] bool setAudioLogFile(const std::string& path);
+
+    // Milliseconds from the last play() to the mixing call that first produced its samples
+    // (device mode only; nothing before the first such call).
+    std::optional<double> lastStartLatencyMs() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

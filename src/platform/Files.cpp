@@ -1,0 +1,200 @@
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr const char* APP_FOLDER = "strumora";
+
+struct FolderState {
+    std::optional<fs::path> dataRoot;
+    std::optional<fs::path> resourceRoot;
+};
+
+FolderState& folders() {
+    static FolderState s;
+    return s;
+}
+
+// An XDG variable counts only when it holds an absolute path; otherwise the fallback below $HOME.
+fs::path xdgBase(const char* variable, const char* fallbackBelowHome) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') return value;
+    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] == '/') {
+        return fs::path(home) / fallbackBelowHome;
+    }
+    std::error_code ec;
+    return fs::temp_directory_path(ec) / ("strumora-home-" + std::to_string(::getuid()));
+}
+
+fs::path defaultTemporaryFolder() {
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && runtime[0] == '/') {
+        return fs::path(runtime) / APP_FOLDER;
+    }
+    std::error_code ec;
+    fs::path base = fs::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    return base / ("strumora-" + std::to_string(::getuid()));
+}
+
+fs::path defaultResourceRoot() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fs::current_path(ec) / "resources";
+    return exe.parent_path() / "resources";
+}
+
+fs::path resourceRoot() {
+    const FolderState& s = folders();
+    return s.resourceRoot ? *s.resourceRoot : defaultResourceRoot();
+}
+
+fs::path unresolvedFolder(Folder folder) {
+    const FolderState& s = folders();
+    switch (folder) {
+        case Folder::Documents:
+            return s.dataRoot ? *s.dataRoot / "documents"
+                              : xdgBase("XDG_DATA_HOME", ".local/share") / APP_FOLDER;
+        case Folder::Caches:
+            return s.dataRoot ? *s.dataRoot / "caches" : xdgBase("XDG_CACHE_HOME", ".cache") / APP_FOLDER;
+        case Folder::Temporary:
+            return s.dataRoot ? *s.dataRoot / "tmp" : defaultTemporaryFolder();
+        case Folder::Resource:
+            return resourceRoot();
+    }
+    return {};
+}
+
+// Resolves what exists of the path and normalises the rest, so "a/../b" and symbolic links compare
+// by where they lead.
+fs::path resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    if (ec) return path.lexically_normal();
+    fs::path canonical = fs::weakly_canonical(absolute, ec);
+    return ec ? absolute.lexically_normal() : canonical;
+}
+
+bool isWithin(const fs::path& path, const fs::path& folder) {
+    auto p = path.begin();
+    for (auto f = folder.begin(); f != folder.end(); ++f, ++p) {
+        if (f->empty()) continue;  // a trailing separator of the folder
+        if (p == path.end() || *p != *f) return false;
+    }
+    return true;
+}
+
+bool writeAll(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+void setDataRoot(const fs::path& root) {
+    folders().dataRoot = root;
+}
+
+void resetDataRootToDefault() {
+    folders().dataRoot.reset();
+}
+
+void setResourceRoot(const fs::path& root) {
+    folders().resourceRoot = root;
+}
+
+fs::path preferencesFilePath() {
+    const FolderState& s = folders();
+    if (s.dataRoot) return *s.dataRoot / "preferences.json";
+    return xdgBase("XDG_CONFIG_HOME", ".config") / APP_FOLDER / "preferences.json";
+}
+
+fs::path folderPath(Folder folder) {
+    fs::path path = unresolvedFolder(folder);
+    if (folder != Folder::Resource) {
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        if (ec) log("Cannot create folder " + path.string() + ": " + ec.message());
+    }
+    return path;
+}
+
+fs::path pathFor(std::string_view name, Folder folder) {
+    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    return folderPath(folder) / fs::path(name);
+}
+
+bool isInResourceFolder(const fs::path& path) {
+    return isWithin(resolved(path), resolved(resourceRoot()));
+}
+
+std::optional<std::string> readFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return std::nullopt;
+    std::string contents;
+    char buffer[16384];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return std::nullopt;
+    return contents;
+}
+
+bool writeFileAtomic(const fs::path& path, std::string_view contents) {
+    if (path.empty() || !path.has_filename()) return false;
+    if (isInResourceFolder(path)) {
+        log("Refused to write into the resource folder: " + path.string());
+        return false;
+    }
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::vector<char> tempName(pattern.begin(), pattern.end());
+    tempName.push_back('\0');
+
+    const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const fs::path tempPath(tempName.data());
+
+    // The new file keeps the mode of the one it replaces; a new one is readable by others as usual.
+    struct stat old {};
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    bool ok = writeAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tempPath.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        log("Cannot write " + path.string() + ": " + std::strerror(error));
+    }
+    return ok;
+}
+
+}  // namespace platform

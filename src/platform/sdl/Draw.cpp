@@ -1,0 +1,162 @@
+// How each display kind draws itself through the SDL renderer.
+#include <cmath>
+
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Shapes.h"
+#include "platform/Text.h"
+#include "platform/sdl/RenderContext.h"
+
+namespace platform {
+
+namespace {
+
+double minScale(const Transform& t) {
+    return std::min(std::abs(t.sx), std::abs(t.sy));
+}
+
+RenderContext::Placement placementOf(const Transform& t, double rotation) {
+    return {rotation, t.apply(Point{0, 0}), t.sx < 0, t.sy < 0};
+}
+
+}  // namespace
+
+void Group::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    if (clip_) {
+        const bool any = context.pushClip(t.apply(*clip_));
+        if (any) {
+            for (const auto& c : children_) c->draw(context, t, a);
+        }
+        context.popClip();
+        return;
+    }
+    for (const auto& c : children_) c->draw(context, t, a);
+}
+
+void Rect::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    const auto placement = placementOf(t, rotation());
+    if (fillImage_) {
+        int factor = 1;
+        if (SDL_Texture* tex = context.imageTexture(*fillImage_, factor)) {
+            context.drawTexture(tex, nullptr, box, fillColor(), a, placement);
+        } else {
+            context.missingBox(box);
+        }
+    } else if (rotation() != 0) {
+        context.fillMask(box, 0, 0, false, fillColor(), a, placement);
+    } else {
+        context.fillBox(box, fillColor(), a);
+    }
+    if (strokeWidth() <= 0) return;
+    const double sw = strokeWidth() * minScale(t);
+    if (rotation() != 0) {
+        context.fillMask(box, 0, sw, true, strokeColor(), a, placement);
+        return;
+    }
+    context.fillBox({box.xMin, box.yMin, box.xMax, box.yMin + sw}, strokeColor(), a);
+    context.fillBox({box.xMin, box.yMax - sw, box.xMax, box.yMax}, strokeColor(), a);
+    context.fillBox({box.xMin, box.yMin + sw, box.xMin + sw, box.yMax - sw}, strokeColor(), a);
+    context.fillBox({box.xMax - sw, box.yMin + sw, box.xMax, box.yMax - sw}, strokeColor(), a);
+}
+
+void RoundedRect::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    const auto placement = placementOf(t, rotation());
+    const double r = std::max(radius_ * minScale(t), 0.5);
+    context.fillMask(box, r, 0, false, fillColor(), a, placement);
+    if (strokeWidth() > 0)
+        context.fillMask(box, r, strokeWidth() * minScale(t), true, strokeColor(), a, placement);
+}
+
+void Circle::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    const auto placement = placementOf(t, rotation());
+    const double r = std::min(box.width(), box.height()) / 2;
+    context.fillMask(box, r, 0, false, fillColor(), a, placement);
+    if (strokeWidth() > 0)
+        context.fillMask(box, r, strokeWidth() * minScale(t), true, strokeColor(), a, placement);
+}
+
+void Line::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const double widthPx = strokeWidth_ * (std::abs(t.sx) + std::abs(t.sy)) / 2;
+    context.drawLine(t.apply(Point{0, 0}), t.apply(delta_), widthPx, color_, a);
+}
+
+void Image::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    int factor = 1;
+    SDL_Texture* tex = context.imageTexture(*source_, factor);
+    if (!tex) {
+        context.missingBox(box);
+        return;
+    }
+    context.drawTexture(tex, nullptr, box, tint_.value_or(Color{}), a, placementOf(t, rotation()));
+}
+
+void SheetImage::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    int factor = 1;
+    SDL_Texture* tex = validFrame(frame_) ? context.imageTexture(*sheet_->source(), factor) : nullptr;
+    if (!tex) {
+        context.missingBox(box);
+        return;
+    }
+    const ImageSheet::Frame& f = sheet_->frame(frame_);
+    const SDL_Rect src{f.x * factor, f.y * factor, f.width * factor, f.height * factor};
+    context.drawTexture(tex, &src, box, tint_.value_or(Color{}), a, placementOf(t, rotation()));
+}
+
+void Text::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
+    if (!isVisible()) return;
+    const double a = alpha() * parentAlpha;
+    if (a <= 0 || fill_.a <= 0) return;
+    const Transform t = placed(parent);
+    const Bounds box = t.apply(localBounds());
+    if (!context.visible(box)) return;
+    int tw = 0, th = 0;
+    double pxScale = 1;
+    SDL_Texture* tex = context.textTexture(*this, tw, th, pxScale);
+    if (!tex) return;
+    // The texture was drawn at the output scale; further scaling of the object stretches it.
+    const double kx = std::abs(t.sx) / pxScale, ky = std::abs(t.sy) / pxScale;
+    SDL_Rect src{0, 0, tw, th};
+    if (options_.height > 0) src.h = std::min(th, static_cast<int>(std::ceil(box.height() / ky)));
+    const Bounds dst{box.xMin, box.yMin, box.xMin + tw * kx, box.yMin + src.h * ky};
+    context.drawTexture(tex, &src, dst, fill_, a, placementOf(t, rotation()));
+}
+
+}  // namespace platform

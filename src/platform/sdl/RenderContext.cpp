@@ -1,0 +1,334 @@
+#include "platform/sdl/RenderContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Group.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/sdl/Fonts.h"
+
+namespace platform {
+
+namespace {
+
+constexpr std::uint64_t EVICT_AFTER_FRAMES = 600;  // about 10 s of drawing at 60 frames per second
+
+Uint8 channel(double v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+SDL_Rect snap(const Bounds& b) {
+    const int x0 = static_cast<int>(std::lround(b.xMin));
+    const int y0 = static_cast<int>(std::lround(b.yMin));
+    const int x1 = static_cast<int>(std::lround(b.xMax));
+    const int y1 = static_cast<int>(std::lround(b.yMax));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Signed distance from a pixel centre to a rounded box of half size (hx, hy) and corner radius r,
+// centred at (cx, cy); negative inside.
+double roundedBoxDistance(double px, double py, double cx, double cy, double hx, double hy, double r) {
+    const double qx = std::abs(px - cx) - (hx - r);
+    const double qy = std::abs(py - cy) - (hy - r);
+    const double ox = std::max(qx, 0.0), oy = std::max(qy, 0.0);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0) - r;
+}
+
+double coverage(double distance) {
+    return std::clamp(0.5 - distance, 0.0, 1.0);
+}
+
+}  // namespace
+
+RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
+    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {}
+
+RenderContext::~RenderContext() {
+    for (auto& [k, e] : images_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : masks_) SDL_DestroyTexture(e.texture);
+    if (white_) SDL_DestroyTexture(white_);
+}
+
+void RenderContext::drawFrame(const Group& root, const Group& top, double scale, double offsetX,
+                              double offsetY) {
+    ++frame_;
+    scale_ = scale;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    clips_.clear();
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    const Transform base{scale, scale, offsetX, offsetY};
+    root.draw(*this, base, 1);
+    top.draw(*this, base, 1);
+    endFrame();
+}
+
+void RenderContext::drawObject(const DisplayObject& object, double scale) {
+    ++frame_;
+    scale_ = scale;
+    SDL_GetRendererOutputSize(renderer_, &outputW_, &outputH_);
+    clips_.clear();
+    object.draw(*this, Transform{scale, scale, 0, 0}, 1);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool RenderContext::visible(const Bounds& box) const {
+    return box.xMax >= 0 && box.yMax >= 0 && box.xMin <= outputW_ && box.yMin <= outputH_;
+}
+
+void RenderContext::fillBox(const Bounds& box, const Color& color, double alpha) {
+    const SDL_Rect r = snap(box);
+    if (r.w <= 0 || r.h <= 0) return;
+    const double a = color.a * alpha;
+    SDL_SetRenderDrawBlendMode(renderer_, a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(a));
+    SDL_RenderFillRect(renderer_, &r);
+}
+
+SDL_Texture* RenderContext::whiteTexture() {
+    if (!white_) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!s) return nullptr;
+        *static_cast<Uint32*>(s->pixels) = 0xFFFFFFFFu;
+        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+    }
+    return white_;
+}
+
+SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bool strokeOnly) {
+    const MaskKey key{w, h, radius, stroke, strokeOnly};
+    auto it = masks_.find(key);
+    if (it != masks_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    const double hx = w / 2.0, hy = h / 2.0;
+    const double r = std::min<double>(radius, std::min(hx, hy));
+    const double ihx = hx - stroke, ihy = hy - stroke;
+    const double ir = std::max(0.0, r - stroke);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            double c = coverage(roundedBoxDistance(px, py, hx, hy, hx, hy, r));
+            if (strokeOnly) {
+                const double inner = ihx > 0 && ihy > 0
+                                         ? coverage(roundedBoxDistance(px, py, hx, hy, ihx, ihy,
+                                                                       std::min(ir, std::min(ihx, ihy))))
+                                         : 0;
+                c = std::max(0.0, c - inner);
+            }
+            row[x] = (static_cast<Uint32>(std::lround(c * 255)) << 24) | 0x00FFFFFFu;
+        }
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    masks_.emplace(key, Entry{t, w, h, 0, frame_});
+    return t;
+}
+
+void RenderContext::fillMask(const Bounds& box, double radiusPx, double strokePx, bool strokeOnly,
+                             const Color& color, double alpha, const Placement& placement) {
+    const SDL_Rect r = snap(box);
+    if (r.w <= 0 || r.h <= 0 || color.a * alpha <= 0) return;
+    const int stroke = strokeOnly ? std::max(1, static_cast<int>(std::lround(strokePx))) : 0;
+    SDL_Texture* t = radiusPx <= 0 && !strokeOnly
+                         ? whiteTexture()
+                         : maskTexture(r.w, r.h, static_cast<int>(std::lround(radiusPx)), stroke, strokeOnly);
+    drawTexture(t, nullptr, box, color, alpha, placement);
+}
+
+void RenderContext::drawLine(Point a, Point b, double widthPx, const Color& color, double alpha) {
+    const double opacity = color.a * alpha;
+    if (opacity <= 0 || widthPx <= 0) return;
+    const double half = std::max(widthPx, 1.0) / 2;
+    if (a.x == b.x || a.y == b.y) {
+        fillBox({std::min(a.x, b.x) - (a.x == b.x ? half : 0), std::min(a.y, b.y) - (a.y == b.y ? half : 0),
+                 std::max(a.x, b.x) + (a.x == b.x ? half : 0), std::max(a.y, b.y) + (a.y == b.y ? half : 0)},
+                color, alpha);
+        return;
+    }
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    const float nx = static_cast<float>(-dy / len * half), ny = static_cast<float>(dx / len * half);
+    const SDL_Color c{channel(color.r), channel(color.g), channel(color.b), channel(opacity)};
+    const auto fa = SDL_FPoint{static_cast<float>(a.x), static_cast<float>(a.y)};
+    const auto fb = SDL_FPoint{static_cast<float>(b.x), static_cast<float>(b.y)};
+    vertices_.assign(
+        {SDL_Vertex{{fa.x + nx, fa.y + ny}, c, {0, 0}}, SDL_Vertex{{fa.x - nx, fa.y - ny}, c, {0, 0}},
+         SDL_Vertex{{fb.x - nx, fb.y - ny}, c, {0, 0}}, SDL_Vertex{{fb.x + nx, fb.y + ny}, c, {0, 0}}});
+    static const int indices[] = {0, 1, 2, 0, 2, 3};
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), 4, indices, 6);
+}
+
+void RenderContext::drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box,
+                                const Color& tint, double alpha, const Placement& placement) {
+    if (!texture) return;
+    const SDL_Rect dst = snap(box);
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
+    if (placement.rotation == 0 && !placement.flipX && !placement.flipY) {
+        SDL_RenderCopy(renderer_, texture, src, &dst);
+        return;
+    }
+    const SDL_Point centre{static_cast<int>(std::lround(placement.pivot.x)) - dst.x,
+                           static_cast<int>(std::lround(placement.pivot.y)) - dst.y};
+    const int flip = (placement.flipX ? SDL_FLIP_HORIZONTAL : 0) | (placement.flipY ? SDL_FLIP_VERTICAL : 0);
+    SDL_RenderCopyEx(renderer_, texture, src, &dst, placement.rotation, &centre,
+                     static_cast<SDL_RendererFlip>(flip));
+}
+
+void RenderContext::missingBox(const Bounds& box) {
+    if (!missingImageBoxes_) return;
+    const Color magenta{1, 0, 1, 0.8};
+    fillBox({box.xMin, box.yMin, box.xMax, box.yMin + 2}, magenta, 1);
+    fillBox({box.xMin, box.yMax - 2, box.xMax, box.yMax}, magenta, 1);
+    fillBox({box.xMin, box.yMin, box.xMin + 2, box.yMax}, magenta, 1);
+    fillBox({box.xMax - 2, box.yMin, box.xMax, box.yMax}, magenta, 1);
+    drawLine({box.xMin, box.yMin}, {box.xMax, box.yMax}, 2, magenta, 1);
+    drawLine({box.xMin, box.yMax}, {box.xMax, box.yMin}, 2, magenta, 1);
+}
+
+SDL_Texture* RenderContext::imageTexture(const ImageSource& source, int& factor) {
+    SDL_Surface* s = source.surfaceFor(scale_, factor);
+    if (!s) return nullptr;
+    const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
+    auto it = images_.find(key);
+    if (it != images_.end()) {
+        it->second.lastUsed = frame_;
+        return it->second.texture;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (t) {
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    }
+    images_.emplace(key, Entry{t, s->w, s->h, factor, frame_});
+    return t;
+}
+
+SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {
+    const int px = std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
+    pxScale = scale_;
+    auto it = texts_.find(text.layoutRevision());
+    if (it != texts_.end()) {
+        if (it->second.pixelSize == px) {
+            it->second.lastUsed = frame_;
+            width = it->second.w;
+            height = it->second.h;
+            return it->second.texture;
+        }
+        SDL_DestroyTexture(it->second.texture);
+        texts_.erase(it);
+    }
+    TTF_Font* primary = sdl::openFont(sdl::resolveFontFile(text.font()), px);
+    TTF_Font* fallback = sdl::fallbackFont(px);
+    TTF_Font* metrics = primary ? primary : fallback;
+    if (!metrics) return nullptr;
+    const auto& lines = text.lines();
+    std::vector<int> widths;
+    int widest = 0;
+    for (const auto& l : lines) {
+        widths.push_back(sdl::lineWidth(l, primary, fallback));
+        widest = std::max(widest, widths.back());
+    }
+    const int boxW = text.wrapWidth() > 0 ? static_cast<int>(std::ceil(text.wrapWidth() * scale_)) : widest;
+    const int skip = TTF_FontLineSkip(metrics);
+    const int h = TTF_FontHeight(metrics) + static_cast<int>(lines.size() - 1) * skip;
+    if (boxW <= 0 || h <= 0 || widest <= 0) return nullptr;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, boxW, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) return nullptr;
+    std::vector<sdl::Run> runs;
+    std::string piece;
+    const SDL_Color white{255, 255, 255, 255};
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const double free = boxW - widths[i];
+        int x = text.align() == TextAlign::Center  ? static_cast<int>(std::lround(free / 2))
+                : text.align() == TextAlign::Right ? static_cast<int>(std::lround(free))
+                                                   : 0;
+        const int y = static_cast<int>(i) * skip;
+        sdl::splitRuns(lines[i], primary, fallback, runs);
+        for (const auto& run : runs) {
+            piece.assign(run.text);
+            if (piece.empty()) continue;
+            SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, piece.c_str(), white);
+            if (!glyphs) continue;
+            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+            SDL_Rect at{x, y, glyphs->w, glyphs->h};
+            SDL_BlitSurface(glyphs, nullptr, surface, &at);
+            x += glyphs->w;
+            SDL_FreeSurface(glyphs);
+        }
+    }
+    // Blending onto a transparent surface darkens the colour channels at the edges; the texture is
+    // tinted later, so keep it pure white with the coverage in alpha.
+    for (int y = 0; y < surface->h; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) row[x] |= 0x00FFFFFFu;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_FreeSurface(surface);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    texts_.emplace(text.layoutRevision(), Entry{t, boxW, h, px, frame_});
+    width = boxW;
+    height = h;
+    return t;
+}
+
+bool RenderContext::pushClip(const Bounds& box) {
+    SDL_Rect r = snap(box);
+    if (!clips_.empty()) {
+        SDL_Rect out;
+        if (!SDL_IntersectRect(&clips_.back(), &r, &out)) out = {r.x, r.y, 0, 0};
+        r = out;
+    }
+    clips_.push_back(r);
+    applyClip();
+    return r.w > 0 && r.h > 0;
+}
+
+void RenderContext::popClip() {
+    if (!clips_.empty()) clips_.pop_back();
+    applyClip();
+}
+
+void RenderContext::applyClip() {
+    if (clips_.empty() || clips_.back().w <= 0 || clips_.back().h <= 0) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, &clips_.back());
+    }
+}
+
+template <class Map>
+void RenderContext::evict(Map& map) {
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->second.lastUsed + EVICT_AFTER_FRAMES < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void RenderContext::endFrame() {
+    if (frame_ % 120 != 0) return;
+    evict(images_);
+    evict(texts_);
+    evict(masks_);
+}
+
+}  // namespace platform

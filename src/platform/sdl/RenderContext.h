@@ -1,0 +1,112 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Geometry.h"
+
+namespace platform {
+
+class ImageSource;
+class Text;
+class Group;
+class DisplayObject;
+
+// The drawing state of one SDL renderer: the output scale, the clip stack and the caches of textures
+// made from images, texts and shape masks. Textures are destroyed with the context (or when unused
+// for a while), never by the display objects, so objects may outlive the renderer safely.
+class RenderContext {
+public:
+    RenderContext(SDL_Renderer* renderer, bool missingImageBoxes);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    SDL_Renderer* renderer() const { return renderer_; }
+    // Output pixels per content unit of the frame being drawn.
+    double scale() const { return scale_; }
+    int outputWidth() const { return outputW_; }
+    int outputHeight() const { return outputH_; }
+
+    // Clears the output and draws both layers under the letterbox transform.
+    void drawFrame(const Group& root, const Group& top, double scale, double offsetX, double offsetY);
+    // Draws one object over what is there, content origin at the output's top-left corner.
+    void drawObject(const DisplayObject& object, double scale);
+
+    // How a texture is turned and mirrored. pivot: the point (in output pixels) rotation turns about.
+    struct Placement {
+        double rotation = 0;
+        Point pivot;
+        bool flipX = false;
+        bool flipY = false;
+    };
+
+    // Drawing helpers for the display kinds; boxes are in output pixels.
+    bool visible(const Bounds& box) const;
+    void fillBox(const Bounds& box, const Color& color, double alpha);
+    void fillMask(const Bounds& box, double radiusPx, double strokePx, bool strokeOnly, const Color& color,
+                  double alpha, const Placement& placement);
+    void drawLine(Point a, Point b, double widthPx, const Color& color, double alpha);
+    void drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box, const Color& tint,
+                     double alpha, const Placement& placement);
+    void missingBox(const Bounds& box);
+
+    // Cached textures; null when there is nothing to draw. factor receives the image variant's factor.
+    SDL_Texture* imageTexture(const ImageSource& source, int& factor);
+    // A white texture of the text's lines (colour it with a tint); size receives its pixel size and
+    // pxScale the pixels per content unit it was drawn at.
+    SDL_Texture* textTexture(const Text& text, int& width, int& height, double& pxScale);
+
+    // Returns false when the clip left nothing to draw (pop it all the same).
+    bool pushClip(const Bounds& box);
+    void popClip();
+
+    // Destroys textures unused for a while; called after each frame.
+    void endFrame();
+    // Number of cached textures (for tests of the caches).
+    std::size_t cachedTextures() const { return images_.size() + texts_.size() + masks_.size(); }
+
+private:
+    struct Entry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        int pixelSize = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct MaskKey {
+        int w, h, radius, stroke;
+        bool strokeOnly;
+        bool operator==(const MaskKey&) const = default;
+    };
+    struct MaskHash {
+        std::size_t operator()(const MaskKey& k) const {
+            std::size_t h = static_cast<std::size_t>(k.w) * 73856093u;
+            h ^= static_cast<std::size_t>(k.h) * 19349663u;
+            h ^= static_cast<std::size_t>(k.radius) * 83492791u;
+            h ^= static_cast<std::size_t>(k.stroke) * 2654435761u;
+            return h ^ (k.strokeOnly ? 0x9e3779b9u : 0u);
+        }
+    };
+    SDL_Texture* maskTexture(int w, int h, int radius, int stroke, bool strokeOnly);
+    SDL_Texture* whiteTexture();
+    void applyClip();
+    template <class Map>
+    void evict(Map& map);
+
+    SDL_Renderer* renderer_;
+    bool missingImageBoxes_;
+    double scale_ = 1;
+    int outputW_ = 0, outputH_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::uint64_t, Entry> images_;  // by image id * 8 + factor
+    std::unordered_map<std::uint64_t, Entry> texts_;   // by text layout revision
+    std::unordered_map<MaskKey, Entry, MaskHash> masks_;
+    SDL_Texture* white_ = nullptr;
+    std::vector<SDL_Rect> clips_;
+    std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+# The platform services, compiled into strumora_platform: logging, files, JSON, web requests, the
+# preference store, audio, system information, the browser and the system controls.
+target_sources(strumora_platform PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Audio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Browser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemControls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp)
+target_include_directories(strumora_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+# Json.h includes nlohmann/json, so that one is public; curl and the mixer stay inside.
+target_link_libraries(strumora_platform
+  PUBLIC nlohmann_json::nlohmann_json
+  PRIVATE CURL::libcurl SDL2_mixer::SDL2_mixer SDL2::SDL2)

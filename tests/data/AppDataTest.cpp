@@ -1,0 +1,227 @@
+#include "data/appData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <set>
+
+namespace {
+
+class WorkingTables : public ::testing::Test {
+protected:
+    void TearDown() override { data::resetWorkingTables(); }
+};
+
+TEST_F(WorkingTables, AssetsAreScaledToTheContentWidth) {
+    const struct {
+        double contentWidth;
+        double scale;
+    } cases[] = {{320, 1}, {375, 375.0 / 320}, {360, 1.125}, {384, 1.2}, {768, 2.4}};
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(data::loadLanguage("default", c.contentWidth), c.scale);
+        ASSERT_EQ(data::ASSETS.size(), data::imageAssetRows().size());
+        for (const data::AssetRow& row : data::imageAssetRows()) {
+            const data::Asset* asset = data::findAsset(row.name);
+            ASSERT_NE(asset, nullptr) << row.name;
+            EXPECT_EQ(asset->name, row.file);
+            EXPECT_EQ(asset->size, (data::Size{row.width, row.height})) << row.name;
+            EXPECT_DOUBLE_EQ(asset->scale, c.scale) << row.name;
+            EXPECT_DOUBLE_EQ(asset->scaledSize.width, row.width * c.scale) << row.name;
+            EXPECT_DOUBLE_EQ(asset->scaledSize.height, row.height * c.scale) << row.name;
+        }
+    }
+    data::loadLanguage("default", 375);
+    EXPECT_DOUBLE_EQ(data::findAsset("FingerIcon")->scaledSize.width, 187.5);
+}
+
+TEST_F(WorkingTables, ReloadingReplacesTheScaleAndTheTableOfLanguagesStaysUnscaled) {
+    data::loadLanguage("default", 640);
+    data::loadLanguage("default", 320);
+    EXPECT_DOUBLE_EQ(data::findAsset("head")->scale, 1);
+    const data::Asset& original = data::SMR_languages().content.at("default").images.at("head");
+    EXPECT_DOUBLE_EQ(original.scaledSize.width, 0);
+}
+
+TEST_F(WorkingTables, UnusableWidthScalesByOne) {
+    for (double width :
+         {0.0, -320.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+        EXPECT_DOUBLE_EQ(data::loadLanguage("default", width), 1) << width;
+        EXPECT_DOUBLE_EQ(data::findAsset("FingerIcon")->scaledSize.width, 160);
+    }
+}
+
+TEST_F(WorkingTables, DefaultLanguageFillsTheStringsAndOtherLanguagesCarryNone) {
+    data::loadLanguage("default", 320);
+    EXPECT_EQ(data::LANGUAGE.at("appTitle"), "Strumora");
+    EXPECT_EQ(data::LANGUAGE.size(), 6u);
+
+    const auto& languages = data::SMR_languages().content;
+    EXPECT_EQ(languages.size(), 7u);
+    for (const auto& [key, language] : languages) {
+        EXPECT_EQ(language.flag, "flag.png") << key;
+        if (key == "default") continue;
+        EXPECT_TRUE(language.strings.empty()) << key;
+        EXPECT_TRUE(language.images.empty()) << key;
+    }
+    data::loadLanguage("french", 320);
+    EXPECT_TRUE(data::LANGUAGE.empty());
+    EXPECT_TRUE(data::ASSETS.empty());
+    data::loadLanguage("klingon", 320);
+    EXPECT_TRUE(data::ASSETS.empty());
+}
+
+// Every image the screens name must be in the table, or a screen shows a hole.
+TEST_F(WorkingTables, EveryImageTheScreensNameIsAnAsset) {
+    const char* names[] = {
+        "FingerIcon",
+        "instagramIcon",
+        "twitterIcon",
+        "facebookIcon",
+        "youtubeIcon",
+        "snapchatIcon",
+        "checked",
+        "unchecked",
+        "about_back_button",
+        "tools_lt",
+        "about_lt",
+        "news_lt",
+        "tuner_lt",
+        "chords_lt",
+        "finder_lt",
+        "scales_lt",
+        "videos_lt",
+        "games_lt",
+        "options_lt",
+        "lessons_lt",
+        "community_lt",
+        "progressions_lt",
+        "strumming_lt",
+        "strumming_sym",
+        "strum_red",
+        "strum_blue",
+        "strum_white_up",
+        "about_back",
+        "about_title_bar",
+        "blue_swoosh",
+        "bottom_red",
+        "chord_icon",
+        "chords_button",
+        "comp_logo",
+        "fin_front_blue_back",
+        "fin_ukulele",
+        "fret_1",
+        "fret_2",
+        "fret_3",
+        "fretboard_back",
+        "fwd_button",
+        "head",
+        "helpHeader",
+        "infoHeader",
+        "info_button",
+        "lessons_title_bar",
+        "metronome_icon",
+        "options_title_bar",
+        "ping_pong_button",
+        "play_button",
+        "red_blank_swoosh",
+        "replay_button",
+        "reset_button",
+        "rev_button",
+        "scales_button",
+        "searchbox",
+        "slide_bar_button",
+        "small_slider",
+        "strum_button",
+        "swipe",
+        "tools_title_bar",
+        "ts44_button",
+        "tuner_txt",
+        "twitter_title_bar",
+        "uke_tv_head",
+        "videos_head",
+        "volume_button",
+        "welcome",
+    };
+    data::loadLanguage("default", 320);
+    for (const char* name : names) EXPECT_NE(data::findAsset(name), nullptr) << name;
+}
+
+TEST_F(WorkingTables, FontTableHasEveryRole) {
+    data::buildFontTable();
+    for (const char* role : {"title", "button", "tableRow", "normal", "bold", "script", "scriptLight",
+                             "scriptBold", "fallback", "fallbackBold"}) {
+        ASSERT_TRUE(data::FONT.contains(role)) << role;
+        EXPECT_TRUE(data::FONT.at(role).starts_with("fonts/")) << role;
+    }
+}
+
+TEST(SampleTable, NotesRunFromC4ToB5WithSharpsSpelledTwoWays) {
+    const data::SampleTable& audio = data::SMR_audio();
+    ASSERT_EQ(audio.notes.size(), 24u);
+    const std::string ext(data::SAMPLE_EXTENSION);
+    const struct {
+        std::size_t index;
+        const char* key;
+        std::string file;
+    } cases[] = {
+        {0, "C4", "audio/C4" + ext},    {1, "Cs4", "audio/C#4" + ext},  {9, "A4", "audio/A4" + ext},
+        {10, "As4", "audio/A#4" + ext}, {13, "Cs5", "audio/C#5" + ext}, {23, "B5", "audio/B5" + ext},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(audio.notes[c.index].key, c.key);
+        EXPECT_EQ(audio.notes[c.index].file, c.file);
+    }
+    std::set<std::string> keys, files;
+    for (const auto& note : audio.notes) {
+        keys.insert(note.key);
+        files.insert(note.file);
+    }
+    EXPECT_EQ(keys.size(), 24u);
+    EXPECT_EQ(files.size(), 24u);
+    EXPECT_TRUE(audio.chords.empty());
+    ASSERT_EQ(audio.misc.size(), 1u);
+    EXPECT_EQ(audio.misc[0].key, "progressionBeat");
+    EXPECT_EQ(audio.misc[0].file, "audio/stick" + ext);
+}
+
+class RemoteAddresses : public ::testing::Test {
+protected:
+    void TearDown() override {
+        data::setServerHost("");
+        data::setWebsite("");
+    }
+};
+
+TEST_F(RemoteAddresses, WithoutAHostEveryAddressIsEmpty) {
+    EXPECT_EQ(data::SMR_allAppDatatUrl(), "");
+    EXPECT_EQ(data::SMR_videoChannelListUrl(), "");
+    EXPECT_EQ(data::SMR_communityDatabaseUrl(), "");
+    EXPECT_EQ(data::SMR_networkAvailableTest(), "");
+    EXPECT_EQ(data::SMR_privacyPolicyUrl(), "");
+    data::setServerHost("  /  ");
+    EXPECT_EQ(data::SMR_allAppDatatUrl(), "");
+}
+
+TEST_F(RemoteAddresses, HostIsJoinedToTheFixedPaths) {
+    const std::pair<const char*, const char*> hosts[] = {
+        {"https://uke.example.org", "https://uke.example.org"},
+        {"uke.example.org", "https://uke.example.org"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {" http://127.0.0.1:8080// \n", "http://127.0.0.1:8080"},
+    };
+    for (const auto& [host, base] : hosts) {
+        data::setServerHost(host);
+        EXPECT_EQ(data::SMR_allAppDatatUrl(), std::string(base) + "/app/resource/SMR_APP_DATA.json") << host;
+    }
+    data::setServerHost("https://uke.example.org");
+    EXPECT_EQ(data::SMR_videoChannelListUrl(),
+              "https://uke.example.org/app/resource/SMR_YOUTUBE_VIDEO_LIST.json");
+    EXPECT_EQ(data::SMR_communityDatabaseUrl(), "https://uke.example.org/app/resource/SMR_CLUB_DATA.json");
+    EXPECT_EQ(data::SMR_networkAvailableTest(), "https://uke.example.org/app/resource/network.json");
+    EXPECT_EQ(data::SMR_privacyPolicyUrl(), "") << "the web site is a setting of its own";
+    data::setWebsite("https://www.example.org/");
+    EXPECT_EQ(data::SMR_privacyPolicyUrl(), "https://www.example.org/privacy-policy/");
+}
+
+}  // namespace

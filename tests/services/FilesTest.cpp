@@ -1,0 +1,176 @@
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/Log.h"
+
+namespace fs = std::filesystem;
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+class FilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setLogQuiet(true);
+        setDataRoot(temp.path() / "data");
+        setResourceRoot(temp.path() / "resources");
+        fs::create_directories(temp.path() / "resources" / "data");
+    }
+    void TearDown() override {
+        resetDataRootToDefault();
+        setLogQuiet(false);
+    }
+
+    TempFolder temp;
+};
+
+// Restores an environment variable when the test ends.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            ::setenv(name_, old_->c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+}  // namespace
+
+TEST_F(FilesTest, DataRootHoldsEveryWritableFolderAndThePreferenceStore) {
+    const fs::path root = temp.path() / "data";
+    EXPECT_EQ(folderPath(Folder::Documents), root / "documents");
+    EXPECT_EQ(folderPath(Folder::Caches), root / "caches");
+    EXPECT_EQ(folderPath(Folder::Temporary), root / "tmp");
+    EXPECT_EQ(folderPath(Folder::Resource), temp.path() / "resources");
+    EXPECT_EQ(preferencesFilePath(), root / "preferences.json");
+    for (const char* name : {"documents", "caches", "tmp"})
+        EXPECT_TRUE(fs::is_directory(root / name)) << name;
+}
+
+TEST_F(FilesTest, DefaultFoldersFollowTheXdgBaseDirectories) {
+    resetDataRootToDefault();
+    const std::string xdg = temp.path().string();
+    ScopedEnv data("XDG_DATA_HOME", (xdg + "/share").c_str());
+    ScopedEnv cache("XDG_CACHE_HOME", (xdg + "/cache").c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", "relative/is/ignored");
+    ScopedEnv home("HOME", (xdg + "/home").c_str());
+    EXPECT_EQ(folderPath(Folder::Documents), temp.path() / "share" / "strumora");
+    EXPECT_EQ(folderPath(Folder::Caches), temp.path() / "cache" / "strumora");
+    EXPECT_EQ(preferencesFilePath(), temp.path() / "home" / ".config" / "strumora" / "preferences.json");
+}
+
+TEST_F(FilesTest, PathForKeepsAbsoluteNamesInsideTheFolder) {
+    EXPECT_EQ(pathFor("appdata.json", Folder::Documents), folderPath(Folder::Documents) / "appdata.json");
+    EXPECT_EQ(pathFor("/etc/passwd", Folder::Caches), folderPath(Folder::Caches) / "etc/passwd");
+    EXPECT_EQ(pathFor("data/SMR_APP_DATA.json", Folder::Resource),
+              temp.path() / "resources/data/SMR_APP_DATA.json");
+}
+
+TEST_F(FilesTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
+    const fs::path file = pathFor("appdata.json", Folder::Documents);
+    ASSERT_TRUE(writeFileAtomic(file, "first"));
+    ASSERT_TRUE(writeFileAtomic(file, std::string("second\0with a zero", 18)));
+    EXPECT_EQ(readFile(file), std::string("second\0with a zero", 18));
+    EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"appdata.json"});
+}
+
+TEST_F(FilesTest, WriteThatFailsHalfWayLeavesTheOldFileIntact) {
+    const fs::path file = pathFor("appdata.json", Folder::Documents);
+    ASSERT_TRUE(writeFileAtomic(file, "old contents"));
+
+    // A file-size limit makes the write stop part of the way through, as a full disk would.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = writeFileAtomic(file, std::string(1 << 20, 'x'));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(readFile(file), "old contents");
+    EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"appdata.json"});
+}
+
+TEST_F(FilesTest, WriteFailsWhereNoFileCanBePut) {
+    const fs::path documents = folderPath(Folder::Documents);
+    fs::create_directories(documents / "a folder" / "inside");
+    struct Case {
+        const char* what;
+        fs::path path;
+    };
+    const Case cases[] = {
+        {"a folder in the way", documents / "a folder"},
+        {"missing parent folder", documents / "missing" / "file.json"},
+        {"no file name", documents / ""},
+        {"empty path", fs::path()},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(writeFileAtomic(c.path, "x")) << c.what;
+    }
+    EXPECT_TRUE(fs::is_directory(documents / "a folder" / "inside"));
+    EXPECT_EQ(namesIn(documents), std::vector<std::string>{"a folder"});
+}
+
+TEST_F(FilesTest, ResourceFolderIsReadOnlyHoweverThePathIsSpelt) {
+    const fs::path resources = temp.path() / "resources";
+    const fs::path outside = temp.path() / "resources-copy";
+    fs::create_directories(outside);
+    fs::create_symlink(resources / "data", outside / "link-into-resources");
+
+    struct Case {
+        const char* what;
+        fs::path path;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"inside", pathFor("data/new.json", Folder::Resource), false},
+        {"through ..", temp.path() / "data" / ".." / "resources" / "new.json", false},
+        {"through a symbolic link", outside / "link-into-resources" / "new.json", false},
+        {"a sibling whose name starts the same", outside / "new.json", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(writeFileAtomic(c.path, "x"), c.writable) << c.what;
+        EXPECT_EQ(isInResourceFolder(c.path), !c.writable) << c.what;
+    }
+    EXPECT_TRUE(fs::is_empty(resources / "data"));
+    EXPECT_FALSE(fs::exists(resources / "new.json"));
+}
+
+TEST_F(FilesTest, ReadFileGivesNothingForWhatIsNotAReadableFile) {
+    EXPECT_EQ(readFile(temp.path() / "missing.json"), std::nullopt);
+    EXPECT_EQ(readFile(temp.path()), std::nullopt);
+    ASSERT_TRUE(writeFileAtomic(temp.path() / "empty.json", ""));
+    EXPECT_EQ(readFile(temp.path() / "empty.json"), "");
+}
