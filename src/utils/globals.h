@@ -1,0 +1,125 @@
+#pragma once
+
+// The screen chrome every screen frames itself with: header-button columns, the title headers, the
+// footer bar, and the small numeric and colour operations the screens share. The picker footer and
+// the help overlays are in globals_pickerFooter.h and globals_helpOverlay.h.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "modules/wtf_02_widget.h"
+#include "platform/Geometry.h"
+
+namespace platform {
+class Group;
+class Text;
+}  // namespace platform
+
+// Header text: cream, (251, 243, 233) / 255.
+inline constexpr platform::Color HEADER_TEXT_COLOR{251.0 / 255, 243.0 / 255, 233.0 / 255, 1};
+
+// The x of the centre of column i of n equal columns across the screen: W * ((i - 1) / n + 1 / (2n)).
+// BUTTONX(1, 5) is the back button's place, BUTTONX(5, 5) the help button's.
+double BUTTONX(double i, double n);
+
+// v * DISPLAY_SCALE.
+double DSCALE(double v);
+
+// low when v is below low, high when v is above high, else v.
+double limit(double v, double low, double high);
+
+// Red, green, blue and alpha from six or eight hexadecimal digits, two per channel, each divided by
+// 256 (so "FF" gives 255/256); without the alpha pair the alpha is 1.
+platform::Color convHexColor(std::string_view text);
+
+// A text in the FONT role "script" at size (default 36); while it is wider than maxWidth (default
+// 0.45 * W) it is made a point smaller, down to size 1. Not inserted anywhere.
+std::shared_ptr<platform::Text> makeMaxWidthText(const std::string& text, double size = 36,
+                                                 std::optional<double> maxWidth = {});
+
+struct HeaderOptions {
+    std::string text{};
+    double xFraction = 0.5;  // of W, the title's centre
+    double size = 36;
+    std::optional<double> maxWidth{};  // default 0.45 * W
+    double xOffset = 0;
+    double yOffset = 0;
+    std::string asset = "blue_swoosh";
+};
+
+// The title header: its image and the fitted title, in a group inserted into the view.
+class HeaderWithBox {
+public:
+    // Replaces the title with a new fitted text at the same place.
+    void setTitle(const std::string& text);
+
+    const std::shared_ptr<platform::Group>& group() const { return state_->group; }
+    std::shared_ptr<platform::Text> title() const { return state_->title; }
+
+private:
+    friend HeaderWithBox addHeaderWithBox(platform::Group& view, const HeaderOptions& options);
+    struct State {
+        HeaderOptions options;
+        std::shared_ptr<platform::Group> group;
+        std::shared_ptr<platform::Text> title;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// The header image (options.asset) anchored at its top at y = TOP and centred across, with the title
+// (fitted with makeMaxWidthText, cream) centred at (xFraction * W + xOffset, HEADER_CY + yOffset + TOP).
+HeaderWithBox addHeaderWithBox(platform::Group& view, const HeaderOptions& options = {});
+
+struct SubtitleHeaderOptions {
+    std::string text{};
+    double xFraction = 0.5;
+    double size = 36;
+    std::optional<double> maxWidth{};
+};
+
+// What a header with subtitle last showed.
+struct HeaderState {
+    std::string title{};     // "" until set through setTitle
+    std::string subtitle{};  // "" until set through setSubtitle
+    std::shared_ptr<platform::Text> titleObject{};
+    std::shared_ptr<platform::Text> subtitleObject{};
+};
+
+// The title header with a subtitle line (the practice screens' counter).
+class HeaderWithSubtitle {
+public:
+    // Replaces the title with a new fitted text and puts title and subtitle back on their lines.
+    void setTitle(const std::string& text);
+    // Replaces the subtitle and puts the title back on its line.
+    void setSubtitle(const std::string& text);
+    HeaderState getState() const;
+
+    const std::shared_ptr<platform::Group>& group() const { return state_->group; }
+    // The lines the title is centred on and the subtitle's bottom sits on.
+    double titleLine() const { return state_->titleY; }
+    double subtitleLine() const { return state_->subtitleY; }
+
+private:
+    friend HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
+                                                          const SubtitleHeaderOptions& options);
+    struct State {
+        SubtitleHeaderOptions options;
+        std::shared_ptr<platform::Group> group;
+        std::shared_ptr<platform::Text> title, subtitle;
+        std::string titleText, subtitleText;
+        double titleY = 0, subtitleY = 0;
+    };
+    std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+// The header image "blue_swoosh" anchored at its top at y = TOP with its centre at x = 0.525 * W; the
+// title (fitted, cream) centred on the line (h / 2 - 15) * DISPLAY_SCALE + TOP and the subtitle
+// "1 / 1" (FONT role "scriptBold", size 18, cream) with its bottom on (h - 15) * DISPLAY_SCALE + TOP,
+// where h is the image's unscaled height; both centred across at xFraction * W.
+HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
+                                               const SubtitleHeaderOptions& options = {});
+
+// The footer image "bottom_red", anchored at its bottom at (CX, REAL_HEIGHT), inserted into group.
+std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group);
