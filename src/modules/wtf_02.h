@@ -1,7 +1,7 @@
 #pragma once
 
 // The widget toolkit: screens declare their display objects as ordered lists of widget specs and hand
-// each list to addWidgetList, which makes one object per spec (by its kind), inserts it into the
+// each list to addWidgetList, which makes one object per widget spec (by its kind), inserts it into the
 // screen's group and wires image buttons' touches to the list's callback. findWidgetById finds them
 // again.
 //
@@ -30,11 +30,11 @@ struct ListOptions {
     bool keepReferences = false;                       // store each object in its spec's widgetReference
 };
 
-// Makes the object of the spec's kind, or null (logged) for an unknown kind or a missing asset.
+// Makes the object of the widget spec's kind, or null (logged) for an unknown kind or a missing asset.
 std::shared_ptr<platform::DisplayObject> makeWidget(const WidgetSpec& spec, const BuildContext& context);
 
 // For each spec in order: applies RX/RY (x = W * RX + OX, y = H * RY + OY), makes the object with the
-// callback, the parent view and the header offset, keeps a reference on the spec when asked, and
+// callback, the parent view and the header offset, keeps a reference on the widget spec when asked, and
 // inserts the object on top of group.
 void addWidgetList(platform::Group& group, std::vector<WidgetSpec>& list, const TouchCallback& callback = {},
                    const ListOptions& options = {});

@@ -2,7 +2,7 @@
 
 // The simple kinds of the widget toolkit. Each takes its spec and the build context and returns the
 // object it made, or null (logged with the widget's id) when an asset it needs is missing. Objects
-// are inserted into the spec's parent when one is given.
+// are inserted into the widget spec's parent when one is given.
 
 #include <memory>
 
@@ -34,10 +34,10 @@ std::shared_ptr<GroupWidget> group(const WidgetSpec& spec, const BuildContext& c
 // Inserts on top of group; into a scroll view's content when group is a scroll view.
 void insertInto(platform::Group& group, const std::shared_ptr<platform::DisplayObject>& object);
 
-// Hides the object when the spec says so and inserts it into the spec's parent.
+// Hides the object when the widget spec says so and inserts it into the widget spec's parent.
 void finishWidget(const std::shared_ptr<platform::DisplayObject>& object, const WidgetSpec& spec);
 
-// The spec with the kind's default id filled in when it has none.
+// The widget spec with the kind's default id filled in when it has none.
 WidgetSpec withDefaultId(const WidgetSpec& spec, const char* defaultId);
 
 // Logs a missing asset with the widget's id.

@@ -49,7 +49,7 @@ public:
     platform::Image& pressedFrame() const { return *pressed_; }
     platform::Image* disabledFrame() const { return disabled_.get(); }
 
-    // The callback a completed tap (or a checkbox toggle) calls; the spec's, else the list's.
+    // The callback a completed tap (or a checkbox toggle) calls; the widget spec's, else the list's.
     void setCallback(TouchCallback callback) { callback_ = std::move(callback); }
 
 private:

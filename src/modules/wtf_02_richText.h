@@ -26,7 +26,7 @@ private:
     double cursor_ = 0;
 };
 
-// Lays the spec's data out: x, y (relative) default 0, 0 (the column's left edge and the first line's
+// Lays the widget spec's data out: x, y (relative) default 0, 0 (the column's left edge and the first line's
 // top); w (relative) default W; margin 0; font the normal font; fontSize 14; leading 0; lineHeight
 // 18; color (hex) black; container (else the context's parent view) and containerYOffset (else the
 // context's header offset) for inline buttons; renderCallback. Default id "richText".

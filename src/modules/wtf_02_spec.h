@@ -225,18 +225,18 @@ platform::Color hexColor(std::string_view text);
 double relativeX(double value);
 double relativeY(double value);
 
-// A spec value through the relative rule, or the fallback (used unchanged) when the spec has none.
+// A spec value through the relative rule, or the fallback (used unchanged) when the widget spec has none.
 double relativeXOr(const std::optional<double>& value, double fallback);
 double relativeYOr(const std::optional<double>& value, double fallback);
 
 // The font file for a font value: a role of data::FONT, else the value itself; "" gives fallback.
 std::string resolveFont(const std::string& font, const std::string& fallback);
 
-// The style the spec names ("" is "default"), or null when the name is not in data::STYLES (logged
+// The style the widget spec names ("" is "default"), or null when the name is not in data::STYLES (logged
 // with the widget's id).
 const data::Style* findSpecStyle(const WidgetSpec& spec);
 
-// The style's record when the spec names a style of kind T, else null.
+// The style's record when the widget spec names a style of kind T, else null.
 template <class T>
 const T* styleOf(const WidgetSpec& spec) {
     const data::Style* style = findSpecStyle(spec);

@@ -12,12 +12,12 @@
 
 namespace wtf_02 {
 
-// The spec an object was built from, carried by every object the toolkit makes.
+// The widget spec an object was built from, carried by every object the toolkit makes.
 class Widget {
 public:
     virtual ~Widget() = default;
 
-    // The spec after the list builder's RX/RY step (its widgetReference is not kept).
+    // The widget spec after the list builder's RX/RY step (its widgetReference is not kept).
     const WidgetSpec& widget() const { return spec_; }
     const std::string& type() const { return spec_.type; }
 
@@ -31,7 +31,7 @@ private:
     WidgetSpec spec_;
 };
 
-// The spec of an object the toolkit made, or null (GOTO reads the goTo key of a touched widget here).
+// The widget spec of an object the toolkit made, or null (GOTO reads the goTo key of a touched widget here).
 const WidgetSpec* widgetOf(const platform::DisplayObject* object);
 
 // A display object of kind Base that carries its spec, with the operations every kind shares.

@@ -16,7 +16,7 @@ public:
         : WidgetObject(std::move(spec), std::move(options)) {}
 };
 
-// A picker wheel with the spec's id (default "pickerWheel"), font (default the normal font) and
+// A picker wheel with the widget spec's id (default "pickerWheel"), font (default the normal font) and
 // columns, its top at the relative top (default 0) and its left edge at the whole part of
 // (W - 320) / 2, so that its 320-unit width is centred.
 std::shared_ptr<PickerWheelWidget> pickerWheel(const WidgetSpec& spec, const BuildContext& context = {});

@@ -108,7 +108,7 @@ TEST_F(WidgetListTest, KindDefaults) {
     EXPECT_DOUBLE_EQ(label->fontSize(), 16);
     EXPECT_EQ(label->fillColor(), (platform::Color{1, 1, 1, 1}));
 
-    // A text style supplies what the spec leaves out; the spec wins where it speaks.
+    // A text style supplies what the widget spec leaves out; the widget spec wins where it speaks.
     auto option = text({.type = "text", .style = "optionLabel", .size = 30});
     EXPECT_DOUBLE_EQ(option->fontSize(), 30);
     EXPECT_DOUBLE_EQ(option->anchorX(), 0);
