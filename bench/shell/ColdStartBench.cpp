@@ -1,0 +1,92 @@
+// A cold start in a real process: the strumora binary runs headless and offline on a fresh data
+// folder with the shipped data, and reports when it has drawn the first frame of the title screen.
+// Measured here: the wall time from before the process is started until that report arrives, and
+// the process's peak resident memory.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct Run {
+    double reportMs = -1;  // until the title frame was reported
+    double peakMb = 0;
+    bool ok = false;
+};
+
+Run coldStart() {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("strumora-coldstart-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+
+    const std::string dataArg = data.string();
+    std::vector<const char*> argv = {STRUMORA_BINARY, "--headless",       "--data-dir",
+                                     dataArg.c_str(), "--startup-report", nullptr};
+    Run run;
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, STRUMORA_BINARY, &actions, nullptr, const_cast<char**>(argv.data()), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (spawned != 0) {
+        ::close(out[0]);
+        return run;
+    }
+
+    std::string text;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, static_cast<std::size_t>(n));
+        if (run.reportMs < 0 && text.find("title frame") != std::string::npos) {
+            run.reportMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+    }
+    ::close(out[0]);
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    run.peakMb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
+    run.ok = run.reportMs >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::filesystem::remove_all(data);
+    return run;
+}
+
+void BM_ColdStartToTitleFrame(benchmark::State& state) {
+    double peak = 0;
+    for (auto _ : state) {
+        const Run run = coldStart();
+        if (!run.ok) {
+            state.SkipWithError("strumora did not report its title frame");
+            return;
+        }
+        state.SetIterationTime(run.reportMs / 1000.0);
+        peak = std::max(peak, run.peakMb);
+    }
+    state.counters["peak_MB"] = peak;
+}
+BENCHMARK(BM_ColdStartToTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace

@@ -1,0 +1,189 @@
+#include "classes/TempoWidget.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "data/appData.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+
+namespace {
+
+// A deep teal badge with a sand rim, dim between ticks; the flash shows a sky-blue face with cream digits.
+constexpr platform::Color BACKGROUND_FILL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
+constexpr platform::Color BACKGROUND_RIM{0xD3 / 255.0, 0xA5 / 255.0, 0x40 / 255.0, 1};
+constexpr platform::Color BACKGROUND_DIGITS{0x8F / 255.0, 0xA9 / 255.0, 0xAC / 255.0, 1};
+constexpr platform::Color FOREGROUND_FILL{0x48 / 255.0, 0xA6 / 255.0, 0xCA / 255.0, 1};
+constexpr platform::Color FOREGROUND_RIM{0xFA / 255.0, 0xEB / 255.0, 0xD7 / 255.0, 1};
+constexpr platform::Color FOREGROUND_DIGITS{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
+constexpr double RIM_WIDTH = 3;  // design units
+
+std::string titleFont() {
+    if (auto found = data::FONT.find("title"); found != data::FONT.end()) return found->second;
+    for (const data::FontRole& role : data::FONTS())
+        if (role.role == "title") return std::string(role.file);
+    return {};
+}
+
+std::shared_ptr<platform::Text> makeBadge(platform::Group& group, double radius, double rimWidth,
+                                          platform::Color fill, platform::Color rim, platform::Color digits,
+                                          const std::string& font, double fontSize, int bpm) {
+    auto circle = group.make<platform::Circle>(radius);
+    circle->setFillColor(fill);
+    circle->setStrokeColor(rim);
+    circle->setStrokeWidth(rimWidth);
+    auto label = group.make<platform::Text>(std::to_string(bpm), font, fontSize);
+    label->setFillColor(digits);
+    return label;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TickSchedule
+
+void TickSchedule::start(double now, double interval) {
+    anchor_ = now;
+    interval_ = interval;
+    count_ = 0;
+}
+
+double TickSchedule::next(double now, double interval) {
+    const double running = anchor_ + static_cast<double>(count_) * interval_;
+    if (interval != interval_ || now - running > interval_) {
+        anchor_ = now - running > interval_ ? now : running;
+        interval_ = interval;
+        count_ = 0;
+    }
+    ++count_;
+    return std::max(0.0, nextIdealTime() - now);
+}
+
+// ---------------------------------------------------------------- TempoWidget
+
+TempoWidget::TempoWidget(TempoWidgetOptions options)
+    : beatCallback(std::move(options.beatCallback)),
+      frameCallback(std::move(options.frameCallback)),
+      audio_(options.audio),
+      click_(options.click) {
+    const platform::ContentArea& area = platform::engine().content();
+    const double scale = options.displayScale.value_or(data::scaleForContentWidth(area.width));
+    bpm = options.bpm > 0 ? options.bpm : 60;
+    delay = 60000.0 / bpm;
+    initialDelay = options.delay;
+    initialBeatCount = options.beats;
+
+    const std::string font = options.font.empty() ? titleFont() : options.font;
+    const double radius = options.radius * scale;
+    widget = std::make_shared<platform::Group>();
+    widget->setId("tempoWidget");
+    background = widget->make<platform::Group>();
+    foreground = widget->make<platform::Group>();
+    backgroundLabel_ = makeBadge(*background, radius, RIM_WIDTH * scale, BACKGROUND_FILL, BACKGROUND_RIM,
+                                 BACKGROUND_DIGITS, font, BACKGROUND_FONT_SIZE * scale, bpm);
+    foregroundLabel_ = makeBadge(*foreground, radius, RIM_WIDTH * scale, FOREGROUND_FILL, FOREGROUND_RIM,
+                                 FOREGROUND_DIGITS, font, FOREGROUND_FONT_SIZE * scale, bpm);
+    widget->setPosition(options.x.value_or(area.width / 2), options.y.value_or(area.height / 2));
+    foreground->setAlpha(0);
+    widget->setAlpha(0);
+    if (options.parent != nullptr) options.parent->insert(widget);
+}
+
+TempoWidget::~TempoWidget() {
+    if (platform::Engine* engine = platform::Engine::current()) {
+        engine->timers().cancel(pending_);
+        engine->tweens().cancel(fade_);
+    }
+    widget->removeSelf();
+}
+
+bool TempoWidget::isTickPending() const {
+    platform::Engine* engine = platform::Engine::current();
+    return engine != nullptr && engine->timers().isPending(pending_);
+}
+
+void TempoWidget::start(bool silentFirst) {
+    if (active) return;
+    active = true;
+    currentDelay = initialDelay;
+    currentBeatCount = 1;
+    schedule_.start(platform::engine().now(), delay);
+    tick(silentFirst);
+}
+
+void TempoWidget::stop() {
+    if (!active) return;
+    active = false;
+    cancelFade();
+    platform::engine().timers().cancel(pending_);
+    pending_ = {};
+    widget->setAlpha(0);
+}
+
+void TempoWidget::setBPM(int newBpm) {
+    if (newBpm <= 0) return;
+    bpm = newBpm;
+    delay = 60000.0 / bpm;
+    backgroundLabel_->setText(std::to_string(bpm));
+    foregroundLabel_->setText(std::to_string(bpm));
+}
+
+void TempoWidget::tick(bool silent) {
+    if (!silent && playClick && audio_ != nullptr && click_ != nullptr) audio_->play(click_);
+
+    bool frameTick = false;
+    bool beatTick = false;
+    if (currentDelay == 1) {
+        frameTick = true;
+        if (currentBeatCount == 1) {
+            beatTick = true;
+            currentBeatCount = initialBeatCount;
+        } else {
+            --currentBeatCount;
+        }
+    } else if (currentDelay > 1) {
+        // A count-in of 0 or less never reaches 1: the widget only clicks and flashes.
+        --currentDelay;
+    }
+
+    const std::weak_ptr<char> alive = lifetime_;
+    if (beatTick && beatCallback) {
+        auto callback = beatCallback;
+        callback();
+        if (alive.expired()) return;
+    }
+    if (frameTick && frameCallback) {
+        auto callback = frameCallback;
+        callback();
+        if (alive.expired()) return;
+    }
+    // A callback that stopped the widget ends the chain and leaves it hidden.
+    if (!active) return;
+    flash();
+    platform::Engine& engine = platform::engine();
+    const double wait = schedule_.next(engine.now(), delay);
+    pending_ = engine.timers().after(
+        wait,
+        [this] {
+            pending_ = {};
+            tick(false);
+        },
+        alive);
+}
+
+void TempoWidget::cancelFade() {
+    if (fade_) platform::engine().tweens().cancel(fade_);
+    fade_ = {};
+}
+
+void TempoWidget::flash() {
+    cancelFade();
+    widget->setAlpha(1);
+    foreground->setAlpha(1);
+    fade_ = platform::engine().tweens().to(foreground,
+                                           {.time = FLASH_MS,
+                                            .delay = FLASH_DELAY_MS,
+                                            .alpha = 0,
+                                            .onComplete = [this, alive = std::weak_ptr<char>(lifetime_)] {
+                                                if (!alive.expired()) fade_ = {};
+                                            }});
+}

@@ -1,0 +1,37 @@
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+#include "modules/commandLine.h"
+#include "modules/initialisation.h"
+#include "platform/App.h"
+#include "platform/Engine.h"
+#include "scenes/scenes.h"
+
+int main(int argc, char** argv) {
+    const ShellCommandLine commandLine = parseShellCommandLine(argc, argv);
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "strumora").filename().string();
+    if (!commandLine.error.empty()) {
+        std::cerr << program << ": " << commandLine.error << " (see --help)\n";
+        return 2;
+    }
+    const std::vector<const char*> engineArgv = commandLine.engineArgv();
+    for (const char* arg : engineArgv) {
+        if (arg != nullptr && (std::string_view(arg) == "--help" || std::string_view(arg) == "-h")) {
+            std::cout << platform::appUsage(program) << "\n" << shellUsage();
+            return 0;
+        }
+    }
+
+    applyShellSwitches(commandLine);
+    const int status = platform::appMain(static_cast<int>(engineArgv.size()) - 1, engineArgv.data(),
+                                         [&commandLine](platform::Engine& engine) {
+                                             registerScenes(engine.scenes());
+                                             startApplication(engine, commandLine.start);
+                                             if (commandLine.startupReport)
+                                                 reportStartupWhenTitleDrawn(engine);
+                                         });
+    // The app-wide objects hold sounds and display objects of the engine, which is gone now.
+    resetApplication();
+    return status;
+}

@@ -1,0 +1,116 @@
+#include "modules/analytics.h"
+
+#include <chrono>
+#include <fstream>
+
+#include "data/settings.h"
+#include "modules/deploymentSettings.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+
+namespace {
+
+struct Service {
+    bool started = false;
+    std::string productName;
+    std::string account;
+    std::string endpoint;
+    bool fileFailureLogged = false;
+};
+
+Service& service() {
+    static Service s;
+    return s;
+}
+
+std::string percentEncode(std::string_view text) {
+    static constexpr char HEX[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                           c == '-' || c == '_' || c == '.' || c == '~';
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+    }
+    return out;
+}
+
+std::string queryValue(const platform::Json& value) {
+    return value.is_string() ? value.get<std::string>() : platform::encodeJson(value);
+}
+
+void record(platform::Json entry) {
+    Service& s = service();
+    entry["product"] = s.productName;
+    entry["account"] = s.account;
+    entry["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+
+    std::ofstream file(analyticsFilePath(), std::ios::app);
+    file << platform::encodeJson(entry) << '\n';
+    if (!file && !s.fileFailureLogged) {
+        platform::log("Analytics: cannot write " + analyticsFilePath().string());
+        s.fileFailureLogged = true;
+    }
+
+    if (s.endpoint.empty()) return;
+    platform::Engine* engine = platform::Engine::current();
+    platform::Http* http = engine ? engine->service<platform::Http>() : nullptr;
+    if (http == nullptr) return;
+    std::string url = s.endpoint + (s.endpoint.find('?') == std::string::npos ? "?" : "&");
+    bool first = true;
+    for (const auto& [key, value] : entry.items()) {
+        if (!first) url += '&';
+        first = false;
+        url += percentEncode(key) + "=" + percentEncode(queryValue(value));
+    }
+    http->get(url, {}, [](const platform::HttpResponse&) {});
+}
+
+}  // namespace
+
+void ANALYTIC_INIT() {
+    if (build::AMAZON_BUILD) return;
+    const DeploymentSettings& settings = DEPLOYMENT_SETTINGS();
+    service() = {.started = true,
+                 .productName = settings.analyticsProductName,
+                 .account = settings.analyticsAccount,
+                 .endpoint = settings.analyticsEndpoint};
+}
+
+void ANALYTIC(std::string_view screenName) {
+    if (build::AMAZON_BUILD || !service().started) return;
+    record({{"kind", "screen"}, {"label", build::ANALYTIC_VERSION + " " + std::string(screenName)}});
+}
+
+void ANALYTIC_EVENT(std::string_view category, std::string_view action, std::optional<std::string> label,
+                    std::optional<double> value) {
+    if (build::AMAZON_BUILD || !service().started) return;
+    platform::Json entry = {{"kind", "event"},
+                            {"category", build::ANALYTIC_VERSION + " " + std::string(category)},
+                            {"action", std::string(action)}};
+    if (label) entry["label"] = *label;
+    if (value) entry["value"] = *value;
+    record(std::move(entry));
+}
+
+bool analyticsStarted() {
+    return service().started;
+}
+
+std::filesystem::path analyticsFilePath() {
+    return platform::pathFor(ANALYTICS_FILE_NAME, platform::Folder::Caches);
+}
+
+void resetAnalytics() {
+    service() = {};
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+// Usage analytics. Every screen view and event becomes one JSON line in "analytics.jsonl" in the
+// caches folder; when an endpoint is set (analyticsEndpoint), each is also sent there as a GET
+// request whose query holds the same fields. Nothing is recorded before ANALYTIC_INIT, and nothing
+// at all in the Amazon build.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+inline constexpr const char* ANALYTICS_FILE_NAME = "analytics.jsonl";
+
+// Starts the service with the product name and the analytics account of the deployment settings.
+void ANALYTIC_INIT();
+// A screen view labelled with the analytics version, one blank, then the screen name.
+void ANALYTIC(std::string_view screenName);
+// An event whose category is the analytics version, one blank, then category.
+void ANALYTIC_EVENT(std::string_view category, std::string_view action, std::optional<std::string> label = {},
+                    std::optional<double> value = {});
+
+bool analyticsStarted();
+std::filesystem::path analyticsFilePath();
+// Stops the service (a fresh app in tests).
+void resetAnalytics();

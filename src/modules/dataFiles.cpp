@@ -1,0 +1,61 @@
+#include "modules/dataFiles.h"
+
+#include "data/settings.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "utils/loadsave.h"
+
+namespace {
+
+bool usable(const platform::Json& value, const DataFileCheck& check) {
+    return check ? check(value) : value.is_object();
+}
+
+}  // namespace
+
+DataFileLoad loadDownloadedDataFile(const platform::HttpResponse& response, std::string_view fileName,
+                                    const DataFileCheck& isUsable) {
+    const std::string name(fileName);
+    DataFileLoad load;
+    std::optional<platform::Json> downloaded;
+
+    if (response.networkError) {
+        platform::log("Download of " + name + " failed: " + response.errorText);
+    } else if (response.status < 200 || response.status > 299) {
+        platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
+    } else {
+        platform::JsonResult decoded = platform::decodeJson(response.body);
+        if (!decoded.ok) {
+            platform::log("Decode failed at " + std::to_string(decoded.error.position) + ": " +
+                          decoded.error.message);
+        } else if (!usable(decoded.value, isUsable)) {
+            platform::log("Download of " + name + " is not a usable data file; not saved");
+        } else {
+            load.saved = loadsave::saveString(response.body, name);
+            if (!load.saved) platform::log("Could not save " + name + " in the documents folder");
+            downloaded = std::move(decoded.value);
+        }
+    }
+
+    if (!build::USE_LOCAL_DOWNLOAD_LIST) {
+        if (downloaded) {
+            load.value = std::move(*downloaded);
+            load.source = DataFileSource::Download;
+            return load;
+        }
+        if (std::optional<platform::Json> kept = loadsave::loadTable(name); kept && usable(*kept, isUsable)) {
+            load.value = std::move(*kept);
+            load.source = DataFileSource::Documents;
+            return load;
+        }
+    }
+    if (std::optional<platform::Json> shipped =
+            loadsave::loadTable("data/" + name, platform::Folder::Resource);
+        shipped && usable(*shipped, isUsable)) {
+        load.value = std::move(*shipped);
+        load.source = DataFileSource::Resource;
+        return load;
+    }
+    platform::log("No usable copy of " + name + "; going on without it");
+    return load;
+}

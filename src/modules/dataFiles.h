@@ -1,0 +1,42 @@
+#pragma once
+
+// The maker's data files arrive by download at start-up, are kept in the documents folder and fall
+// back to the copies shipped in the resource folder's "data/".
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/Json.h"
+
+namespace platform {
+struct HttpResponse;
+}
+
+enum class DataFileSource {
+    Download,   // the body that just arrived
+    Documents,  // the copy kept from an earlier run
+    Resource,   // the shipped copy
+    None,       // no usable copy anywhere: an empty object
+};
+
+struct DataFileLoad {
+    platform::Json value = platform::Json::object();
+    DataFileSource source = DataFileSource::None;
+    bool saved = false;  // the download replaced the documents copy
+};
+
+// A usable file: by default a JSON object.
+using DataFileCheck = std::function<bool(const platform::Json&)>;
+
+// Handles the reply to a data-file download and loads the file:
+// - a reply that is a network error or has a status outside 200 to 299 is a failed request: nothing
+//   is saved;
+// - a body that does not decode (logged as "Decode failed at <position>: <message>") or is not usable
+//   is not saved either, so a good documents copy from an earlier run is kept and used;
+// - a good body replaces the documents copy, unchanged, and is used;
+// then, when nothing new arrived, the documents copy is used if it decodes and is usable, else the
+// resource copy "data/<fileName>". With build::USE_LOCAL_DOWNLOAD_LIST the resource copy is always
+// used (a good download is still saved).
+DataFileLoad loadDownloadedDataFile(const platform::HttpResponse& response, std::string_view fileName,
+                                    const DataFileCheck& isUsable = {});

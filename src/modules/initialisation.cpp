@@ -1,0 +1,276 @@
+#include "modules/initialisation.h"
+
+#include <cstdio>
+
+#include "classes/ChordProgressionLibrary.h"
+#include "data/appData.h"
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/dataFiles.h"
+#include "modules/deploymentSettings.h"
+#include "modules/externalMessages.h"
+#include "modules/nativeControls.h"
+#include "modules/preferences.h"
+#include "modules/push.h"
+#include "modules/volumeKeys.h"
+#include "modules/wtf_02_basic.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Http.h"
+#include "platform/Log.h"
+#include "platform/SystemControls.h"
+#include "ukecode/PixeloUke.h"
+#include "ukecode/Uke.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/utils.h"
+
+namespace {
+
+constexpr double TITLE_FADE_MS = 250;  // the first screen fades in instead of the standard transition
+
+bool exitAlertOpen = false;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string yesNo(bool value) {
+    return value ? "true" : "false";
+}
+
+void handleBackKey() {
+    if (closeHelpOverlayForBackKey()) return;
+    platform::SceneManager& scenes = platform::engine().scenes();
+    if (scenes.currentSceneName() == TITLE_SCENE) {
+        // A second back press while the question is open does not stack another one behind it.
+        if (exitAlertOpen) return;
+        exitAlertOpen = true;
+        showNativeAlert(build::TITLE, "Exit App?", {"Yes", "No"}, [](int button) {
+            exitAlertOpen = false;
+            if (button == 1) requestAppExit();
+        });
+        return;
+    }
+    platform::Scene* scene = scenes.currentScene();
+    if (scene == nullptr) return;
+    if (scene->returnTo.empty()) {
+        platform::log("Missing returnTo from " + scene->name());
+        GOTO_SCENE(TITLE_SCENE);
+        return;
+    }
+    GOTO_SCENE("scenes." + scene->returnTo);
+}
+
+void addBackground() {
+    std::shared_ptr<wtf_02::ImageWidget> background =
+        wtf_02::image({.type = "image", .id = "background", .asset = "fin_front_blue_back"});
+    if (background) platform::engine().stage().root().insert(0, background);
+}
+
+void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& response) {
+    DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE);
+    const platform::Json none = platform::Json::array();
+    auto list = [&](const char* key) -> const platform::Json& {
+        auto it = file.value.find(key);
+        return it != file.value.end() ? *it : none;
+    };
+    INIT_DOWNLOADED_PREFERENCES(list("Preferences"));
+    EXTRACT_EXTERNAL_MESSAGE_ALERTS(list("Messages"));
+    CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(
+        list("Progressions"),
+        ChordProgressionLibraryOptions{.log = [](std::string_view line) { platform::log(line); }});
+    CHAIN(record);
+}
+
+void loadSamples(platform::Audio& audio, const std::vector<data::SampleEntry>& entries, SampleTable& into) {
+    for (const data::SampleEntry& entry : entries) {
+        if (const platform::Sound* sound = audio.load(entry.file, entry.key)) into[entry.key] = sound;
+    }
+}
+
+}  // namespace
+
+void CHAIN(const ChainRecordPtr& record) {
+    record->index += 1;
+    const int index = record->index;
+    platform::engine().timers().after(0, [record, index] {
+        if (index < 1 || index > static_cast<int>(record->functions.size())) {
+            platform::log("CHAIN past the last step (" + std::to_string(index) + ")");
+            return;
+        }
+        record->functions[static_cast<std::size_t>(index - 1)](record);
+    });
+}
+
+void GOTO_SCENE(const std::string& sceneName, std::any params) {
+    platform::SceneOptions options;
+    options.effect =
+        platform::parseSceneEffect(layout::TRANSITION_EFFECT).value_or(platform::SceneEffect::CrossFade);
+    options.time = layout::TRANSITION_TIME;
+    options.params = std::move(params);
+    platform::engine().scenes().gotoScene(sceneName, std::move(options));
+}
+
+bool GOTO(const platform::TouchEvent& event, const std::any& params) {
+    if (event.phase != platform::TouchPhase::Ended) return true;
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec != nullptr && !spec->goTo.empty()) GOTO_SCENE("scenes." + spec->goTo, params);
+    return true;
+}
+
+void INIT_APP_DATA(const ChainRecordPtr& record) {
+    setActivityIndicatorVisible(true);
+    layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
+    addBackground();
+    READ_PREFERENCES();
+
+    platform::Http* http = platform::engine().service<platform::Http>();
+    if (http == nullptr) {
+        platform::log("No web requests on this platform");
+        finishAppData(record, {.networkError = true, .errorText = "no web requests"});
+        return;
+    }
+    http->get(data::SMR_allAppDatatUrl(), {},
+              [record](const platform::HttpResponse& response) { finishAppData(record, response); });
+}
+
+void START_APP(const ChainRecordPtr&) {
+    platform::Engine& engine = platform::engine();
+    platform::log("### START_APP - LAST ONE!");
+    platform::Audio* audio = engine.service<platform::Audio>();
+    if (audio != nullptr) {
+        for (int channel = 1; channel <= platform::Audio::CHANNELS; ++channel) audio->setVolume(channel, 1);
+    }
+
+    if (platform_flags::IS_IOS) {
+        if (auto* controls = engine.service<platform::SystemControls>()) controls->deferSystemGestures();
+    } else {
+        engine.addKeyListener(ON_KEY_EVENT);
+    }
+    ANALYTIC_INIT();
+    HELP_ANALYTICS_EVENT = [](std::string_view action) { ANALYTIC_EVENT("HELP", action); };
+    initialiseHelpOverlayWidgets();
+    data::buildFontTable();
+
+    if (audio != nullptr) {
+        const data::SampleTable& samples = data::SMR_audio();
+        loadSamples(*audio, samples.notes, NOTE_SAMPLES);
+        loadSamples(*audio, samples.chords, CHORD_SAMPLES);
+        loadSamples(*audio, samples.misc, MISC_SAMPLES);
+    }
+
+    MY_UKE = std::make_unique<ukecode::Uke>(ukecode::UkeOptions{
+        .appTitle = build::TITLE,
+        .log = [](std::string_view line) { platform::log(line); },
+        .showAlert = [](const std::string& title,
+                        const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
+    });
+    MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+    // The instrument's view factory plays through the app's audio and its loaded note samples.
+    ukecode::attachPixeloUke(*MY_UKE,
+                             {.audio = audio,
+                              .findNoteSample = [](std::string_view key) -> const platform::Sound* {
+                                  auto it = NOTE_SAMPLES.find(key);
+                                  return it != NOTE_SAMPLES.end() ? it->second : nullptr;
+                              },
+                              .chordOpenStrings = [] { return APP_PREFERENCES.optionChordOpenStrings; }});
+
+    setActivityIndicatorVisible(false);
+    engine.scenes().gotoScene(TITLE_SCENE, {.effect = platform::SceneEffect::Fade, .time = TITLE_FADE_MS});
+}
+
+bool ON_KEY_EVENT(const platform::KeyEvent& event) {
+    // Backspace stands for the back key too, except while it edits a text field.
+    const bool isBack =
+        event.keyName == "back" || (event.keyName == "deleteBack" && !platform::engine().isTextInputActive());
+    if (isBack && event.phase == platform::KeyPhase::Up) handleBackKey();
+    handleVolumeKeyEvent(event);
+    return true;
+}
+
+std::vector<std::string> startupBanner(const platform::Engine& engine) {
+    using namespace platform_flags;
+    const platform::Device& device = engine.device();
+    const platform::SafeAreaInsets& insets = device.preset.insets;
+    std::vector<std::string> lines = {
+        "-- ---- LOG OUTPUT FOR " + build::TITLE + " STARTS HERE!!!",
+        "_AMAZON_BUILD: " + yesNo(build::AMAZON_BUILD),
+        "Platform: " + device.preset.platformName,
+        "Environment: " + device.preset.environment,
+        "Model: " + device.preset.model,
+        "Content scale: " + number(device.content.contentScale),
+        "Content size: " + number(device.content.width) + " x " + number(device.content.height),
+        "Pixel size: " + std::to_string(device.preset.pixelWidth) + " x " +
+            std::to_string(device.preset.pixelHeight),
+    };
+    const std::pair<const char*, bool> flags[] = {
+        {"_IS_SIMULATOR", IS_SIMULATOR}, {"_IS_OSX", IS_OSX},
+        {"_IS_WINDOWS", IS_WINDOWS},     {"_IS_IOS", IS_IOS},
+        {"_IS_ANDROID", IS_ANDROID},     {"_IS_IPAD", IS_IPAD},
+        {"_IS_TABLET", IS_TABLET},       {"_IS_WINPHONE", IS_WINPHONE},
+        {"_IS_IPHONE4", IS_IPHONE4},     {"_IS_IPHONEX", IS_IPHONEX},
+    };
+    for (const auto& [name, value] : flags) lines.push_back(std::string(name) + ": " + yesNo(value));
+    const double safeWidth = device.content.width - insets.left - insets.right;
+    const double safeHeight = device.content.height - insets.top - insets.bottom;
+    lines.push_back("Safe area origin: " + number(insets.left) + ", " + number(insets.top));
+    lines.push_back("Safe area size: " + number(safeWidth) + " x " + number(safeHeight));
+    lines.push_back("Safe area insets: top " + number(insets.top) + ", left " + number(insets.left) +
+                    ", bottom " + number(insets.bottom) + ", right " + number(insets.right));
+    return lines;
+}
+
+void startApplication(platform::Engine& engine, const StartOptions& options) {
+    const platform::Device& device = engine.device();
+    settings_globals::computePlatformFlags({
+        .platformName = device.preset.platformName,
+        .environment = device.preset.environment,
+        .model = device.preset.model,
+        .pixelWidth = device.preset.pixelWidth,
+        .pixelHeight = device.preset.pixelHeight,
+        .contentWidth = device.content.width,
+        .contentHeight = device.content.height,
+    });
+    settings_globals::computeLayout(device.content.width, device.content.height);
+    if (build::QUORLE_PRINT_OUTPUT) platform::setLogDiscarded(true);
+
+    for (const std::string& line : startupBanner(engine)) platform::log(line);
+
+    const SettingsLoad settings = loadDeploymentSettings(options.settingsFile.value_or(settingsFilePath()));
+    DEPLOYMENT_SETTINGS() = settings.settings;
+    if (options.serverOverride) DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
+    applyDeploymentSettings(DEPLOYMENT_SETTINGS());
+    for (const std::string& line : settings.problems) platform::log(line);
+    for (const std::string& line : describeDeploymentSettings(DEPLOYMENT_SETTINGS())) platform::log(line);
+
+    if (auto* controls = engine.service<platform::SystemControls>()) {
+        controls->hideStatusBar();
+        if (!platform_flags::IS_SIMULATOR) controls->setKeepScreenAwake(true);
+    }
+    registerPushNotifications();
+    prepareVolumeKeys();
+
+    auto chain = std::make_shared<ChainRecord>();
+    chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, START_APP};
+    CHAIN(chain);
+}
+
+void resetApplication() {
+    settings_globals::resetGlobals();
+    data::resetWorkingTables();
+    data::setServerHost("");
+    data::setWebsite("");
+    DEPLOYMENT_SETTINGS() = {};
+    resetAppGlobals();
+    resetAnalytics();
+    resetPushRegistration();
+    resetVolumeKeys();
+    resetHelpOverlays();
+    HELP_ANALYTICS_EVENT = {};
+    utils::setRandomSource({});
+    platform::setLogDiscarded(false);
+    exitAlertOpen = false;
+}

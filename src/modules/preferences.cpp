@@ -1,0 +1,146 @@
+#include "modules/preferences.h"
+
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+#include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "ukecode/Uke.h"
+#include "utils/loadsave.h"
+
+namespace {
+
+constexpr PreferenceKey KEYS[] = {
+    {"optionChordFingering", &AppPreferences::optionChordFingering},
+    {"optionChordOpenStrings", &AppPreferences::optionChordOpenStrings},
+    {"optionChordNotes", &AppPreferences::optionChordNotes},
+    {"optionScaleNotes", &AppPreferences::optionScaleNotes},
+    {"optionAltDotColour", &AppPreferences::optionAltDotColour},
+    {"optionAlwaysShowHelp", &AppPreferences::optionAlwaysShowHelp},
+    {"optionLeftHandMode", &AppPreferences::optionLeftHandMode},
+    {"optionLargeStrum", &AppPreferences::optionLargeStrum},
+};
+
+// The engine's preference store; one is made (in the data root) when the engine has none yet.
+platform::Preferences& store() {
+    platform::Engine& engine = platform::engine();
+    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
+    return engine.setService(std::make_unique<platform::Preferences>());
+}
+
+std::optional<int> wholeNumber(const nlohmann::json& value) {
+    if (value.is_number_integer()) return value.get<int>();
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 2e9) return static_cast<int>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> number(const nlohmann::json& record, const char* key) {
+    if (!record.is_object()) return std::nullopt;
+    auto it = record.find(key);
+    if (it == record.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+std::string versionText(double version) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", version);
+    return text;
+}
+
+}  // namespace
+
+std::span<const PreferenceKey> preferenceKeys() {
+    return KEYS;
+}
+
+nlohmann::json localDataToJson(const LocalAppData& data) {
+    nlohmann::json counts = nlohmann::json::object();
+    for (const auto& [id, count] : data.messageIDs) counts[id] = count;
+    return {
+        {"titleViews", data.titleViews},
+        {"messageIDs", std::move(counts)},
+        {"videoDatabaseVersion", data.videoDatabaseVersion},
+        {"clubDatabaseVersion", data.clubDatabaseVersion},
+    };
+}
+
+LocalAppData localDataFromJson(const nlohmann::json& value) {
+    LocalAppData data;
+    if (!value.is_object()) return data;
+    if (auto it = value.find("titleViews"); it != value.end()) {
+        if (auto views = wholeNumber(*it)) data.titleViews = *views;
+    }
+    if (auto it = value.find("messageIDs"); it != value.end() && it->is_object()) {
+        for (const auto& [id, count] : it->items()) {
+            if (auto n = wholeNumber(count)) data.messageIDs[id] = *n;
+        }
+    }
+    if (auto v = number(value, "videoDatabaseVersion")) data.videoDatabaseVersion = *v;
+    if (auto v = number(value, "clubDatabaseVersion")) data.clubDatabaseVersion = *v;
+    return data;
+}
+
+void READ_PREFERENCES() {
+    const platform::Preferences& prefs = store();
+    for (const PreferenceKey& key : KEYS) {
+        if (std::optional<bool> stored = prefs.getBool(PREFERENCE_CATEGORY, key.key))
+            APP_PREFERENCES.*key.field = *stored;
+    }
+    SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
+
+    if (std::optional<nlohmann::json> file = loadsave::loadTable(LOCAL_DATA_FILE)) {
+        APP_LOCAL_DATA = localDataFromJson(*file);
+    }
+    if (build::RESET_TITLE_VIEWS) {
+        APP_LOCAL_DATA.titleViews = 0;
+        APP_LOCAL_DATA.messageIDs.clear();
+    }
+}
+
+void STORE_APP_PREFERENCES() {
+    std::vector<std::pair<std::string, bool>> values;
+    for (const PreferenceKey& key : KEYS) values.emplace_back(key.key, APP_PREFERENCES.*key.field);
+    if (!store().setBools(PREFERENCE_CATEGORY, values)) platform::log("The options could not be stored");
+    if (MY_UKE) MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+}
+
+bool STORE_LOCAL_APP_DATA() {
+    const bool stored = loadsave::saveTable(localDataToJson(APP_LOCAL_DATA), LOCAL_DATA_FILE);
+    if (!stored) platform::log(std::string("Could not write ") + LOCAL_DATA_FILE);
+    return stored;
+}
+
+void INIT_DOWNLOADED_PREFERENCES(const nlohmann::json& list) {
+    ONLINE_PREFERENCES = {};
+    if (!list.is_array() || list.empty()) return;
+    const nlohmann::json& record = list.front();
+    ONLINE_PREFERENCES = {
+        .present = record.is_object(),
+        .videoVersion = number(record, "VideoVersion"),
+        .clubVersion = number(record, "ClubVersion"),
+    };
+
+    bool changed = false;
+    if (ONLINE_PREFERENCES.videoVersion &&
+        APP_LOCAL_DATA.videoDatabaseVersion < *ONLINE_PREFERENCES.videoVersion) {
+        platform::log("RESET THE VIDEO DATABASE TO v" + versionText(*ONLINE_PREFERENCES.videoVersion));
+        APP_LOCAL_DATA.videoDatabaseVersion = *ONLINE_PREFERENCES.videoVersion;
+        changed = true;
+    }
+    if (ONLINE_PREFERENCES.clubVersion &&
+        APP_LOCAL_DATA.clubDatabaseVersion < *ONLINE_PREFERENCES.clubVersion) {
+        platform::log("RESET THE CLUB DATABASE TO v" + versionText(*ONLINE_PREFERENCES.clubVersion));
+        REFRESH_CLUB_DATABASE = true;
+        APP_LOCAL_DATA.clubDatabaseVersion = *ONLINE_PREFERENCES.clubVersion;
+        changed = true;
+    }
+    if (changed) STORE_LOCAL_APP_DATA();
+}

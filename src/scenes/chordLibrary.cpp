@@ -1,0 +1,395 @@
+#include "scenes/chordLibrary.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "scenes/scenes.h"
+#include "ukecode/PixeloUke.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/globals_pickerFooter.h"
+
+namespace {
+
+constexpr double PLAY_ROW_LIFT = 36;      // design units from the footer's top to the play row
+constexpr double HISTORY_BUTTON_X = 0.1;  // of the width, from either edge
+
+std::string counterText(int variation, int count) {
+    return std::to_string(variation) + " / " + std::to_string(count);
+}
+
+// The instrument's view factory; made here with the app's audio and samples when start-up has not
+// attached one.
+std::shared_ptr<ukecode::PixeloUke> fretboardFactory() {
+    if (auto factory = MY_UKE->getSoftwareDevice()) return factory;
+    return ukecode::attachPixeloUke(
+        *MY_UKE, {.audio = platform::engine().service<platform::Audio>(),
+                  .findNoteSample = [](std::string_view key) -> const platform::Sound* {
+                      auto it = NOTE_SAMPLES.find(key);
+                      return it != NOTE_SAMPLES.end() ? it->second : nullptr;
+                  },
+                  .chordOpenStrings = [] { return APP_PREFERENCES.optionChordOpenStrings; }});
+}
+
+std::vector<std::string> asLabels(const auto& names) {
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+}  // namespace
+
+ChordLibraryScene::ChordLibraryScene() : gesture_([this](int step) { requestVariation(variation_ + step); }) {}
+
+ChordLibraryScene::~ChordLibraryScene() {
+    if (auto* engine = platform::Engine::current()) engine->timers().cancel(repeatTimer_);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void ChordLibraryScene::create(const platform::SceneEvent&) {
+    returnTo = "toolsMenu";
+    key_ = selection::CURRENT_CHORD_KEY;
+    type_ = selection::CURRENT_CHORD_TYPE;
+    readDisplayOptions();
+
+    wtf_02::image({.type = "image",
+                   .id = "background",
+                   .x = layout::CX,
+                   .y = layout::CY,
+                   .parent = &view(),
+                   .asset = "fretboard_back"});
+
+    const double ds = layout::DISPLAY_SCALE;
+    board_ = fretboardFactory()->createFretboard({.topspace = BOARD_TOP * ds,
+                                                  .notchAdjustment = layout::TOP,
+                                                  .disableScrolling = true,
+                                                  .finalHeight = BOARD_HEIGHT * ds});
+    board_->setId("fretboard");
+    view().insert(board_);
+    gesture_.build(view());
+
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = MY_UKE->makeChordDisplayName(key_, type_)});
+    count_ = MY_UKE->setChord(key_, type_);
+    variation_ = 1;
+    setCounter();
+    showOnBoard(fetchPattern(variation_));
+
+    buildButtons();
+    buildPicker();
+
+    auto hotspot = wtf_02::rect({.type = "rect",
+                                 .id = "cleanViewHotspot",
+                                 .x = layout::CX,
+                                 .y = HOTSPOT_SIZE / 2,
+                                 .parent = &view(),
+                                 .hidden = true,
+                                 .w = HOTSPOT_SIZE,
+                                 .h = HOTSPOT_SIZE,
+                                 .fill = {0, 0},
+                                 .isHitTestable = true});
+    hotspot->setTapListener([this](const platform::TapEvent& tap) {
+        if (tap.numTaps == 2) setCleanView(!cleanView_);
+        return true;
+    });
+    hotspot_ = hotspot;
+}
+
+void ChordLibraryScene::show(const platform::SceneEvent& event) {
+    const auto* params = event.paramsAs<NavigationParams>();
+    if (event.phase == platform::ScenePhase::Did) {
+        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(buttons_.help, SHOW_FIRST_RUN_HELP);
+        return;
+    }
+    ANALYTIC("chordLibrary");
+    readDisplayOptions();
+    // A fade still running from the last visit would draw over the chord chosen now.
+    platform::engine().tweens().cancelAll(board_.get());
+    board_->setAlpha(1);
+
+    key_ = selection::CURRENT_CHORD_KEY;
+    type_ = selection::CURRENT_CHORD_TYPE;
+    count_ = MY_UKE->setChord(key_, type_);
+    variation_ = 1;
+    setCounter();
+    header_.setTitle(MY_UKE->makeChordDisplayName(key_, type_));
+    if (cleanView_) setCleanView(true);
+    centreBoard(showOnBoard(fetchPattern(variation_)), false);
+}
+
+void ChordLibraryScene::hide(const platform::SceneEvent& event) {
+    if (event.phase == platform::ScenePhase::Will) {
+        stopPlayback();
+        gesture_.cancel();
+        return;
+    }
+    selection::CURRENT_CHORD_KEY = key_;
+    selection::CURRENT_CHORD_TYPE = type_;
+}
+
+// ---------------------------------------------------------------- building
+
+void ChordLibraryScene::buildButtons() {
+    // The play row sits just above the footer bar, which is drawn over the buttons.
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * layout::DISPLAY_SCALE;
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton",
+         .id = "back",
+         .style = "backButton",
+         .x = BUTTONX(1, 5),
+         .y = layout::HEADER_BUTTON_Y,
+         .goTo = "toolsMenu"},
+        {.type = "imageButton", .id = "help", .style = "helpButton", .x = BUTTONX(5, 5), .y = layout::HEADER_BUTTON_Y + 10},
+        {.type = "imageButton",
+         .id = "historyBack",
+         .style = "history_back_button",
+         .x = HISTORY_BUTTON_X * layout::W,
+         .y = layout::CY,
+         .hidden = true},
+        {.type = "imageButton",
+         .id = "historyFwd",
+         .style = "history_forward_button",
+         .x = (1 - HISTORY_BUTTON_X) * layout::W,
+         .y = layout::CY,
+         .hidden = true},
+        {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = bottomRow},
+        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "imageButton", .id = "pause", .style = "pauseButton", .x = BUTTONX(5, 5), .y = bottomRow, .hidden = true},
+    };
+    wtf_02::addWidgetList(view(), specs, [this](const platform::TouchEvent& event) { return onButton(event); },
+                          {.keepReferences = true});
+    auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
+    buttons_ = {button(0), button(1), button(2), button(3), button(4), button(5), button(6)};
+}
+
+void ChordLibraryScene::buildPicker() {
+    picker_ = addPickerFooter(view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList())},
+                                                      {.labels = asLabels(MY_UKE->getChordDisplayList())}},
+                                       .handler =
+                                           [this](const std::vector<platform::PickerValue>& values) {
+                                               if (values.size() < 2) return;
+                                               pickerClosed(values[0].index, values[1].index);
+                                           },
+                                       .openButton = "chooseChord",
+                                       .closeButton = "closePicker"});
+}
+
+bool ChordLibraryScene::onButton(const platform::TouchEvent& event) {
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec == nullptr) return true;
+    const std::string& id = spec->id;
+    if (id == "back") {
+        stopPlayback();
+        return GOTO(event);
+    }
+    if (id == "help") {
+        openHelp();
+    } else if (id == "historyBack") {
+        historyBack();
+    } else if (id == "historyFwd") {
+        historyForward();
+    } else if (id == "repeat") {
+        repeat_ = buttons_.repeat->isPressed();
+    } else if (id == "play") {
+        play();
+    } else if (id == "pause") {
+        pause();
+    }
+    return true;
+}
+
+void ChordLibraryScene::openHelp() { openScreenHelp(buttons_.help, chordLibraryHelpPage()); }
+
+// ---------------------------------------------------------------- drawing
+
+void ChordLibraryScene::readDisplayOptions() {
+    options_ = {.fingering = APP_PREFERENCES.optionChordFingering,
+                .altColour = APP_PREFERENCES.optionAltDotColour,
+                .openStrings = APP_PREFERENCES.optionChordOpenStrings,
+                .notes = APP_PREFERENCES.optionChordNotes};
+}
+
+ukecode::DisplayPattern ChordLibraryScene::fetchPattern(int variation) const {
+    return MY_UKE->getCurrentChordDisplayPattern(variation, {.withFingers = options_.fingering});
+}
+
+double ChordLibraryScene::showOnBoard(const ukecode::DisplayPattern& pattern) {
+    return board_->showPattern(pattern, {.isTriples = options_.fingering,
+                                         .altColour = options_.altColour,
+                                         .showOpen = options_.openStrings,
+                                         .showNotes = options_.notes});
+}
+
+double ChordLibraryScene::centredOffset(double m) {
+    return limit(layout::H / 2 - m, layout::H - BOARD_HEIGHT * layout::DISPLAY_SCALE, 0);
+}
+
+void ChordLibraryScene::centreBoard(double meanHeight, bool animated) {
+    platform::ScrollToOptions scroll{.y = centredOffset(meanHeight)};
+    if (!animated) scroll.time = 0;
+    board_->scrollToPosition(std::move(scroll));
+}
+
+void ChordLibraryScene::setCounter() {
+    const std::string text = counterText(variation_, count_);
+    header_.setSubtitle(text);
+}
+
+void ChordLibraryScene::drawChord(const Drawing& drawing) {
+    centreBoard(showOnBoard(drawing.pattern), false);
+    header_.setTitle(MY_UKE->makeChordDisplayName(drawing.key, drawing.type));
+    if (cleanView_) setCleanView(true);
+}
+
+void ChordLibraryScene::fadeTo(Drawing drawing) {
+    platform::Tweens& tweens = platform::engine().tweens();
+    std::weak_ptr<ukecode::FretboardView> weak = board_;
+    tweens.to(board_, {.time = BOARD_FADE_MS,
+                       .alpha = 0.0,
+                       .onComplete = [this, weak, drawing = std::move(drawing)] {
+                           auto board = weak.lock();
+                           if (!board) return;
+                           drawChord(drawing);
+                           platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+                       }});
+}
+
+// ---------------------------------------------------------------- choosing
+
+void ChordLibraryScene::pickerClosed(int key, int type) {
+    if (key == key_ && type == type_) return;
+    history_.push({key_, type_, variation_});
+    variation_ = 1;
+    count_ = MY_UKE->setChord(key, type);
+    Drawing drawing{fetchPattern(variation_), key, type};
+    setCounter();
+    key_ = key;
+    type_ = type;
+    showHistoryButtons();
+    fadeTo(std::move(drawing));
+}
+
+void ChordLibraryScene::requestVariation(int requested) {
+    const int r = std::clamp(requested, 1, std::max(1, count_));
+    if (r == variation_) return;
+    variation_ = r;
+    setCounter();
+    if (cleanView_) setCleanView(true);
+    centreBoard(showOnBoard(fetchPattern(variation_)), true);
+}
+
+void ChordLibraryScene::historyBack() {
+    if (auto entry = history_.back({key_, type_, variation_})) restore(*entry);
+    showHistoryButtons();
+}
+
+void ChordLibraryScene::historyForward() {
+    if (auto entry = history_.forward({key_, type_, variation_})) restore(*entry);
+    showHistoryButtons();
+}
+
+void ChordLibraryScene::restore(const ChordChoice& entry) {
+    count_ = MY_UKE->setChord(entry.chordKey, entry.chordType);
+    variation_ = std::clamp(entry.variation, 1, std::max(1, count_));
+    key_ = entry.chordKey;
+    type_ = entry.chordType;
+    setCounter();
+    fadeTo({fetchPattern(variation_), key_, type_});
+}
+
+void ChordLibraryScene::showHistoryButtons() {
+    if (cleanView_) {
+        savedHistoryBackShown_ = history_.canGoBack();
+        savedHistoryFwdShown_ = history_.canGoForward();
+        return;
+    }
+    buttons_.historyBack->setHidden(!history_.canGoBack());
+    buttons_.historyFwd->setHidden(!history_.canGoForward());
+}
+
+// ---------------------------------------------------------------- playback
+
+void ChordLibraryScene::showPlayButtons() {
+    buttons_.play->setHidden(cleanView_ || playing_);
+    buttons_.pause->setHidden(cleanView_ || !playing_);
+}
+
+void ChordLibraryScene::play() {
+    playing_ = true;
+    showPlayButtons();
+    if (board_->playingChordIsPaused()) {
+        board_->restartCurrentChord();
+    } else {
+        playFrom(1);
+    }
+}
+
+void ChordLibraryScene::playFrom(int startIndex) {
+    board_->playCurrentChord({.startIndex = startIndex, .onComplete = [this](bool paused) { playbackEnded(paused); }});
+}
+
+void ChordLibraryScene::pause() {
+    playing_ = false;
+    showPlayButtons();
+    board_->pauseCurrentChord();
+}
+
+void ChordLibraryScene::playbackEnded(bool paused) {
+    if (paused) return;
+    playing_ = false;
+    showPlayButtons();
+    if (!repeat_) return;
+    platform::engine().timers().cancel(repeatTimer_);
+    repeatTimer_ = platform::engine().timers().after(REPEAT_DELAY_MS, [this] {
+        repeatTimer_ = {};
+        // Checked when it fires: unticking repeat or starting a play meanwhile lets it pass.
+        if (!repeat_ || playing_) return;
+        playing_ = true;
+        showPlayButtons();
+        playFrom(STRUM_ONLY);
+    });
+}
+
+void ChordLibraryScene::stopPlayback() {
+    board_->stopCurrentChord();
+    platform::engine().timers().cancel(repeatTimer_);
+    repeatTimer_ = {};
+    playing_ = false;
+    showPlayButtons();
+}
+
+// ---------------------------------------------------------------- clean view
+
+void ChordLibraryScene::setCleanView(bool on) {
+    if (on) {
+        if (!cleanView_) {
+            savedHistoryBackShown_ = !buttons_.historyBack->isHidden();
+            savedHistoryFwdShown_ = !buttons_.historyFwd->isHidden();
+            cleanView_ = true;
+        }
+        for (const auto& button : {buttons_.repeat, buttons_.play, buttons_.pause, buttons_.help, buttons_.back,
+                                   buttons_.historyBack, buttons_.historyFwd}) {
+            button->setHidden(true);
+        }
+        picker_->HideAll(false);
+        // The counter stays in the header state, so leaving shows the variation on show.
+        header_.getState().subtitleObject->setText("");
+        header_.getState().titleObject->setY(CLEAN_TITLE_Y * layout::DISPLAY_SCALE + layout::TOP);
+        return;
+    }
+    if (!cleanView_) return;
+    cleanView_ = false;
+    for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back}) button->setHidden(false);
+    showPlayButtons();
+    buttons_.historyBack->setHidden(!savedHistoryBackShown_);
+    buttons_.historyFwd->setHidden(!savedHistoryFwdShown_);
+    picker_->HideAll(true);
+    setCounter();
+}
+
+std::unique_ptr<platform::Scene> makeChordLibraryScene() { return std::make_unique<ChordLibraryScene>(); }

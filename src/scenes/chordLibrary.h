@@ -1,0 +1,128 @@
+#pragma once
+
+// The chord library: every fingering ("variation") of a chosen key and chord type on the board, one
+// at a time. Swipes and the variation slider step through them, the picker footer chooses the chord,
+// play strums it (optionally again and again), and a history leads back and forward through the
+// chords left behind. A double tap at the top centre toggles a clean view without controls.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_spec.h"
+#include "platform/Scene.h"
+#include "platform/Timers.h"
+#include "scenes/chordLibraryGesture.h"
+#include "scenes/chordLibraryHistory.h"
+#include "ukecode/FretboardView.h"
+#include "utils/globals.h"
+
+class PickerFooter;
+
+class ChordLibraryScene : public platform::Scene {
+public:
+    static constexpr double BOARD_FADE_MS = 250;
+    static constexpr double REPEAT_DELAY_MS = 2000;
+    static constexpr double BOARD_TOP = -180;      // design units
+    static constexpr double BOARD_HEIGHT = 780;    // design units
+    static constexpr double HOTSPOT_SIZE = 30;     // units
+    static constexpr double CLEAN_TITLE_Y = 30;    // design units below the top inset
+    static constexpr int STRUM_ONLY = 5;           // the chord step where the strum begins
+
+    ChordLibraryScene();
+    ~ChordLibraryScene() override;
+
+    void create(const platform::SceneEvent& event) override;
+    void show(const platform::SceneEvent& event) override;
+    void hide(const platform::SceneEvent& event) override;
+
+    // What the controls do.
+    void pickerClosed(int key, int type);
+    // Clamped to 1..N; nothing happens when the result is the variation on show.
+    void requestVariation(int variation);
+    void historyBack();
+    void historyForward();
+    void play();
+    void pause();
+    // Ends any playback and cancels a pending repeat; the play button shows afterwards.
+    void stopPlayback();
+    void setCleanView(bool on);
+
+    // The part of a chord change that waits for the board's fade-out: the pattern drawn, the board
+    // centred at once and the title set.
+    struct Drawing {
+        ukecode::DisplayPattern pattern;
+        int key = 1;
+        int type = 1;
+    };
+    void drawChord(const Drawing& drawing);
+
+    int currentKey() const { return key_; }
+    int currentType() const { return type_; }
+    int variation() const { return variation_; }
+    int variationCount() const { return count_; }
+    bool repeatOn() const { return repeat_; }
+    bool cleanView() const { return cleanView_; }
+    const ChordHistory& history() const { return history_; }
+    ukecode::FretboardView& board() const { return *board_; }
+    const HeaderWithSubtitle& header() const { return header_; }
+    PickerFooter& picker() const { return *picker_; }
+    const HoldOrSwipeGesture& gesture() const { return gesture_; }
+    // The vertical offset the board is scrolled to for a pattern whose mean height is m.
+    static double centredOffset(double m);
+
+private:
+    struct Buttons {
+        std::shared_ptr<wtf_02::ImageButton> back, help, historyBack, historyFwd, repeat, play, pause;
+    };
+
+    void buildButtons();
+    void buildPicker();
+    bool onButton(const platform::TouchEvent& event);
+    void readDisplayOptions();
+    ukecode::DisplayPattern fetchPattern(int variation) const;
+    double showOnBoard(const ukecode::DisplayPattern& pattern);
+    void centreBoard(double meanHeight, bool animated);
+    void setCounter();
+    // Fades the board out, draws, and fades it back in.
+    void fadeTo(Drawing drawing);
+    void restore(const ChordChoice& entry);
+    void showHistoryButtons();
+    // Shows play or pause by whether a chord is playing (neither in clean view).
+    void showPlayButtons();
+    void playFrom(int startIndex);
+    void playbackEnded(bool paused);
+    void openHelp();
+
+    struct DisplayOptions {
+        bool fingering = true;
+        bool altColour = false;
+        bool openStrings = false;
+        bool notes = false;
+    };
+
+    std::shared_ptr<ukecode::FretboardView> board_;
+    HoldOrSwipeGesture gesture_;
+    HeaderWithSubtitle header_;
+    Buttons buttons_;
+    std::shared_ptr<PickerFooter> picker_;
+    std::shared_ptr<platform::DisplayObject> hotspot_;
+
+    int key_ = 1;
+    int type_ = 1;
+    int variation_ = 1;
+    int count_ = 0;
+    ChordHistory history_;
+    DisplayOptions options_;
+    bool repeat_ = false;
+    bool playing_ = false;
+    platform::TimerHandle repeatTimer_;
+
+    bool cleanView_ = false;
+    bool savedHistoryBackShown_ = false;
+    bool savedHistoryFwdShown_ = false;
+};
+
+// The help page of the chord library.
+std::vector<wtf_02::LineRecord> chordLibraryHelpPage();

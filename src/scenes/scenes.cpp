@@ -1,0 +1,39 @@
+#include "scenes/scenes.h"
+
+#include <string>
+
+#include "platform/SceneManager.h"
+
+namespace {
+
+struct Placeholder {
+    const char* scene;
+    const char* title;
+    const char* returnTo;
+};
+
+// Screens reached from the menus that are still to be built.
+constexpr Placeholder PLACEHOLDERS[] = {
+    {"chordFinder", "Chord Finder", "toolsMenu"},
+    {"scales", "Scales", "toolsMenu"},
+    {"chordProgressions", "Progressions", "toolsMenu"},
+    {"strummingPatterns", "Strumming", "toolsMenu"},
+    {"tuner", "Tuner", "toolsMenu"},
+    {"videoMenu", "Videos", "title"},
+    {"lessonMenu", "Lessons", "title"},
+    {"twitterFeed", "News", "title"},
+    {"options", "Options", "title"},
+    {"about", "About", "title"},
+};
+
+}  // namespace
+
+void registerScenes(platform::SceneManager& scenes) {
+    for (const Placeholder& p : PLACEHOLDERS) {
+        scenes.registerScene(std::string("scenes.") + p.scene,
+                             [p] { return makePlaceholderScene(p.title, p.returnTo); });
+    }
+    scenes.registerScene("scenes.title", makeTitleScene);
+    scenes.registerScene("scenes.toolsMenu", makeToolsMenuScene);
+    scenes.registerScene("scenes.chordLibrary", makeChordLibraryScene);
+}

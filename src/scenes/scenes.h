@@ -1,0 +1,23 @@
+#pragma once
+
+// Every screen of the app, registered with the scene manager under "scenes." and its module name.
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class Scene;
+class SceneManager;
+}  // namespace platform
+
+std::unique_ptr<platform::Scene> makeTitleScene();
+std::unique_ptr<platform::Scene> makeToolsMenuScene();
+std::unique_ptr<platform::Scene> makeChordLibraryScene();
+
+// A stand-in for a screen that is not built yet: it says so under its title and leads back to
+// returnTo with its back button and the back key.
+std::unique_ptr<platform::Scene> makePlaceholderScene(std::string title, std::string returnTo);
+
+// Registers every screen: a placeholder for each one that does not exist yet, so that no menu entry
+// leads nowhere, then the real ones.
+void registerScenes(platform::SceneManager& scenes);

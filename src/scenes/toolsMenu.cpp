@@ -1,0 +1,183 @@
+// The tools menu: the six practice tools along the menu wave, in a scroll view under the title bar.
+// The navigation parameters it was shown with are passed on to the tool chosen next.
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Scene.h"
+#include "platform/widgets/ScrollView.h"
+#include "scenes/menuLayout.h"
+#include "scenes/scenes.h"
+#include "scenes/toolsMenu.h"
+#include "utils/globals.h"
+#include "utils/globals_helpOverlay.h"
+
+namespace {
+
+constexpr double PAGE_TOP = 70;          // design units below the top inset
+constexpr double ENTRY_SPACING = 90;     // design units between entries
+constexpr double PAGE_END_SPACE = 80;    // units below the last entry
+
+std::vector<MenuEntry> toolEntries() {
+    const double ds = layout::DISPLAY_SCALE;
+    return {
+        {.label = "tuner_lt",
+         .dotId = "tunerB",
+         .dot = "new_pink_dot",
+         .symbolId = "tuner",
+         .symbol = "tuner_sym",
+         .goTo = "tuner",
+         .symbolX = -1,
+         .symbolY = 1},
+        {.label = "strumming_lt",
+         .dotId = "strummingB",
+         .dot = "new_yellow_dot",
+         .symbolId = "strumming",
+         .symbol = "strumming_sym",
+         .goTo = "strummingPatterns",
+         .labelXAdjust = -15 * ds},
+        {.label = "chords_lt",
+         .dotId = "chordsB",
+         .dot = "new_blue_dot",
+         .symbolId = "chords",
+         .symbol = "chords_sym",
+         .goTo = "chordLibrary",
+         .labelXAdjust = 10 * ds},
+        {.label = "finder_lt",
+         .dotId = "chordsB",
+         .dot = "new_pink_dot",
+         .symbolId = "chords",
+         .symbol = "chords_sym",
+         .goTo = "chordFinder"},
+        {.label = "progressions_lt",
+         .dotId = "progressionsB",
+         .dot = "new_yellow_dot",
+         .symbolId = "progressions",
+         .symbol = "progressions_sym",
+         .goTo = "chordProgressions",
+         .labelXAdjust = -15 * ds,
+         .symbolY = 1},
+        {.label = "scales_lt",
+         .dotId = "scalesB",
+         .dot = "new_blue_dot",
+         .symbolId = "scales",
+         .symbol = "scales_sym",
+         .goTo = "scales",
+         .labelXAdjust = 10 * ds,
+         .symbolY = 3},
+    };
+}
+
+class ToolsMenuScene : public platform::Scene {
+public:
+    void create(const platform::SceneEvent&) override {
+        returnTo = "title";
+        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+
+        wtf_02::addWidgetList(view(),
+                              {
+                                  {.type = "image",
+                                   .id = "backdrop",
+                                   .x = layout::CX,
+                                   .y = layout::TOP,
+                                   .asset = "fin_ukulele",
+                                   .anchorY = 0},
+                                  {.type = "image",
+                                   .id = "titleBar",
+                                   .x = layout::CX,
+                                   .y = layout::TOP,
+                                   .asset = "tools_title_bar",
+                                   .anchorY = 0},
+                                  {.type = "imageButton",
+                                   .id = "back",
+                                   .style = "backButton",
+                                   .x = BUTTONX(1, 5),
+                                   .y = layout::HEADER_BUTTON_Y,
+                                   .goTo = "title"},
+                                  {.type = "imageButton",
+                                   .id = "help",
+                                   .style = "helpButton",
+                                   .x = BUTTONX(5, 5),
+                                   .y = layout::HEADER_BUTTON_Y + 10},
+                              },
+                              onTouch);
+        helpButton_ = wtf_02::findWidgetById<wtf_02::ImageButton>(view(), "help");
+
+        const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
+        platform::ScrollViewOptions options;
+        options.id = "toolsPage";
+        options.top = top;
+        options.width = layout::W;
+        options.height = layout::H;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.showScrollBar = true;
+        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+
+        std::vector<wtf_02::WidgetSpec> entries;
+        const std::vector<MenuEntry> tools = toolEntries();
+        for (int i = 1; i <= 6; ++i) {
+            const double y = -50 + i * ENTRY_SPACING * layout::DISPLAY_SCALE;
+            for (auto& spec : menuEntrySpecs(i, tools[static_cast<std::size_t>(i - 1)], y)) {
+                entries.push_back(std::move(spec));
+            }
+        }
+        wtf_02::addWidgetList(*page_, entries, onTouch, {.parentView = page_, .headerOffset = top});
+        page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
+    }
+
+    void show(const platform::SceneEvent& event) override {
+        if (event.phase != platform::ScenePhase::Will) return;
+        ANALYTIC("toolsMenu");
+        const auto* params = event.paramsAs<NavigationParams>();
+        if (params != nullptr && params->resetScreen) page_->scrollToPosition({.y = 0, .time = 0});
+        params_ = event.params != nullptr ? *event.params : std::any{};
+        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(helpButton_, SHOW_FIRST_RUN_HELP);
+    }
+
+private:
+    bool touched(const platform::TouchEvent& event) {
+        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+        if (spec != nullptr && spec->id == "help") {
+            if (event.phase == platform::TouchPhase::Ended) openScreenHelp(helpButton_, toolsMenuHelpPage());
+            return true;
+        }
+        return GOTO(event, params_);
+    }
+
+    std::shared_ptr<platform::ScrollView> page_;
+    std::shared_ptr<wtf_02::ImageButton> helpButton_;
+    std::any params_;
+};
+
+}  // namespace
+
+std::vector<wtf_02::LineRecord> toolsMenuHelpPage() {
+    return {
+        {.text = "Practice Tools", .font = "script", .size = 36, .xOffs = layout::CX, .anchor = 0.5},
+        {.spacing = 20},
+        {.text = "There are lots of ways to practise with your ukulele: scales, chords, chord "
+                 "progressions, strumming and more."},
+        {.text = ""},
+        {.text = "This section holds all the tools we have developed so far to help you practise."},
+        {.text = ""},
+        {.text = "We will be adding more tools in the coming months, for strumming, for finding your "
+                 "way around the fretboard and for rhythm, so keep the app up to date."},
+        {.text = ""},
+        {.text = "We would love to hear how the tools have helped you, and which tools you would like "
+                 "us to make next."},
+        {.text = ""},
+        {.text = "Send us your comments and feedback with the feedback button on the about screen, or by "
+                 "e-mail to " +
+                 std::string(SUPPORT_EMAIL) + "."},
+        {.text = ""},
+    };
+}
+
+std::unique_ptr<platform::Scene> makeToolsMenuScene() { return std::make_unique<ToolsMenuScene>(); }

@@ -1,0 +1,328 @@
+// The sound and motion half of the fretboard view: flashes, plucks, strums, and chord and scale
+// playback. Playback advances by one pending timer step at a time; every start, restart and stop
+// opens a new generation, so a step left pending from an earlier one finds itself stale and does
+// nothing.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "ukecode/FretboardView.h"
+
+namespace ukecode {
+
+namespace geo = fretboard_geometry;
+
+namespace {
+
+constexpr double FLASH_DELAY_MS = 150;
+constexpr double FLASH_MS = 500;
+constexpr double FLASH_GROWTH = 2.5;  // marker scale at the end of a flash
+constexpr double PLUCK_MS = 500;      // the bright copy narrowing back onto the string
+constexpr double PLUCK_WIDTH = 2.5;   // its horizontal scale when the string is struck
+constexpr double STRING_RETURN_MS = 250;
+constexpr double PLUCK_SETTLE_MS = 350;
+constexpr double STRUCK_STRING_ALPHA = 0.25;
+
+// Waits after each chord step: three picks, the pause before the strum, the strum, then the end.
+constexpr std::array<double, FretboardView::CHORD_STEPS> CHORD_DELAYS = {
+    FretboardView::PICK_DELAY_MS,  FretboardView::PICK_DELAY_MS,
+    FretboardView::PICK_DELAY_MS,  2 * FretboardView::PICK_DELAY_MS,
+    FretboardView::STRUM_DELAY_MS, FretboardView::STRUM_DELAY_MS,
+    FretboardView::STRUM_DELAY_MS, 1};
+
+constexpr std::array<int, geo::NUM_COLUMNS> STRING_ORDER = {1, 2, 3, 4};
+constexpr std::array<int, geo::NUM_COLUMNS> MIRRORED_ORDER = {4, 3, 2, 1};
+
+int mirroredColumn(int string, bool leftHanded) {
+    return leftHanded ? geo::NUM_COLUMNS + 1 - string : string;
+}
+
+std::string sampleNoteName(std::string_view note) {
+    std::string name(note);
+    std::replace(name.begin(), name.end(), '#', 's');
+    return name;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- engine helpers
+
+platform::TimerHandle FretboardView::after(double ms, std::function<void()> callback) {
+    return platform::engine().timers().after(ms, std::move(callback), weak_from_this());
+}
+
+void FretboardView::cancelTween(platform::TweenHandle& handle) {
+    if (handle) {
+        if (platform::Engine* engine = platform::Engine::current()) engine->tweens().cancel(handle);
+    }
+    handle = {};
+}
+
+std::function<void()> FretboardView::guarded(std::function<void()> callback) {
+    // Tween targets may outlive the view when someone else holds them.
+    return [alive = weak_from_this(), callback = std::move(callback)] {
+        if (!alive.expired()) callback();
+    };
+}
+
+std::string FretboardView::sampleKey(int column, int fret) const {
+    const NoteWithOctave note = myUke().getAltNoteName(column, fret);
+    if (note.name.empty()) return {};
+    return std::string(note.name) + std::to_string(note.octave);
+}
+
+void FretboardView::playSample(const std::string& key) {
+    if (setup_.audio == nullptr || key.empty() || !setup_.findNoteSample) return;
+    if (const platform::Sound* sound = setup_.findNoteSample(key)) setup_.audio->play(sound);
+}
+
+// ---------------------------------------------------------------- flashes and plucks
+
+void FretboardView::flash(int column, int fret, FlashOptions options) {
+    if (column < 1 || column > geo::NUM_COLUMNS || (!options.isPeg && !validPlace(fret, column))) return;
+    const bool open = options.isPeg || fret == 0;
+    if (open && !options.showOpen) return;
+
+    platform::Tweens& tweens = platform::engine().tweens();
+    platform::TweenHandle& markerTween =
+        options.isPeg ? stringParts(column).pegTween : place(fret, column).markerTween;
+    const std::shared_ptr<platform::Circle>& marker =
+        options.isPeg ? tunerMarker(column) : fingerMarker(fret, column);
+    cancelTween(markerTween);
+    marker->setAlpha(1);
+    marker->setScale(1);
+    marker->setVisible(true);
+    markerTween = tweens.to(marker, {.time = FLASH_MS,
+                                     .delay = FLASH_DELAY_MS,
+                                     .alpha = 0,
+                                     .xScale = FLASH_GROWTH,
+                                     .yScale = FLASH_GROWTH,
+                                     .onComplete = guarded([marker = marker.get(), &markerTween] {
+                                         marker->setVisible(false);
+                                         markerTween = {};
+                                     })});
+
+    if (options.skipDot || options.isPeg) return;
+    Place& p = place(fret, column);
+    cancelTween(p.dotFade);
+    showOneDot(column, fret, "0", false);
+    p.dotFade =
+        tweens.to(p.dot, {.time = FLASH_MS, .delay = FLASH_DELAY_MS, .alpha = 0, .onComplete = guarded([&p] {
+                                                                                     p.dot->setVisible(false);
+                                                                                     p.dotFade = {};
+                                                                                 })});
+}
+
+void FretboardView::pluck(int column, double speed) {
+    if (column < 1 || column > geo::NUM_COLUMNS) return;
+    StringParts& parts = stringParts(column);
+    platform::Tweens& tweens = platform::engine().tweens();
+    cancelTween(parts.pluckTween);
+    // The string may still be fading back from an earlier pluck.
+    cancelTween(parts.lineTween);
+    parts.line->setAlpha(STRUCK_STRING_ALPHA);
+    parts.pluck->setAlpha(1);
+    parts.pluck->setXScale(PLUCK_WIDTH);
+    parts.pluckTween =
+        tweens.to(parts.pluck,
+                  {
+                      .time = PLUCK_MS * speed,
+                      .alpha = 0,
+                      .xScale = 1,
+                      .onComplete = guarded([this, &parts, speed] {
+                          platform::Tweens& t = platform::engine().tweens();
+                          parts.lineTween =
+                              t.to(parts.line, {.time = STRING_RETURN_MS * speed,
+                                                .alpha = STRING_ALPHA,
+                                                .onComplete = guarded([&parts] { parts.lineTween = {}; })});
+                          parts.pluckTween =
+                              t.to(parts.pluck, {.time = PLUCK_SETTLE_MS * speed,
+                                                 .alpha = 0,
+                                                 .xScale = 1,
+                                                 .onComplete = guarded([&parts] { parts.pluckTween = {}; })});
+                      }),
+                  });
+}
+
+void FretboardView::pluckString(int column, int fret, PluckOptions options) {
+    if (column < 1 || column > geo::NUM_COLUMNS || (!options.isPeg && !validPlace(fret, column))) return;
+    flash(column, fret, {.isPeg = options.isPeg, .showOpen = options.showOpen});
+    pluck(column, 1);
+    playSample(sampleKey(column, options.isPeg ? 0 : fret));
+}
+
+// ---------------------------------------------------------------- strums
+
+void FretboardView::soundString(int column, int fret, double speed, const StrumOptions& options) {
+    if (!validPlace(fret, column)) return;
+    flash(column, fret, {.skipDot = true, .showOpen = options.showOpen});
+    pluck(column, speed);
+    if (options.playSound) playSample(sampleKey(column, fret));
+}
+
+void FretboardView::strumColumns(const std::array<int, geo::NUM_COLUMNS>& columns, double delayMs,
+                                 double speed, const FretsByColumn& frets, const StrumOptions& options) {
+    auto fretOf = [&frets](int column) { return frets[static_cast<std::size_t>(column - 1)]; };
+    soundString(columns[0], fretOf(columns[0]), speed, options);
+    for (std::size_t i = 1; i < columns.size(); ++i) {
+        const int column = columns[i];
+        const int fret = fretOf(column);
+        after(static_cast<double>(i) * delayMs,
+              [this, column, fret, speed, options] { soundString(column, fret, speed, options); });
+    }
+}
+
+void FretboardView::strumStrings(double delayMs, double speed, const FretsByColumn& frets,
+                                 StrumOptions options) {
+    strumColumns(myUke().leftHandModeActive ? MIRRORED_ORDER : STRING_ORDER, delayMs, speed, frets, options);
+}
+
+void FretboardView::strumStringsWithDirection(double delayMs, double speed, std::string_view direction,
+                                              StrumOptions options) {
+    const bool leftHanded = myUke().leftHandModeActive;
+    if (direction == "D") {
+        strumColumns(leftHanded ? MIRRORED_ORDER : STRING_ORDER, delayMs, speed, {}, options);
+    } else if (direction == "U") {
+        strumColumns(leftHanded ? STRING_ORDER : MIRRORED_ORDER, delayMs, speed, {}, options);
+    }
+}
+
+// ---------------------------------------------------------------- chord playback
+
+void FretboardView::playCurrentChord(ChordPlayOptions options) {
+    const ChordFingering fingering = myUke().getChordFingeringPattern();
+    ChordPlayback& play = chordPlay_;
+    play.onComplete = std::move(options.onComplete);
+    play.leftHanded = myUke().leftHandModeActive;
+    play.frets = fingering.frets;
+    for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
+        const int string = mirroredColumn(column, play.leftHanded);
+        const std::string key = sampleKey(column, fingering.frets[static_cast<std::size_t>(column - 1)]);
+        play.notes[static_cast<std::size_t>(string - 1)] = key;
+        play.notes[static_cast<std::size_t>(string + 3)] = key;
+    }
+    play.playing = true;
+    play.paused = false;
+    play.index = std::clamp(options.startIndex, 1, CHORD_STEPS + 1);
+    chordStep(++play.generation);
+}
+
+void FretboardView::chordStep(std::uint64_t generation) {
+    ChordPlayback& play = chordPlay_;
+    if (generation != play.generation || !play.playing) return;
+    if (play.index > CHORD_STEPS || play.paused) {
+        finishChord();
+        return;
+    }
+    const int string = play.index > geo::NUM_COLUMNS ? play.index - geo::NUM_COLUMNS : play.index;
+    const int column = mirroredColumn(string, play.leftHanded);
+    const bool showOpen = setup_.chordOpenStrings && setup_.chordOpenStrings();
+    flash(column, play.frets[static_cast<std::size_t>(column - 1)], {.skipDot = true, .showOpen = showOpen});
+    pluck(column, 1);
+    playSample(play.notes[static_cast<std::size_t>(play.index - 1)]);
+    const double wait = CHORD_DELAYS[static_cast<std::size_t>(play.index - 1)];
+    // The index names the step that is due, so a pause keeps the note that comes next.
+    ++play.index;
+    after(wait, [this, generation] { chordStep(generation); });
+}
+
+void FretboardView::finishChord() {
+    ChordPlayback& play = chordPlay_;
+    play.playing = false;
+    ++play.generation;
+    // The callback may start a new playback, which replaces the one kept here.
+    if (auto onComplete = play.onComplete) onComplete(play.paused);
+}
+
+void FretboardView::pauseCurrentChord() {
+    chordPlay_.paused = true;
+}
+
+void FretboardView::restartCurrentChord() {
+    chordPlay_.playing = true;
+    chordPlay_.paused = false;
+    chordStep(++chordPlay_.generation);
+}
+
+void FretboardView::stopCurrentChord() {
+    if (chordPlay_.playing) finishChord();
+}
+
+// ---------------------------------------------------------------- scale playback
+
+void FretboardView::playCurrentScale(ScalePlayOptions options) {
+    const Uke& uke = myUke();
+    const std::vector<ScaleNoteEntry> entries = uke.getScaleData(options.variation);
+    const std::vector<int> octaves = uke.getScaleOctaves();
+    // The scale and its closing root; shorter when the variation has no data.
+    const std::size_t count =
+        std::min({static_cast<std::size_t>(uke.getScaleLength()) + 1, entries.size(), octaves.size()});
+
+    ScalePlayback& play = scalePlay_;
+    play.steps.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+        const ScaleNoteEntry& entry = entries[i];
+        ScaleStep step{.sampleKey = sampleNoteName(entry.note) + std::to_string(octaves[i])};
+        if (options.variation == 0) {
+            step.places = entry.positions;
+        } else if (!entry.positions.empty()) {
+            step.places = {entry.positions.front()};
+            step.column = entry.positions.front().column;
+        }
+        play.steps.push_back(std::move(step));
+    }
+    if (options.pingpong && count >= 2) {
+        for (std::size_t i = count - 1; i-- > 0;) play.steps.push_back(play.steps[i]);
+    }
+    play.onComplete = std::move(options.onComplete);
+    play.playing = true;
+    play.paused = false;
+    play.index = 0;
+    scaleStep(++play.generation);
+}
+
+void FretboardView::scaleStep(std::uint64_t generation) {
+    ScalePlayback& play = scalePlay_;
+    if (generation != play.generation || !play.playing) return;
+    if (play.index >= play.steps.size()) {
+        stopCurrentScale();
+        return;
+    }
+    if (play.paused) {
+        finishScale();
+        return;
+    }
+    const ScaleStep& step = play.steps[play.index];
+    for (const Position& position : step.places)
+        flash(position.column, position.fret, {.skipDot = true, .showOpen = true});
+    if (step.column != 0) pluck(step.column, 1);
+    playSample(step.sampleKey);
+    ++play.index;
+    after(SCALE_DELAY_MS, [this, generation] { scaleStep(generation); });
+}
+
+void FretboardView::finishScale() {
+    ScalePlayback& play = scalePlay_;
+    play.playing = false;
+    ++play.generation;
+    if (auto onComplete = play.onComplete) onComplete(play.paused);
+}
+
+void FretboardView::pauseCurrentScale() {
+    scalePlay_.paused = true;
+}
+
+void FretboardView::restartCurrentScale() {
+    scalePlay_.playing = true;
+    scalePlay_.paused = false;
+    scaleStep(++scalePlay_.generation);
+}
+
+void FretboardView::stopCurrentScale() {
+    if (scalePlay_.playing) finishScale();
+}
+
+}  // namespace ukecode

@@ -1,0 +1,210 @@
+// The metronome: tick times, the count-in, beat and frame callbacks, the click and the flash.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "FretboardFixture.h"
+#include "classes/TempoWidget.h"
+
+namespace fretboard_test {
+namespace {
+
+class TempoWidgetTest : public FretboardFixture {
+protected:
+    std::unique_ptr<TempoWidget> makeWidget(TempoWidgetOptions options) {
+        options.parent = &harness.engine().stage().root();
+        options.audio = &audio;
+        options.click = audio.find("progressionBeat");
+        return std::make_unique<TempoWidget>(std::move(options));
+    }
+
+    int ticks() const { return static_cast<int>(played.size()); }
+};
+
+TEST_F(TempoWidgetTest, TicksFollowTheTempoAndANewTempoFromTheNextTick) {
+    auto widget = makeWidget({.bpm = 60, .delay = 1});
+    EXPECT_EQ(widget->backgroundLabel().text(), "60");
+    widget->start();
+    advanceTo(1500);
+    widget->setBPM(95);
+    EXPECT_EQ(widget->backgroundLabel().text(), "95");
+    EXPECT_EQ(widget->foregroundLabel().text(), "95");
+    EXPECT_NEAR(widget->delay, 631.58, 0.01);
+    advanceTo(3300);
+    const double interval = 60000.0 / 95;
+    const std::vector<double> expected = {0, 1000, 2000, 2000 + interval, 2000 + 2 * interval};
+    ASSERT_EQ(playedTimes().size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(playedTimes()[i], expected[i], 1e-6) << i;
+}
+
+TEST_F(TempoWidgetTest, FractionalIntervalsDoNotAddUp) {
+    auto widget = makeWidget({.bpm = 180});
+    widget->start();
+    advanceTo(100 * 1000.0 / 3 * 10 + 1);
+    ASSERT_EQ(ticks(), 1001);
+    for (int i = 0; i < ticks(); ++i)
+        EXPECT_NEAR(played[static_cast<std::size_t>(i)].timeMs, i * 1000.0 / 3, 1e-6);
+}
+
+TEST_F(TempoWidgetTest, CountInThenBeatBeforeFrame) {
+    struct Case {
+        const char* name;
+        int beats, delay, ticks;
+        std::vector<std::string> expected;  // tick number and callback, in call order
+    };
+    const Case cases[] = {
+        {"beats 4, count-in of 4",
+         4,
+         5,
+         13,
+         {"5 beat", "5 frame", "6 frame", "7 frame", "8 frame", "9 beat", "9 frame", "10 frame", "11 frame",
+          "12 frame", "13 beat", "13 frame"}},
+        {"every tick a beat, no count-in",
+         1,
+         1,
+         3,
+         {"1 beat", "1 frame", "2 beat", "2 frame", "3 beat", "3 frame"}},
+        {"beats 3, count-in of 1", 3, 2, 5, {"2 beat", "2 frame", "3 frame", "4 frame", "5 beat", "5 frame"}},
+        {"no count-in end", 2, 0, 6, {}},
+    };
+    for (const Case& c : cases) {
+        played.clear();
+        std::vector<std::string> calls;
+        auto widget = makeWidget({.bpm = 120, .beats = c.beats, .delay = c.delay});
+        widget->beatCallback = [&] { calls.push_back(std::to_string(ticks()) + " beat"); };
+        widget->frameCallback = [&] { calls.push_back(std::to_string(ticks()) + " frame"); };
+        const double start = now();
+        widget->start();
+        advanceTo(start + 500.0 * (c.ticks - 1) + 1);
+        EXPECT_EQ(ticks(), c.ticks) << c.name;
+        EXPECT_EQ(calls, c.expected) << c.name;
+        widget->stop();
+    }
+}
+
+TEST_F(TempoWidgetTest, ANewFrameCountTakesEffectAtTheNextReload) {
+    std::vector<int> beats;
+    auto widget =
+        makeWidget({.bpm = 120, .beats = 4, .delay = 1, .beatCallback = [&] { beats.push_back(ticks()); }});
+    widget->start();
+    advanceTo(501);
+    widget->setFrameCount(2);
+    advanceTo(500 * 8 + 1);
+    EXPECT_EQ(beats, (std::vector<int>{1, 5, 7, 9}));
+}
+
+TEST_F(TempoWidgetTest, StartWhileRunningAndStopWhileStoppedChangeNothing) {
+    int frames = 0;
+    auto widget = makeWidget({.bpm = 60, .delay = 2, .frameCallback = [&] { ++frames; }});
+    widget->stop();
+    EXPECT_FALSE(widget->active);
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 0);
+
+    widget->start();
+    advanceTo(500);
+    widget->start();
+    EXPECT_EQ(widget->currentDelay, 1) << "the count-in went on";
+    advanceTo(2500);
+    EXPECT_EQ(playedTimes(), (std::vector<double>{0, 1000, 2000}));
+    EXPECT_EQ(frames, 2);
+
+    widget->stop();
+    EXPECT_FALSE(widget->isTickPending());
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 0);
+    advanceTo(5000);
+    EXPECT_EQ(ticks(), 3);
+
+    // Starting again counts in again.
+    widget->start();
+    EXPECT_EQ(frames, 2);
+    advanceTo(6001);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(TempoWidgetTest, TheClickCanBeSilencedWithoutTouchingTheBeat) {
+    int frames = 0;
+    auto widget = makeWidget({.bpm = 60, .delay = 1, .frameCallback = [&] { ++frames; }});
+    widget->start(true);
+    EXPECT_EQ(ticks(), 0) << "a silent first tick";
+    EXPECT_EQ(frames, 1);
+    widget->toggleClick();
+    advanceTo(1001);
+    EXPECT_EQ(ticks(), 0);
+    EXPECT_EQ(frames, 2);
+    EXPECT_DOUBLE_EQ(widget->foreground->alpha(), 1) << "the flash runs without the click";
+    widget->toggleClick();
+    advanceTo(2001);
+    EXPECT_EQ(ticks(), 1);
+    EXPECT_EQ(frames, 3);
+}
+
+TEST_F(TempoWidgetTest, EachTickFlashesTheForeground) {
+    auto widget = makeWidget({.bpm = 60});
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 0) << "invisible while stopped";
+    widget->start();
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 1);
+    EXPECT_DOUBLE_EQ(widget->foreground->alpha(), 1);
+    EXPECT_TRUE(widget->isFading());
+    advanceTo(300);
+    EXPECT_DOUBLE_EQ(widget->foreground->alpha(), 0);
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 1) << "the dim badge stays between ticks";
+    EXPECT_FALSE(widget->isFading());
+}
+
+TEST_F(TempoWidgetTest, AFrameCallbackThatStopsTheWidgetEndsTheChain) {
+    std::unique_ptr<TempoWidget> widget;
+    int frames = 0;
+    widget = makeWidget({.bpm = 60, .delay = 2, .frameCallback = [&] {
+                             if (++frames == 2) widget->stop();
+                         }});
+    widget->start();
+    advanceTo(2500);
+    EXPECT_FALSE(widget->active);
+    EXPECT_FALSE(widget->isTickPending());
+    EXPECT_DOUBLE_EQ(widget->widget->alpha(), 0) << "no flash after the stop";
+    advanceTo(6000);
+    EXPECT_EQ(ticks(), 3);
+    EXPECT_EQ(frames, 2);
+}
+
+TEST_F(TempoWidgetTest, ACallbackMayDestroyTheWidget) {
+    std::unique_ptr<TempoWidget> widget;
+    widget = makeWidget({.bpm = 60, .delay = 1, .beatCallback = [&] { widget.reset(); }});
+    widget->start();
+    EXPECT_EQ(widget, nullptr);
+    advanceTo(3000);
+    EXPECT_EQ(ticks(), 1);
+}
+
+TEST(TickScheduleTest, LateTimersNeverAccumulate) {
+    const double interval = 60000.0 / 180;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> lateness(0, 1000.0 / 60);
+    TickSchedule schedule;
+    double now = 0;
+    schedule.start(now, interval);
+    double worst = 0;
+    for (int tick = 1; tick <= 1000; ++tick) {
+        const double wait = schedule.next(now, interval);
+        now += wait + lateness(random);
+        worst = std::max(worst, std::abs(now - tick * interval));
+    }
+    EXPECT_LE(worst, 1000.0 / 60);
+    EXPECT_NEAR(schedule.nextIdealTime(), 1000 * interval, 1e-6);
+}
+
+TEST(TickScheduleTest, ANewIntervalStartsFromTheTickThatUsesIt) {
+    TickSchedule schedule;
+    schedule.start(0, 1000);
+    EXPECT_DOUBLE_EQ(schedule.next(5, 1000), 995);
+    EXPECT_DOUBLE_EQ(schedule.next(1010, 500), 490) << "ideal 1000 plus the new interval";
+    EXPECT_DOUBLE_EQ(schedule.next(1500, 500), 500);
+    // A stall of several intervals starts afresh instead of catching up in a burst.
+    EXPECT_DOUBLE_EQ(schedule.next(9000, 500), 500);
+    EXPECT_DOUBLE_EQ(schedule.nextIdealTime(), 9500);
+}
+
+}  // namespace
+}  // namespace fretboard_test

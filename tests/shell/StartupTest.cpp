@@ -1,0 +1,237 @@
+// Start-up through the headless engine, with a local server standing in for the maker's server:
+// offline first launches, good and bad downloads of the app-data file, and the order of the chain.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "ShellApp.h"
+#include "TestServer.h"
+#include "classes/ChordProgressionLibrary.h"
+#include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+#include "platform/SystemControls.h"
+#include "platform/SystemInfo.h"
+#include "platform/widgets/ActivityIndicator.h"
+#include "platform/widgets/Alert.h"
+#include "ukecode/Uke.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string APP_DATA_PATH = "/app/resource/SMR_APP_DATA.json";
+
+// The number of progressions the shipped copy lists (those with a sequence).
+int shippedProgressionCount() {
+    const auto text =
+        platform::readFile(platform::pathFor("data/SMR_APP_DATA.json", platform::Folder::Resource));
+    int count = 0;
+    for (const json& record : json::parse(text.value_or("{}")).value("Progressions", json::array())) {
+        if (record.value("Prog", "") != "") ++count;
+    }
+    return count;
+}
+
+// An app-data file with the given progression names and one message.
+std::string appData(const std::vector<std::string>& names, int videoVersion = 1) {
+    json file = {{"Preferences", {{{"VideoVersion", videoVersion}, {"ClubVersion", 1}}}},
+                 {"Messages", json::array()},
+                 {"Progressions", json::array()}};
+    for (const std::string& name : names) {
+        file["Progressions"].push_back({{"Name", name}, {"Prog", "I,IV,V"}, {"Desc", ""}, {"Notes", ""}});
+    }
+    return file.dump();
+}
+
+std::string progressionNames() {
+    std::string names;
+    for (const std::string& name : CHORD_PROGRESSIONS->getDisplayNameList()) names += name + ";";
+    return names;
+}
+
+}  // namespace
+
+TEST(Startup, FirstLaunchOfflineRunsOnTheShippedCopies) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> server;
+    };
+    const Case cases[] = {
+        {"no server set", std::nullopt},
+        {"server refuses the connection", "http://127.0.0.1:1"},
+    };
+    for (const Case& c : cases) {
+        ShellApp app({.server = c.server});
+        ASSERT_TRUE(app.startToTitle()) << c.name;
+        ASSERT_NE(CHORD_PROGRESSIONS, nullptr) << c.name;
+        EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount()) << c.name;
+        EXPECT_GT(CHORD_PROGRESSIONS->size(), 0) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(app.documents("SMR_APP_DATA.json"))) << c.name;
+        ASSERT_NE(MY_UKE, nullptr) << c.name;
+        EXPECT_TRUE(app.logged("Download of SMR_APP_DATA.json failed")) << c.name;
+
+        // The last step ran after the request had failed.
+        std::vector<std::string> order;
+        for (const std::string& line : app.log()) {
+            for (const char* mark : {"Download of SMR_APP_DATA.json failed", "### START_APP - LAST ONE!"}) {
+                if (line.find(mark) != std::string::npos) order.push_back(mark);
+            }
+        }
+        EXPECT_EQ(order, (std::vector<std::string>{"Download of SMR_APP_DATA.json failed",
+                                                   "### START_APP - LAST ONE!"}))
+            << c.name;
+    }
+}
+
+TEST(Startup, TheChainRunsItsRequestsOneAfterAnother) {
+    TestServer server;
+    server.reply(APP_DATA_PATH, {.body = appData({"Served"}), .delayMs = 50});
+    for (const char* path : {"/a", "/b", "/c"}) server.reply(path, {.body = "{}", .delayMs = 50});
+
+    ShellApp app({.server = server.url()});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(server.paths().front(), APP_DATA_PATH);
+    EXPECT_EQ(server.mostAtOnce(), 1);
+
+    // A chain of steps that each wait for a slow request before they call CHAIN.
+    std::vector<std::string> finished;
+    auto step = [&](const std::string& path) -> ChainStep {
+        return [&, path](const ChainRecordPtr& record) {
+            app.engine().service<platform::Http>()->get(server.url() + path, {},
+                                                        [&, path, record](const platform::HttpResponse&) {
+                                                            finished.push_back(path);
+                                                            CHAIN(record);
+                                                        });
+        };
+    };
+    auto chain = std::make_shared<ChainRecord>();
+    chain->functions = {step("/a"), step("/b"), step("/c"),
+                        [&](const ChainRecordPtr&) { finished.push_back("end"); }};
+    CHAIN(chain);
+    ASSERT_TRUE(app.harness().advanceUntil([&] { return finished.size() == 4; }, 10'000));
+    EXPECT_EQ(finished, (std::vector<std::string>{"/a", "/b", "/c", "end"}));
+    EXPECT_EQ(server.mostAtOnce(), 1);
+    EXPECT_EQ(chain->index, 4);
+}
+
+TEST(Startup, AGoodDownloadIsSavedAndUsedUnlessTheLocalListIsForced) {
+    const std::string body = appData({"Downloaded one", "Downloaded two"});
+    for (const bool useLocal : {false, true}) {
+        TestServer server;
+        server.reply(APP_DATA_PATH, {.body = body});
+        ShellApp app(
+            {.server = server.url(), .beforeStart = [&] { build::USE_LOCAL_DOWNLOAD_LIST = useLocal; }});
+        ASSERT_TRUE(app.startToTitle());
+        EXPECT_EQ(readText(app.documents("SMR_APP_DATA.json")), body)
+            << "saved unchanged, useLocal " << useLocal;
+        if (useLocal) {
+            EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+        } else {
+            EXPECT_EQ(progressionNames(), "Downloaded one;Downloaded two;");
+        }
+    }
+}
+
+TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
+    const std::string kept = appData({"Kept from an earlier run"});
+    const std::string html = "<html><body>502 Bad Gateway</body></html>";
+    struct Case {
+        const char* name;
+        TestServer::Reply reply;
+        bool earlierCopy;
+        const char* expected;  // progression names, or "shipped"
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"error status with a JSON body",
+         {.status = 500, .body = appData({"From an error page"})},
+         true,
+         "Kept from an earlier run;",
+         "failed with status 500"},
+        {"error page",
+         {.status = 404, .body = html},
+         true,
+         "Kept from an earlier run;",
+         "failed with status 404"},
+        {"undecodable body",
+         {.status = 200, .body = html},
+         true,
+         "Kept from an earlier run;",
+         "Decode failed at 1: "},
+        {"JSON that is not an object",
+         {.status = 200, .body = "[1, 2]"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
+        {"undecodable body, no earlier copy",
+         {.status = 200, .body = html},
+         false,
+         "shipped",
+         "Decode failed at"},
+    };
+    for (const Case& c : cases) {
+        TestServer server;
+        server.reply(APP_DATA_PATH, c.reply);
+        ShellApp app({.server = server.url(), .beforeStart = [&] {
+                          if (c.earlierCopy) {
+                              ASSERT_TRUE(platform::writeFileAtomic(
+                                  platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), kept));
+                          }
+                      }});
+        ASSERT_TRUE(app.startToTitle()) << c.name;
+        if (std::string(c.expected) == "shipped") {
+            EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount()) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(app.documents("SMR_APP_DATA.json"))) << c.name;
+        } else {
+            EXPECT_EQ(progressionNames(), c.expected) << c.name;
+            EXPECT_EQ(readText(app.documents("SMR_APP_DATA.json")), kept) << c.name;
+        }
+        EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+    }
+}
+
+TEST(Startup, AnUndecodableDocumentsCopyFallsBackToTheShippedOne) {
+    ShellApp app({.beforeStart = [] {
+        ASSERT_TRUE(
+            platform::writeFileAtomic(platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents),
+                                      "{\"Progressions\": [trunc"));
+    }});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+    EXPECT_TRUE(app.logged("Decode failed at"));
+}
+
+TEST(Startup, SystemControlsAndKeysByPlatform) {
+    struct Case {
+        const char* device;
+        bool keptAwake, gesturesDeferred, backKeyHandled;
+    };
+    const Case cases[] = {
+        {"android", true, false, true},
+        {"iphone", true, true, false},  // iOS has no back key: the app defers the edge gestures instead
+        {"mac-simulator", false, false, true},
+    };
+    for (const Case& c : cases) {
+        ShellApp app({.device = c.device});
+        ASSERT_TRUE(app.startToTitle()) << c.device;
+        const auto* controls = app.engine().service<platform::SystemControls>();
+        EXPECT_TRUE(controls->statusBarHidden()) << c.device;
+        EXPECT_EQ(controls->screenKeptAwake(), c.keptAwake) << c.device;
+        EXPECT_EQ(controls->systemGesturesDeferred(), c.gesturesDeferred) << c.device;
+        EXPECT_EQ(platform::activityIndicator().timesShown(), 1) << c.device;
+        EXPECT_FALSE(platform::activityIndicator().isShown()) << c.device;
+
+        app.harness().pressKey("back");
+        EXPECT_EQ(platform::alerts().current() != nullptr, c.backKeyHandled) << c.device;
+
+        EXPECT_TRUE(app.logged("-- ---- LOG OUTPUT FOR Strumora STARTS HERE!!!")) << c.device;
+        EXPECT_TRUE(app.logged(std::string("Model: ") + platform::findDevicePreset(c.device)->model))
+            << c.device;
+        EXPECT_TRUE(app.logged("_IS_SIMULATOR: ")) << c.device;
+    }
+}
