@@ -235,7 +235,8 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
         .contentHeight = device.content.height,
     });
     settings_globals::computeLayout(device.content.width, device.content.height);
-    if (build::QUORLE_PRINT_OUTPUT) platform::setLogDiscarded(true);
+    // The release build keeps quiet, unless the user asked for a log file with --log.
+    if (build::QUORLE_PRINT_OUTPUT && !platform::hasLogFile()) platform::setLogDiscarded(true);
 
     for (const std::string& line : startupBanner(engine)) platform::log(line);
 

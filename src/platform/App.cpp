@@ -100,7 +100,7 @@ std::string appUsage(std::string_view program) {
     s += "  --script FILE       run the commands of FILE, one a line:\n";
     s += "                        tap ID | touch PHASE X Y | key NAME PHASE | wait MS | screenshot FILE | "
          "quit\n";
-    s += "  --log FILE          also write the diagnostic log lines to FILE\n";
+    s += "  --log FILE          write the diagnostic log lines to FILE (also in the release build)\n";
     s += "  --audio-log FILE    write one line per sound played: milliseconds since start, then the sound\n";
     s += "  --help              show this text\n\n";
     s += "Keys: Escape is the back key, Backspace \"deleteBack\", + or Page Up volume up, - or Page Down\n";

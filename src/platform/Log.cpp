@@ -65,6 +65,12 @@ bool setLogFile(const std::string& path) {
     return s.file != nullptr;
 }
 
+bool hasLogFile() {
+    LogState& s = state();
+    std::lock_guard lock(s.mutex);
+    return s.file != nullptr;
+}
+
 void setLogQuiet(bool quiet) {
     LogState& s = state();
     std::lock_guard lock(s.mutex);

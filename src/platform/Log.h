@@ -14,6 +14,8 @@ bool logDiscarded();
 
 // Also append every line to this file ("" stops it). Returns false when the file cannot be opened.
 [[nodiscard]] bool setLogFile(const std::string& path);
+// True while lines also go to a log file.
+bool hasLogFile();
 
 // When set, lines are not written to standard error (tests keep their output quiet).
 void setLogQuiet(bool quiet);
