@@ -9,7 +9,6 @@
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
-#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
@@ -25,26 +24,14 @@ std::string counterText(int variation, int count) {
     return std::to_string(variation) + " / " + std::to_string(count);
 }
 
-// The instrument's view factory; made here with the app's audio and samples when start-up has not
-// attached one.
-std::shared_ptr<ukecode::PixeloUke> fretboardFactory() {
-    if (auto factory = MY_UKE->getSoftwareDevice()) return factory;
-    return ukecode::attachPixeloUke(
-        *MY_UKE, {.audio = platform::engine().service<platform::Audio>(),
-                  .findNoteSample = [](std::string_view key) -> const platform::Sound* {
-                      auto it = NOTE_SAMPLES.find(key);
-                      return it != NOTE_SAMPLES.end() ? it->second : nullptr;
-                  },
-                  .chordOpenStrings = [] { return APP_PREFERENCES.optionChordOpenStrings; }});
-}
-
 std::vector<std::string> asLabels(const auto& names) {
     return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
 
-ChordLibraryScene::ChordLibraryScene() : gesture_([this](int step) { requestVariation(variation_ + step); }) {}
+ChordLibraryScene::ChordLibraryScene()
+    : gesture_([this](int step) { requestVariation(variation_ + step); }) {}
 
 ChordLibraryScene::~ChordLibraryScene() {
     if (auto* engine = platform::Engine::current()) engine->timers().cancel(repeatTimer_);
@@ -66,10 +53,10 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
                    .asset = "fretboard_back"});
 
     const double ds = layout::DISPLAY_SCALE;
-    board_ = fretboardFactory()->createFretboard({.topspace = BOARD_TOP * ds,
-                                                  .notchAdjustment = layout::TOP,
-                                                  .disableScrolling = true,
-                                                  .finalHeight = BOARD_HEIGHT * ds});
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
+                                                           .notchAdjustment = layout::TOP,
+                                                           .disableScrolling = true,
+                                                           .finalHeight = BOARD_HEIGHT * ds});
     board_->setId("fretboard");
     view().insert(board_);
     gesture_.build(view());
@@ -83,6 +70,7 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     buildButtons();
     buildPicker();
 
+    // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
     auto hotspot = wtf_02::rect({.type = "rect",
                                  .id = "cleanViewHotspot",
                                  .x = layout::CX,
@@ -97,7 +85,6 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
         if (tap.numTaps == 2) setCleanView(!cleanView_);
         return true;
     });
-    hotspot_ = hotspot;
 }
 
 void ChordLibraryScene::show(const platform::SceneEvent& event) {
@@ -144,7 +131,11 @@ void ChordLibraryScene::buildButtons() {
          .x = BUTTONX(1, 5),
          .y = layout::HEADER_BUTTON_Y,
          .goTo = "toolsMenu"},
-        {.type = "imageButton", .id = "help", .style = "helpButton", .x = BUTTONX(5, 5), .y = layout::HEADER_BUTTON_Y + 10},
+        {.type = "imageButton",
+         .id = "help",
+         .style = "helpButton",
+         .x = BUTTONX(5, 5),
+         .y = layout::HEADER_BUTTON_Y + 10},
         {.type = "imageButton",
          .id = "historyBack",
          .style = "history_back_button",
@@ -159,9 +150,15 @@ void ChordLibraryScene::buildButtons() {
          .hidden = true},
         {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = bottomRow},
         {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
-        {.type = "imageButton", .id = "pause", .style = "pauseButton", .x = BUTTONX(5, 5), .y = bottomRow, .hidden = true},
+        {.type = "imageButton",
+         .id = "pause",
+         .style = "pauseButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow,
+         .hidden = true},
     };
-    wtf_02::addWidgetList(view(), specs, [this](const platform::TouchEvent& event) { return onButton(event); },
+    wtf_02::addWidgetList(view(), specs,
+                          [this](const platform::TouchEvent& event) { return onButton(event); },
                           {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
     buttons_ = {button(0), button(1), button(2), button(3), button(4), button(5), button(6)};
@@ -203,7 +200,9 @@ bool ChordLibraryScene::onButton(const platform::TouchEvent& event) {
     return true;
 }
 
-void ChordLibraryScene::openHelp() { openScreenHelp(buttons_.help, chordLibraryHelpPage()); }
+void ChordLibraryScene::openHelp() {
+    openScreenHelp(buttons_.help, chordLibraryHelpPage());
+}
 
 // ---------------------------------------------------------------- drawing
 
@@ -249,14 +248,13 @@ void ChordLibraryScene::drawChord(const Drawing& drawing) {
 void ChordLibraryScene::fadeTo(Drawing drawing) {
     platform::Tweens& tweens = platform::engine().tweens();
     std::weak_ptr<ukecode::FretboardView> weak = board_;
-    tweens.to(board_, {.time = BOARD_FADE_MS,
-                       .alpha = 0.0,
-                       .onComplete = [this, weak, drawing = std::move(drawing)] {
-                           auto board = weak.lock();
-                           if (!board) return;
-                           drawChord(drawing);
-                           platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
-                       }});
+    tweens.to(board_,
+              {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak, drawing = std::move(drawing)] {
+                   auto board = weak.lock();
+                   if (!board) return;
+                   drawChord(drawing);
+                   platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+               }});
 }
 
 // ---------------------------------------------------------------- choosing
@@ -330,7 +328,8 @@ void ChordLibraryScene::play() {
 }
 
 void ChordLibraryScene::playFrom(int startIndex) {
-    board_->playCurrentChord({.startIndex = startIndex, .onComplete = [this](bool paused) { playbackEnded(paused); }});
+    board_->playCurrentChord(
+        {.startIndex = startIndex, .onComplete = [this](bool paused) { playbackEnded(paused); }});
 }
 
 void ChordLibraryScene::pause() {
@@ -372,8 +371,8 @@ void ChordLibraryScene::setCleanView(bool on) {
             savedHistoryFwdShown_ = !buttons_.historyFwd->isHidden();
             cleanView_ = true;
         }
-        for (const auto& button : {buttons_.repeat, buttons_.play, buttons_.pause, buttons_.help, buttons_.back,
-                                   buttons_.historyBack, buttons_.historyFwd}) {
+        for (const auto& button : {buttons_.repeat, buttons_.play, buttons_.pause, buttons_.help,
+                                   buttons_.back, buttons_.historyBack, buttons_.historyFwd}) {
             button->setHidden(true);
         }
         picker_->HideAll(false);
@@ -392,4 +391,6 @@ void ChordLibraryScene::setCleanView(bool on) {
     setCounter();
 }
 
-std::unique_ptr<platform::Scene> makeChordLibraryScene() { return std::make_unique<ChordLibraryScene>(); }
+std::unique_ptr<platform::Scene> makeChordLibraryScene() {
+    return std::make_unique<ChordLibraryScene>();
+}

@@ -24,11 +24,11 @@ class ChordLibraryScene : public platform::Scene {
 public:
     static constexpr double BOARD_FADE_MS = 250;
     static constexpr double REPEAT_DELAY_MS = 2000;
-    static constexpr double BOARD_TOP = -180;      // design units
-    static constexpr double BOARD_HEIGHT = 780;    // design units
-    static constexpr double HOTSPOT_SIZE = 30;     // units
-    static constexpr double CLEAN_TITLE_Y = 30;    // design units below the top inset
-    static constexpr int STRUM_ONLY = 5;           // the chord step where the strum begins
+    static constexpr double BOARD_TOP = -180;    // design units
+    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr double HOTSPOT_SIZE = 30;   // units
+    static constexpr double CLEAN_TITLE_Y = 30;  // design units below the top inset
+    static constexpr int STRUM_ONLY = 5;         // the chord step where the strum begins
 
     ChordLibraryScene();
     ~ChordLibraryScene() override;
@@ -107,7 +107,6 @@ private:
     HeaderWithSubtitle header_;
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
-    std::shared_ptr<platform::DisplayObject> hotspot_;
 
     int key_ = 1;
     int type_ = 1;

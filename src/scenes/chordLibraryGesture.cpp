@@ -62,7 +62,8 @@ void HoldOrSwipeGesture::began(const platform::TouchEvent& event) {
     pressY_ = event.y;
     possibleHold_ = true;
     std::weak_ptr<const void> guard = surface_;
-    holdTimer_ = platform::engine().timers().after(build::POPUP_TIMER_DELAY, [this] { holdTimerFired(); }, guard);
+    holdTimer_ = platform::engine().timers().after(
+        build::POPUP_TIMER_DELAY, [this] { holdTimerFired(); }, guard);
 }
 
 void HoldOrSwipeGesture::moved(const platform::TouchEvent& event) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr double ICON_SIZE = 44;    // design units
+constexpr double ICON_SIZE = 44;       // design units
 constexpr double CAPTION_INDENT = 56;  // units from the margin to the caption's left edge
 
 struct HelpRow {
@@ -39,9 +39,10 @@ std::vector<wtf_02::LineRecord> chordLibraryHelpPage() {
     for (const HelpRow& row : ROWS) {
         // The icon stands beside the caption, its top level with the caption's first line; the
         // blank line after the caption leaves room for an icon that reaches lower than the text.
-        lines.push_back({.image = wtf_02::InlineImage{.image = {.x = 30, .asset = row.icon, .anchorX = 0,
-                                                                .anchorY = 0, .w = icon, .h = icon},
-                                                      .height = 0}});
+        lines.push_back(
+            {.image = wtf_02::InlineImage{
+                 .image = {.x = 30, .asset = row.icon, .anchorX = 0, .anchorY = 0, .w = icon, .h = icon},
+                 .height = 0}});
         lines.push_back({.text = row.caption, .indent = CAPTION_INDENT * layout::DISPLAY_SCALE});
         lines.push_back({.text = ""});
     }

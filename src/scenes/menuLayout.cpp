@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr double LABEL_GAP = 10;           // units from the dot's centre to the label's left edge
-constexpr double WAVE_STEP_DEGREES = 72;   // one full swing over five steps
+constexpr double LABEL_GAP = 10;          // units from the dot's centre to the label's left edge
+constexpr double WAVE_STEP_DEGREES = 72;  // one full swing over five steps
 
 }  // namespace
 

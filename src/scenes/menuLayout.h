@@ -9,12 +9,12 @@
 #include "modules/wtf_02_spec.h"
 
 struct MenuEntry {
-    std::string label;       // label style (also the label's id)
-    std::string dotId;       // "" = the dot style's name
-    std::string dot;         // dot style
-    std::string symbolId;    // "" = the symbol style's name
-    std::string symbol;      // symbol style
-    std::string goTo;        // target scene, without "scenes."
+    std::string label;        // label style (also the label's id)
+    std::string dotId;        // "" = the dot style's name
+    std::string dot;          // dot style
+    std::string symbolId;     // "" = the symbol style's name
+    std::string symbol;       // symbol style
+    std::string goTo;         // target scene, without "scenes."
     double labelXAdjust = 0;  // units added to the label's x
     double symbolX = 0;       // units added to the symbol's position
     double symbolY = 0;

@@ -30,17 +30,17 @@ public:
                        .asset = "about_back",
                        .anchorY = 0});
         addHeaderWithBox(view(), {.text = title_, .asset = "red_blank_swoosh"});
-        auto note = wtf_02::text({.type = "text",
-                                  .id = "comingSoon",
-                                  .x = layout::CX,
-                                  .y = layout::CY,
-                                  .parent = &view(),
-                                  .w = NOTE_WIDTH * layout::W,
-                                  .label = "The " + title_ +
-                                           " screen is on its way in a coming update.\n\nPress back to return.",
-                                  .font = "tableRow",
-                                  .size = NOTE_SIZE,
-                                  .fill = data::CREAM});
+        auto note = wtf_02::text(
+            {.type = "text",
+             .id = "comingSoon",
+             .x = layout::CX,
+             .y = layout::CY,
+             .parent = &view(),
+             .w = NOTE_WIDTH * layout::W,
+             .label = "The " + title_ + " screen is on its way in a coming update.\n\nPress back to return.",
+             .font = "tableRow",
+             .size = NOTE_SIZE,
+             .fill = data::CREAM});
         note->setAlign(platform::TextAlign::Center);
         wtf_02::addWidgetList(view(),
                               {{.type = "imageButton",

@@ -26,14 +26,18 @@ namespace {
 constexpr double MESSAGE_DELAY_MS = 2000;
 constexpr int HINT_FIRST_COUNT = 50;  // frames already counted when the screen shows
 constexpr int HINT_BLINK_FRAMES = 60;
-constexpr double ENTRY_SPACING = 90;  // design units between entries
+constexpr double ENTRY_SPACING = 90;      // design units between entries
 constexpr double LAST_ENTRY_SLOT = 6.75;  // the page ends a little below entry 6
 
 const MenuEntry TITLE_ENTRIES[] = {
     {.label = "about_lt", .dot = "new_pink_dot", .symbol = "about_sym", .goTo = "about"},
     {.label = "news_lt", .dot = "new_yellow_dot", .symbol = "news_sym", .goTo = "twitterFeed"},
     {.label = "videos_lt", .dot = "new_blue_dot", .symbol = "videos_sym", .goTo = "videoMenu"},
-    {.label = "lessons_lt", .dot = "new_pink_dot", .symbol = "lessons_sym", .goTo = "lessonMenu", .symbolY = 1},
+    {.label = "lessons_lt",
+     .dot = "new_pink_dot",
+     .symbol = "lessons_sym",
+     .goTo = "lessonMenu",
+     .symbolY = 1},
     {.label = "tools_lt", .dot = "new_yellow_dot", .symbol = "tools_sym", .goTo = "toolsMenu", .symbolY = 1},
     {.label = "options_lt",
      .dot = "new_blue_dot",
@@ -49,7 +53,9 @@ double assetHeight(const char* name) {
 }
 
 // Entries start below the first screenful; slot may be fractional (the page's end).
-double entryY(double slot) { return layout::REAL_HEIGHT - 30 + slot * ENTRY_SPACING * layout::DISPLAY_SCALE; }
+double entryY(double slot) {
+    return layout::REAL_HEIGHT - 30 + slot * ENTRY_SPACING * layout::DISPLAY_SCALE;
+}
 
 class TitleScene : public platform::Scene {
 public:
@@ -89,7 +95,8 @@ public:
     }
 
     void show(const platform::SceneEvent& event) override {
-        if (event.phase == platform::ScenePhase::Will) page_->setScrollHeight(entryY(LAST_ENTRY_SLOT) + layout::TOP);
+        if (event.phase == platform::ScenePhase::Will)
+            page_->setScrollHeight(entryY(LAST_ENTRY_SLOT) + layout::TOP);
         const auto* params = event.paramsAs<NavigationParams>();
         if (params != nullptr && params->resetScreen) page_->scrollToPosition({.y = 0, .time = 0});
         if (event.phase != platform::ScenePhase::Did) return;
@@ -110,7 +117,12 @@ private:
     std::vector<wtf_02::WidgetSpec> pageSpecs() const {
         const double logoTop = 10 + layout::TOP;
         std::vector<wtf_02::WidgetSpec> specs = {
-            {.type = "image", .id = "logo", .x = layout::CX, .y = logoTop, .asset = "comp_logo", .anchorY = 0},
+            {.type = "image",
+             .id = "logo",
+             .x = layout::CX,
+             .y = logoTop,
+             .asset = "comp_logo",
+             .anchorY = 0},
             {.type = "image",
              .id = "welcome",
              .x = 0.6 * layout::W,
@@ -125,18 +137,20 @@ private:
              .xScale = platform_flags::IS_IPAD ? 0.75 : 1.0},
         };
         for (int i = 1; i <= 6; ++i) {
-            for (auto& spec : menuEntrySpecs(i, TITLE_ENTRIES[i - 1], entryY(i))) specs.push_back(std::move(spec));
+            for (auto& spec : menuEntrySpecs(i, TITLE_ENTRIES[i - 1], entryY(i)))
+                specs.push_back(std::move(spec));
         }
         if (!build::RELEASE_BUILD) {
-            specs.push_back({.type = "text",
-                             .id = "version",
-                             .x = 3,
-                             .y = 3 + layout::TOP,
-                             .anchorX = 0,
-                             .anchorY = 0,
-                             .label = "v " + settings::getVersionText() + "." + std::to_string(build::BUILD_NUMBER),
-                             .size = 16,
-                             .fill = {1}});
+            specs.push_back(
+                {.type = "text",
+                 .id = "version",
+                 .x = 3,
+                 .y = 3 + layout::TOP,
+                 .anchorX = 0,
+                 .anchorY = 0,
+                 .label = "v " + settings::getVersionText() + "." + std::to_string(build::BUILD_NUMBER),
+                 .size = 16,
+                 .fill = {1}});
         }
         return specs;
     }
@@ -190,4 +204,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<platform::Scene> makeTitleScene() { return std::make_unique<TitleScene>(); }
+std::unique_ptr<platform::Scene> makeTitleScene() {
+    return std::make_unique<TitleScene>();
+}

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr double PAGE_TOP = 70;          // design units below the top inset
-constexpr double ENTRY_SPACING = 90;     // design units between entries
-constexpr double PAGE_END_SPACE = 80;    // units below the last entry
+constexpr double PAGE_TOP = 70;        // design units below the top inset
+constexpr double ENTRY_SPACING = 90;   // design units between entries
+constexpr double PAGE_END_SPACE = 80;  // units below the last entry
 
 std::vector<MenuEntry> toolEntries() {
     const double ds = layout::DISPLAY_SCALE;
@@ -180,4 +180,6 @@ std::vector<wtf_02::LineRecord> toolsMenuHelpPage() {
     };
 }
 
-std::unique_ptr<platform::Scene> makeToolsMenuScene() { return std::make_unique<ToolsMenuScene>(); }
+std::unique_ptr<platform::Scene> makeToolsMenuScene() {
+    return std::make_unique<ToolsMenuScene>();
+}
