@@ -7,7 +7,7 @@ PACKAGES=(
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-lobster fonts-dejavu-core
-  lame sox xvfb xauth xdg-utils
+  lame sox xvfb xauth xdg-utils xdotool imagemagick
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -104,11 +104,14 @@ public:
         startHintBlinking();
         APP_LOCAL_DATA.titleViews += 1;
         (void)STORE_LOCAL_APP_DATA();
-        platform::engine().timers().after(MESSAGE_DELAY_MS, [] { DISPLAY_EXTERNAL_MESSAGE_ALERT(); });
+        messageTimer_ =
+            platform::engine().timers().after(MESSAGE_DELAY_MS, [] { DISPLAY_EXTERNAL_MESSAGE_ALERT(); });
     }
 
     void hide(const platform::SceneEvent& event) override {
         if (event.phase != platform::ScenePhase::Will) return;
+        // A message belongs to the visit of the title page that gave it its chance.
+        platform::engine().timers().cancel(messageTimer_);
         stopHintBlinking();
         removeHint();
     }
@@ -197,6 +200,7 @@ private:
     std::shared_ptr<platform::ScrollView> page_;
     std::vector<wtf_02::WidgetSpec> specs_;
     std::shared_ptr<wtf_02::ImageWidget> hint_;
+    platform::TimerHandle messageTimer_;
     platform::Engine::ListenerId frameListener_ = 0;
     int hintFrames_ = HINT_FIRST_COUNT;
     bool hintNextVisible_ = false;

@@ -173,9 +173,7 @@ std::vector<wtf_02::LineRecord> toolsMenuHelpPage() {
         {.text = "We would love to hear how the tools have helped you, and which tools you would like "
                  "us to make next."},
         {.text = ""},
-        {.text = "Send us your comments and feedback with the feedback button on the about screen, or by "
-                 "e-mail to " +
-                 std::string(SUPPORT_EMAIL) + "."},
+        {.text = "Send us your comments and feedback with the feedback button on the about screen."},
         {.text = ""},
     };
 }

@@ -211,6 +211,33 @@ TEST(Menus, AMessageGetsItsChanceTwoSecondsAfterEachShowing) {
     EXPECT_EQ(APP_LOCAL_DATA.titleViews, 3);
 }
 
+TEST(Menus, LeavingTheTitleBeforeTwoSecondsShowsNoMessageOverTheNextScreen) {
+    const nlohmann::json appData = {{"Preferences", {{{"VideoVersion", 1}, {"ClubVersion", 1}}}},
+                                    {"Messages",
+                                     {{{"ID", 8},
+                                       {"START", "2000-01-01"},
+                                       {"END", "2999-12-31"},
+                                       {"VERSION", ""},
+                                       {"PLATFORM", "all"},
+                                       {"TYPE", "ok"},
+                                       {"TXT", "Only on the title page"},
+                                       {"LINK", ""},
+                                       {"DELAY", 0},
+                                       {"REPEAT", 5},
+                                       {"CHANCE", 100}}}},
+                                    {"Progressions", nlohmann::json::array()}};
+    ScreensApp app({.beforeStart = [&] {
+        ASSERT_TRUE(platform::writeFileAtomic(
+            platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), appData.dump()));
+    }});
+    ASSERT_TRUE(app.startToTitle());
+    GOTO_SCENE("scenes.toolsMenu");
+    ASSERT_TRUE(app.waitForScene("scenes.toolsMenu"));
+    app.advance(3000);
+    EXPECT_EQ(platform::alerts().current(), nullptr);
+    EXPECT_TRUE(platform::alerts().history().empty());
+}
+
 TEST(Menus, ToolsMenuWelcomesOnceAndOpensItsHelpPage) {
     ScreensApp app({.preferences = {{"optionAlwaysShowHelp", true}}});
     ASSERT_TRUE(app.startToTitle());
