@@ -112,6 +112,11 @@ public:
 
     // Draws the object under the parent's transform and alpha. Called by the renderer.
     virtual void draw(RenderContext& context, const Transform& parent, double parentAlpha) const = 0;
+    // The last object drawn by this one (itself for a leaf) that paints every output pixel with
+    // fully opaque pixels when drawn under the parent's transform and alpha; null when there is none.
+    // The renderer skips everything drawn before it.
+    virtual const DisplayObject* findCover(RenderContext& context, const Transform& parent,
+                                           double parentAlpha) const;
 
 protected:
     explicit DisplayObject(DisplayKind kind) : kind_(kind) {}

@@ -60,6 +60,8 @@ public:
     // The box around the children in the group's coordinates ({0,0,0,0} when empty).
     Bounds localBounds() const override;
     void draw(RenderContext& context, const Transform& parent, double parentAlpha) const override;
+    const DisplayObject* findCover(RenderContext& context, const Transform& parent,
+                                   double parentAlpha) const override;
 
 private:
     friend class DisplayObject;

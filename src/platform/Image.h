@@ -77,6 +77,8 @@ public:
     void setTint(std::optional<Color> tint);
 
     void draw(RenderContext& context, const Transform& parent, double parentAlpha) const override;
+    const DisplayObject* findCover(RenderContext& context, const Transform& parent,
+                                   double parentAlpha) const override;
 
 private:
     std::shared_ptr<ImageSource> source_;

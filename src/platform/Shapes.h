@@ -46,6 +46,8 @@ public:
     bool hasFillImage() const { return fillImage_ != nullptr; }
 
     void draw(RenderContext& context, const Transform& parent, double parentAlpha) const override;
+    const DisplayObject* findCover(RenderContext& context, const Transform& parent,
+                                   double parentAlpha) const override;
 
 private:
     double w_, h_;

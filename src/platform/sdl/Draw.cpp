@@ -19,7 +19,44 @@ RenderContext::Placement placementOf(const Transform& t, double rotation) {
     return {rotation, t.apply(Point{0, 0}), t.sx < 0, t.sy < 0};
 }
 
+// True when a leaf drawn under the transform and alpha would paint its box unblended: fully opaque,
+// not turned or mirrored (those draw through other paths), and its box over the whole output.
+bool coversAsLeaf(const DisplayObject& object, const RenderContext& context, const Transform& t,
+                  double parentAlpha) {
+    return object.isVisible() && object.alpha() * parentAlpha >= 1 && object.rotation() == 0 && t.sx > 0 &&
+           t.sy > 0 && context.coversOutput(t.apply(object.localBounds()));
+}
+
 }  // namespace
+
+const DisplayObject* DisplayObject::findCover(RenderContext&, const Transform&, double) const {
+    return nullptr;
+}
+
+const DisplayObject* Group::findCover(RenderContext& context, const Transform& parent,
+                                      double parentAlpha) const {
+    if (!isVisible() || alpha() * parentAlpha < 1) return nullptr;
+    const Transform t = placed(parent);
+    if (clip_ && !context.coversOutput(t.apply(*clip_))) return nullptr;
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+        if (const DisplayObject* cover = (*it)->findCover(context, t, 1)) return cover;
+    }
+    return nullptr;
+}
+
+const DisplayObject* Rect::findCover(RenderContext& context, const Transform& parent,
+                                     double parentAlpha) const {
+    if (fillColor().a < 1 || !coversAsLeaf(*this, context, placed(parent), parentAlpha)) return nullptr;
+    if (fillImage_ && !context.imageIsOpaque(*fillImage_)) return nullptr;
+    return this;
+}
+
+const DisplayObject* Image::findCover(RenderContext& context, const Transform& parent,
+                                      double parentAlpha) const {
+    if (tint_ && tint_->a < 1) return nullptr;
+    if (!coversAsLeaf(*this, context, placed(parent), parentAlpha)) return nullptr;
+    return context.imageIsOpaque(*source_) ? this : nullptr;
+}
 
 void Group::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
     if (!isVisible()) return;
@@ -29,12 +66,16 @@ void Group::draw(RenderContext& context, const Transform& parent, double parentA
     if (clip_) {
         const bool any = context.pushClip(t.apply(*clip_));
         if (any) {
-            for (const auto& c : children_) c->draw(context, t, a);
+            for (const auto& c : children_) {
+                if (!context.skipped(*c)) c->draw(context, t, a);
+            }
         }
         context.popClip();
         return;
     }
-    for (const auto& c : children_) c->draw(context, t, a);
+    for (const auto& c : children_) {
+        if (!context.skipped(*c)) c->draw(context, t, a);
+    }
 }
 
 void Rect::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {

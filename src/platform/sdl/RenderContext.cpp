@@ -39,6 +39,29 @@ double coverage(double distance) {
     return std::clamp(0.5 - distance, 0.0, 1.0);
 }
 
+// True when every pixel of the surface is fully opaque. Formats other than plain 32-bit ones count
+// as transparent: a palette or colour key may hide transparent pixels.
+bool opaqueSurface(SDL_Surface* s) {
+    if (SDL_HasColorKey(s) || s->format->palette) return false;
+    const Uint32 mask = s->format->Amask;
+    if (mask == 0) return true;
+    if (s->format->BytesPerPixel != 4) return false;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; y < s->h && opaque; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return opaque;
+}
+
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
@@ -62,8 +85,17 @@ void RenderContext::drawFrame(const Group& root, const Group& top, double scale,
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const Transform base{scale, scale, offsetX, offsetY};
-    root.draw(*this, base, 1);
-    top.draw(*this, base, 1);
+    cover_ = nullptr;
+    coverPath_.clear();
+    if (culling_) {
+        cover_ = top.findCover(*this, base, 1);
+        if (!cover_) cover_ = root.findCover(*this, base, 1);
+        for (const DisplayObject* o = cover_; o; o = o->parent()) coverPath_.push_back(o);
+        skipping_ = cover_ != nullptr;
+    }
+    if (!skipped(root)) root.draw(*this, base, 1);
+    if (!skipped(top)) top.draw(*this, base, 1);
+    skipping_ = false;
     endFrame();
 }
 
@@ -74,6 +106,11 @@ void RenderContext::drawObject(const DisplayObject& object, double scale) {
     clips_.clear();
     object.draw(*this, Transform{scale, scale, 0, 0}, 1);
     SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool RenderContext::coversOutput(const Bounds& box) const {
+    const SDL_Rect r = snap(box);
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= outputW_ && r.y + r.h >= outputH_;
 }
 
 bool RenderContext::visible(const Bounds& box) const {
@@ -200,21 +237,31 @@ void RenderContext::missingBox(const Bounds& box) {
 }
 
 SDL_Texture* RenderContext::imageTexture(const ImageSource& source, int& factor) {
+    Entry* e = imageEntry(source, factor);
+    return e ? e->texture : nullptr;
+}
+
+bool RenderContext::imageIsOpaque(const ImageSource& source) {
+    int factor = 1;
+    Entry* e = imageEntry(source, factor);
+    return e && e->texture && e->opaque;
+}
+
+RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& factor) {
     SDL_Surface* s = source.surfaceFor(scale_, factor);
     if (!s) return nullptr;
     const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
     auto it = images_.find(key);
     if (it != images_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return &it->second;
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    images_.emplace(key, Entry{t, s->w, s->h, factor, frame_});
-    return t;
+    return &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
 }
 
 SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -31,8 +32,13 @@ public:
     int outputWidth() const { return outputW_; }
     int outputHeight() const { return outputH_; }
 
-    // Clears the output and draws both layers under the letterbox transform.
+    // Clears the output and draws both layers under the letterbox transform. With occlusion culling
+    // on (the default), everything drawn before the top-most object that covers the whole output
+    // with opaque pixels is skipped; the pixels are the same either way.
     void drawFrame(const Group& root, const Group& top, double scale, double offsetX, double offsetY);
+    void setOcclusionCulling(bool on) { culling_ = on; }
+    // The cover the last frame started from (for tests); null when it drew everything.
+    const DisplayObject* lastCover() const { return cover_; }
     // Draws one object over what is there, content origin at the output's top-left corner.
     void drawObject(const DisplayObject& object, double scale);
 
@@ -54,8 +60,24 @@ public:
                      double alpha, const Placement& placement);
     void missingBox(const Bounds& box);
 
+    // Occlusion culling. True when a box drawn snapped to pixels contains the whole output.
+    bool coversOutput(const Bounds& box) const;
+    // True while drawing what lies under the frame's cover (a group calls this for each child):
+    // object is then neither the cover nor a group on the way to it.
+    bool skipped(const DisplayObject& object) {
+        if (!skipping_) return false;
+        if (&object == cover_) {
+            skipping_ = false;
+            return false;
+        }
+        return std::find(coverPath_.begin(), coverPath_.end(), &object) == coverPath_.end();
+    }
+
     // Cached textures; null when there is nothing to draw. factor receives the image variant's factor.
     SDL_Texture* imageTexture(const ImageSource& source, int& factor);
+    // True when the image's texture for this output has no transparent pixel (decided once, when
+    // the texture is made); false when there is none.
+    bool imageIsOpaque(const ImageSource& source);
     // A white texture of the text's lines (colour it with a tint); size receives its pixel size and
     // pxScale the pixels per content unit it was drawn at.
     SDL_Texture* textTexture(const Text& text, int& width, int& height, double& pxScale);
@@ -75,6 +97,7 @@ private:
         int w = 0, h = 0;
         int pixelSize = 0;
         std::uint64_t lastUsed = 0;
+        bool opaque = false;
     };
     struct MaskKey {
         int w, h, radius, stroke;
@@ -90,6 +113,7 @@ private:
             return h ^ (k.strokeOnly ? 0x9e3779b9u : 0u);
         }
     };
+    Entry* imageEntry(const ImageSource& source, int& factor);
     SDL_Texture* maskTexture(int w, int h, int radius, int stroke, bool strokeOnly);
     SDL_Texture* whiteTexture();
     void applyClip();
@@ -107,6 +131,10 @@ private:
     SDL_Texture* white_ = nullptr;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
+    bool culling_ = true;
+    bool skipping_ = false;
+    const DisplayObject* cover_ = nullptr;
+    std::vector<const DisplayObject*> coverPath_;  // the cover and the groups above it
 };
 
 }  // namespace platform
