@@ -166,25 +166,35 @@ TEST(Menus, LeavingTheTitleBeforeItWasScrolledRemovesTheHint) {
     EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", true), nullptr);
 }
 
-TEST(Menus, AMessageGetsItsChanceTwoSecondsAfterEachShowing) {
+namespace {
+
+// An app whose documents hold app data with one message that always gets its chance on the first
+// showing of the title page (delay 0, chance 100), up to `repeat` times.
+ScreensApp appWithMessage(int id, const std::string& text, int repeat) {
     const nlohmann::json appData = {{"Preferences", {{{"VideoVersion", 1}, {"ClubVersion", 1}}}},
                                     {"Messages",
-                                     {{{"ID", 7},
+                                     {{{"ID", id},
                                        {"START", "2000-01-01"},
                                        {"END", "2999-12-31"},
                                        {"VERSION", ""},
                                        {"PLATFORM", "all"},
                                        {"TYPE", "ok"},
-                                       {"TXT", "Hello from the makers"},
+                                       {"TXT", text},
                                        {"LINK", ""},
                                        {"DELAY", 0},
-                                       {"REPEAT", 2},
+                                       {"REPEAT", repeat},
                                        {"CHANCE", 100}}}},
                                     {"Progressions", nlohmann::json::array()}};
-    ScreensApp app({.beforeStart = [&] {
+    return ScreensApp({.beforeStart = [appData] {
         ASSERT_TRUE(platform::writeFileAtomic(
             platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), appData.dump()));
     }});
+}
+
+}  // namespace
+
+TEST(Menus, AMessageGetsItsChanceTwoSecondsAfterEachShowing) {
+    ScreensApp app = appWithMessage(7, "Hello from the makers", 2);
     ASSERT_TRUE(app.startToTitle());
     const auto shown = [] {
         int count = 0;
@@ -212,24 +222,7 @@ TEST(Menus, AMessageGetsItsChanceTwoSecondsAfterEachShowing) {
 }
 
 TEST(Menus, LeavingTheTitleBeforeTwoSecondsShowsNoMessageOverTheNextScreen) {
-    const nlohmann::json appData = {{"Preferences", {{{"VideoVersion", 1}, {"ClubVersion", 1}}}},
-                                    {"Messages",
-                                     {{{"ID", 8},
-                                       {"START", "2000-01-01"},
-                                       {"END", "2999-12-31"},
-                                       {"VERSION", ""},
-                                       {"PLATFORM", "all"},
-                                       {"TYPE", "ok"},
-                                       {"TXT", "Only on the title page"},
-                                       {"LINK", ""},
-                                       {"DELAY", 0},
-                                       {"REPEAT", 5},
-                                       {"CHANCE", 100}}}},
-                                    {"Progressions", nlohmann::json::array()}};
-    ScreensApp app({.beforeStart = [&] {
-        ASSERT_TRUE(platform::writeFileAtomic(
-            platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), appData.dump()));
-    }});
+    ScreensApp app = appWithMessage(8, "Only on the title page", 5);
     ASSERT_TRUE(app.startToTitle());
     GOTO_SCENE("scenes.toolsMenu");
     ASSERT_TRUE(app.waitForScene("scenes.toolsMenu"));
