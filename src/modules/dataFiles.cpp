@@ -24,16 +24,13 @@ DataFileLoad loadDownloadedDataFile(const platform::HttpResponse& response, std:
     } else if (response.status < 200 || response.status > 299) {
         platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
     } else {
-        platform::JsonResult decoded = platform::decodeJson(response.body);
-        if (!decoded.ok) {
-            platform::log("Decode failed at " + std::to_string(decoded.error.position) + ": " +
-                          decoded.error.message);
-        } else if (!usable(decoded.value, isUsable)) {
+        std::optional<platform::Json> decoded = loadsave::decodeTable(response.body);
+        if (decoded && !usable(*decoded, isUsable)) {
             platform::log("Download of " + name + " is not a usable data file; not saved");
-        } else {
+        } else if (decoded) {
             load.saved = loadsave::saveString(response.body, name);
             if (!load.saved) platform::log("Could not save " + name + " in the documents folder");
-            downloaded = std::move(decoded.value);
+            downloaded = std::move(decoded);
         }
     }
 

@@ -54,7 +54,11 @@ std::optional<platform::Json> loadTable(std::string_view fileName, Folder folder
     if (fileName.empty() || !staysInFolder(fileName)) return std::nullopt;
     std::optional<std::string> text = platform::readFile(platform::pathFor(fileName, folder));
     if (!text) return std::nullopt;
-    platform::JsonResult decoded = platform::decodeJson(*text);
+    return decodeTable(*text);
+}
+
+std::optional<platform::Json> decodeTable(std::string_view text) {
+    platform::JsonResult decoded = platform::decodeJson(text);
     if (!decoded.ok) {
         platform::log("Decode failed at " + std::to_string(decoded.error.position) + ": " +
                       decoded.error.message);

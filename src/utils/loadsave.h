@@ -22,6 +22,10 @@ using platform::Folder;
 [[nodiscard]] bool saveTable(const platform::Json& value, std::string_view fileName,
                              Folder folder = Folder::Documents);
 
+// The decoded text, or nothing when it does not decode; the failure is logged as
+// "Decode failed at <position>: <message>".
+[[nodiscard]] std::optional<platform::Json> decodeTable(std::string_view text);
+
 // The decoded file, or nothing when it is missing or does not decode; a decoding failure is logged
 // as "Decode failed at <position>: <message>".
 [[nodiscard]] std::optional<platform::Json> loadTable(std::string_view fileName,
