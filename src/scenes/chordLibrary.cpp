@@ -45,12 +45,7 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     type_ = selection::CURRENT_CHORD_TYPE;
     readDisplayOptions();
 
-    wtf_02::image({.type = "image",
-                   .id = "background",
-                   .x = layout::CX,
-                   .y = layout::CY,
-                   .parent = &view(),
-                   .asset = "fretboard_back"});
+    addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
 
     const double ds = layout::DISPLAY_SCALE;
     board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
@@ -124,18 +119,9 @@ void ChordLibraryScene::hide(const platform::SceneEvent& event) {
 void ChordLibraryScene::buildButtons() {
     // The play row sits just above the footer bar, which is drawn over the buttons.
     const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * layout::DISPLAY_SCALE;
+    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = {
-        {.type = "imageButton",
-         .id = "back",
-         .style = "backButton",
-         .x = BUTTONX(1, 5),
-         .y = layout::HEADER_BUTTON_Y,
-         .goTo = "toolsMenu"},
-        {.type = "imageButton",
-         .id = "help",
-         .style = "helpButton",
-         .x = BUTTONX(5, 5),
-         .y = layout::HEADER_BUTTON_Y + 10},
         {.type = "imageButton",
          .id = "historyBack",
          .style = "history_back_button",
@@ -157,11 +143,9 @@ void ChordLibraryScene::buildButtons() {
          .y = bottomRow,
          .hidden = true},
     };
-    wtf_02::addWidgetList(view(), specs,
-                          [this](const platform::TouchEvent& event) { return onButton(event); },
-                          {.keepReferences = true});
+    wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
-    buttons_ = {button(0), button(1), button(2), button(3), button(4), button(5), button(6)};
+    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4)};
 }
 
 void ChordLibraryScene::buildPicker() {

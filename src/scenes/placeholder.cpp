@@ -22,13 +22,7 @@ public:
     explicit PlaceholderScene(std::string title) : title_(std::move(title)) {}
 
     void create(const platform::SceneEvent&) override {
-        wtf_02::image({.type = "image",
-                       .id = "backdrop",
-                       .x = layout::CX,
-                       .y = layout::TOP,
-                       .parent = &view(),
-                       .asset = "about_back",
-                       .anchorY = 0});
+        addBackdrop(view(), "about_back");
         addHeaderWithBox(view(), {.text = title_, .asset = "red_blank_swoosh"});
         auto note = wtf_02::text(
             {.type = "text",
@@ -42,14 +36,8 @@ public:
              .size = NOTE_SIZE,
              .fill = data::CREAM});
         note->setAlign(platform::TextAlign::Center);
-        wtf_02::addWidgetList(view(),
-                              {{.type = "imageButton",
-                                .id = "back",
-                                .style = "backButton",
-                                .x = BUTTONX(1, 5),
-                                .y = layout::HEADER_BUTTON_Y,
-                                .goTo = returnTo}},
-                              [](const platform::TouchEvent& event) { return GOTO(event); });
+        addHeaderButtons(view(), {.back = returnTo},
+                         [](const platform::TouchEvent& event) { return GOTO(event); });
     }
 
 private:

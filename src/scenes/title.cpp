@@ -19,6 +19,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "scenes/menuLayout.h"
 #include "scenes/scenes.h"
+#include "utils/globals.h"
 #include "utils/settings.h"
 
 namespace {
@@ -60,13 +61,7 @@ double entryY(double slot) {
 class TitleScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
-        wtf_02::image({.type = "image",
-                       .id = "backdrop",
-                       .x = layout::CX,
-                       .y = layout::TOP,
-                       .parent = &view(),
-                       .asset = "fin_ukulele",
-                       .anchorY = 0});
+        addBackdrop(view(), "fin_ukulele");
 
         platform::ScrollViewOptions options;
         options.id = "titlePage";

@@ -80,34 +80,15 @@ public:
         returnTo = "title";
         const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
 
-        wtf_02::addWidgetList(view(),
-                              {
-                                  {.type = "image",
-                                   .id = "backdrop",
-                                   .x = layout::CX,
-                                   .y = layout::TOP,
-                                   .asset = "fin_ukulele",
-                                   .anchorY = 0},
-                                  {.type = "image",
-                                   .id = "titleBar",
-                                   .x = layout::CX,
-                                   .y = layout::TOP,
-                                   .asset = "tools_title_bar",
-                                   .anchorY = 0},
-                                  {.type = "imageButton",
-                                   .id = "back",
-                                   .style = "backButton",
-                                   .x = BUTTONX(1, 5),
-                                   .y = layout::HEADER_BUTTON_Y,
-                                   .goTo = "title"},
-                                  {.type = "imageButton",
-                                   .id = "help",
-                                   .style = "helpButton",
-                                   .x = BUTTONX(5, 5),
-                                   .y = layout::HEADER_BUTTON_Y + 10},
-                              },
-                              onTouch);
-        helpButton_ = wtf_02::findWidgetById<wtf_02::ImageButton>(view(), "help");
+        addBackdrop(view(), "fin_ukulele");
+        wtf_02::image({.type = "image",
+                       .id = "titleBar",
+                       .x = layout::CX,
+                       .y = layout::TOP,
+                       .parent = &view(),
+                       .asset = "tools_title_bar",
+                       .anchorY = 0});
+        helpButton_ = addHeaderButtons(view(), {.back = "title", .help = true}, onTouch).help;
 
         const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
         platform::ScrollViewOptions options;

@@ -1,6 +1,7 @@
 #include "utils/globals.h"
 
 #include "data/settings.h"
+#include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Display.h"
 
@@ -146,4 +147,52 @@ std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group) {
                           .parent = &group,
                           .asset = "bottom_red",
                           .anchorY = 1});
+}
+
+// ---------------------------------------------------------------- header buttons
+
+std::vector<wtf_02::WidgetSpec> headerButtonSpecs(const HeaderButtonOptions& options) {
+    std::vector<wtf_02::WidgetSpec> specs;
+    if (!options.back.empty()) {
+        specs.push_back({.type = "imageButton",
+                         .id = "back",
+                         .style = "backButton",
+                         .x = BUTTONX(1, 5),
+                         .y = layout::HEADER_BUTTON_Y,
+                         .goTo = options.back});
+    }
+    if (options.help) {
+        specs.push_back({.type = "imageButton",
+                         .id = "help",
+                         .style = "helpButton",
+                         .x = BUTTONX(5, 5),
+                         .y = layout::HEADER_BUTTON_Y + 10});
+    }
+    return specs;
+}
+
+HeaderButtons addHeaderButtons(platform::Group& view, const HeaderButtonOptions& options,
+                               const wtf_02::TouchCallback& onTouch) {
+    std::vector<wtf_02::WidgetSpec> specs = headerButtonSpecs(options);
+    wtf_02::addWidgetList(view, specs, onTouch, {.keepReferences = true});
+    HeaderButtons buttons;
+    for (const wtf_02::WidgetSpec& spec : specs) {
+        (spec.id == "back" ? buttons.back : buttons.help) = spec.reference<wtf_02::ImageButton>();
+    }
+    return buttons;
+}
+
+// ---------------------------------------------------------------- backdrops
+
+std::shared_ptr<wtf_02::ImageWidget> addBackdrop(platform::Group& view, const std::string& asset,
+                                                 BackdropPlacement placement) {
+    const bool top = placement == BackdropPlacement::Top;
+    auto backdrop = wtf_02::image({.type = "image",
+                                   .id = "backdrop",
+                                   .x = layout::CX,
+                                   .y = top ? layout::TOP : layout::CY,
+                                   .asset = asset,
+                                   .anchorY = top ? std::optional<double>(0) : std::nullopt});
+    if (backdrop) view.insert(0, backdrop);
+    return backdrop;
 }

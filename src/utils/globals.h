@@ -1,14 +1,18 @@
 #pragma once
 
-// The screen chrome every screen frames itself with: header-button columns, the title headers, the
-// footer bar, and the small numeric and colour operations the screens share. The picker footer and
-// the help overlays are in globals_pickerFooter.h and globals_helpOverlay.h.
+// The screen chrome every screen frames itself with: the backdrop, the header's back and help
+// buttons and their columns, the title headers, the footer bar, and the small numeric and colour operations
+// the screens share. The picker footer and the help overlays are in globals_pickerFooter.h and
+// globals_helpOverlay.h.
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_spec.h"
 #include "modules/wtf_02_widget.h"
 #include "platform/Geometry.h"
 
@@ -123,3 +127,36 @@ HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
 
 // The footer image "bottom_red", anchored at its bottom at (CX, REAL_HEIGHT), inserted into group.
 std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group);
+
+// ---------------------------------------------------------------- header buttons
+
+struct HeaderButtonOptions {
+    std::string back{};  // the scene (without "scenes.") the back button goes to; "" = no back button
+    bool help = false;   // a help button, for a screen with a help page
+};
+
+struct HeaderButtons {
+    std::shared_ptr<wtf_02::ImageButton> back;  // null without a back button
+    std::shared_ptr<wtf_02::ImageButton> help;  // null without a help button
+};
+
+// The header's buttons as widget specs, in drawing order: the back button (id "back", style
+// "backButton", at (BUTTONX(1, 5), HEADER_BUTTON_Y), going to options.back) and the help button (id
+// "help", style "helpButton", at (BUTTONX(5, 5), HEADER_BUTTON_Y + 10), where the help overlay puts
+// its own). For a screen that lists them among its other widgets.
+std::vector<wtf_02::WidgetSpec> headerButtonSpecs(const HeaderButtonOptions& options);
+
+// Inserts the header's buttons on top of view, their touches going to onTouch, and returns them.
+HeaderButtons addHeaderButtons(platform::Group& view, const HeaderButtonOptions& options,
+                               const wtf_02::TouchCallback& onTouch);
+
+// ---------------------------------------------------------------- backdrops
+
+enum class BackdropPlacement {
+    Top,     // the image's top edge at TOP, below the status bar (page and menu screens)
+    Centre,  // the image centred on the screen (the practice screens' fretboard backdrop)
+};
+
+// The screen's backdrop image (id "backdrop"), centred across, inserted under everything in view.
+std::shared_ptr<wtf_02::ImageWidget> addBackdrop(platform::Group& view, const std::string& asset,
+                                                 BackdropPlacement placement = BackdropPlacement::Top);

@@ -4,8 +4,8 @@
 // shown once per run.
 //
 // The help-button convention of every screen with help:
-//   1. The screen's widget list holds an image button with id "help" and style "helpButton" at
-//      (BUTTONX(5, 5), HEADER_BUTTON_Y + 10), exactly under the overlay's own help button.
+//   1. The screen has the header's help button (addHeaderButtons or headerButtonSpecs in
+//      utils/globals.h), which sits exactly under the overlay's own help button.
 //   2. Tapping it hides the screen's help button and opens the screen's help page; closing the
 //      overlay destroys it and shows the screen's help button again (openScreenHelp does both).
 //   3. When the screen is shown while SHOW_FIRST_RUN_HELP is true, the screen hides its help button,

@@ -89,6 +89,45 @@ TEST_F(GlobalsTest, BoxHeaderAndFooterPlacement) {
     EXPECT_DOUBLE_EQ(footer->x(), layout::CX);
 }
 
+TEST_F(GlobalsTest, HeaderButtonsSitInTheirColumnsAndReportTheirTaps) {
+    std::vector<std::string> touched;
+    auto buttons = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, [&](const auto& event) {
+        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+        if (event.phase == platform::TouchPhase::Ended) touched.push_back(spec->id + ">" + spec->goTo);
+        return true;
+    });
+    ASSERT_TRUE(buttons.back && buttons.help);
+    EXPECT_EQ(wtf_02::findWidgetById(view(), "back"), buttons.back);
+    EXPECT_EQ(wtf_02::findWidgetById(view(), "help"), buttons.help);
+    harness().tapAt(BUTTONX(1, 5), layout::HEADER_BUTTON_Y);
+    harness().tapAt(BUTTONX(5, 5), layout::HEADER_BUTTON_Y + 10);
+    EXPECT_EQ(touched, (std::vector<std::string>{"back>toolsMenu", "help>"}));
+
+    // A screen without help gets no help button, and one without a way back no back button.
+    EXPECT_EQ(headerButtonSpecs({.back = "title"}).size(), 1u);
+    EXPECT_TRUE(headerButtonSpecs({}).empty());
+    auto helpOnly = addHeaderButtons(view(), {.help = true}, {});
+    EXPECT_FALSE(helpOnly.back);
+    EXPECT_TRUE(helpOnly.help);
+}
+
+TEST_F(GlobalsTest, BackdropGoesUnderEverythingAtItsPlacement) {
+    auto header = addHeaderWithBox(view(), {.text = "Tuner"});
+    auto top = addBackdrop(view(), "about_back");
+    ASSERT_TRUE(top);
+    EXPECT_EQ(view().indexOf(*top), 0u);
+    EXPECT_EQ(top->id(), "backdrop");
+    EXPECT_DOUBLE_EQ(top->contentBounds().yMin, layout::TOP);
+    EXPECT_DOUBLE_EQ(top->x(), layout::CX);
+
+    auto centred = addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+    ASSERT_TRUE(centred);
+    EXPECT_DOUBLE_EQ(centred->y(), layout::CY);
+    EXPECT_DOUBLE_EQ((centred->contentBounds().yMin + centred->contentBounds().yMax) / 2, layout::CY);
+
+    EXPECT_FALSE(addBackdrop(view(), "no_such_image"));
+}
+
 TEST_F(GlobalsTest, OnScreenLogKeepsTheNewestFortyLines) {
     wtf_02::resetOnScreenLog();
     wtf_02::LOG("before the panel");

@@ -29,19 +29,10 @@ protected:
 
     // A practice screen's frame: background, header with subtitle, back and help buttons, footer.
     void buildScreen(const std::string& title) {
-        addWidgetList(view(), {{.type = "image", .id = "background", .asset = "fretboard_back"}});
+        addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
         auto header = addHeaderWithBoxAndSubtitle(view(), {.text = title});
         header.setSubtitle("3 / 14");
-        addWidgetList(view(), {{.type = "imageButton",
-                                .id = "back",
-                                .style = "backButton",
-                                .x = BUTTONX(1, 5),
-                                .y = layout::HEADER_BUTTON_Y},
-                               {.type = "imageButton",
-                                .id = "help",
-                                .style = "helpButton",
-                                .x = BUTTONX(5, 5),
-                                .y = layout::HEADER_BUTTON_Y + 10}});
+        addHeaderButtons(view(), {.back = "title", .help = true}, {});
     }
 };
 
