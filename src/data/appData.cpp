@@ -12,8 +12,7 @@ struct Addresses {
 };
 
 Addresses& addresses() {
-    static Addresses a;
-    return a;
+    return appPart<Addresses>();
 }
 
 bool isBlank(char c) {
@@ -191,9 +190,7 @@ const Asset* findAsset(std::string_view name) {
 }
 
 void resetWorkingTables() {
-    LANGUAGE.clear();
-    ASSETS.clear();
-    FONT.clear();
+    resetAppPart<WorkingTables>();
 }
 
 }  // namespace data

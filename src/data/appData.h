@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/appState.h"
 #include "data/styles.h"
 
 namespace data {
@@ -119,9 +120,15 @@ StyleSet SMR_styles();
 
 // ---------------------------------------------------------------- working tables
 
-inline StringTable LANGUAGE;  // the loaded language's strings
-inline AssetTable ASSETS;     // the loaded language's images, scaled to the screen
-inline StringTable FONT;      // font role -> font file in the resource folder
+// The working tables are a part of the app state; the names are references to its members.
+struct WorkingTables {
+    StringTable LANGUAGE;  // the loaded language's strings
+    AssetTable ASSETS;     // the loaded language's images, scaled to the screen
+    StringTable FONT;      // font role -> font file in the resource folder
+};
+inline StringTable& LANGUAGE = appPart<WorkingTables>().LANGUAGE;
+inline AssetTable& ASSETS = appPart<WorkingTables>().ASSETS;
+inline StringTable& FONT = appPart<WorkingTables>().FONT;
 
 // The scale of every image: content width / 320 (1 for a width that is not a positive number).
 double scaleForContentWidth(double contentWidth);

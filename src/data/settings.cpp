@@ -62,19 +62,10 @@ void computeLayout(double contentWidth, double contentHeight) {
 }
 
 void resetGlobals() {
-    applyBuildVariant(BuildVariant::Release);
-    build::AMAZON_BUILD = false;
-    build::RESET_TITLE_VIEWS = false;
-    build::QUORLE_VOLUME = false;
-
-    computePlatformFlags(PlatformInfo{});
-    computeLayout(320, 480);
-
-    using namespace selection;
-    CURRENT_CHORD_KEY = CURRENT_CHORD_TYPE = CURRENT_CHORD_VARIATION = 1;
-    CURRENT_SCALE_KEY = CURRENT_SCALE_TYPE = CURRENT_SCALE_VARIATION = 1;
-    CURRENT_PROGRESSION_KEY = CURRENT_PROGRESSION_TYPE = 1;
-    CURRENT_STRUMMING_TYPE = 1;
+    resetAppPart<build::BuildFlags>();
+    resetAppPart<platform_flags::PlatformFlags>();
+    resetAppPart<layout::Layout>();
+    resetAppPart<selection::Selection>();
 }
 
 }  // namespace settings_globals

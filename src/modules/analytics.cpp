@@ -3,6 +3,7 @@
 #include <chrono>
 #include <fstream>
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/deploymentSettings.h"
 #include "platform/Engine.h"
@@ -22,8 +23,7 @@ struct Service {
 };
 
 Service& service() {
-    static Service s;
-    return s;
+    return appPart<Service>();
 }
 
 std::string percentEncode(std::string_view text) {
@@ -109,8 +109,4 @@ bool analyticsStarted() {
 
 std::filesystem::path analyticsFilePath() {
     return platform::pathFor(ANALYTICS_FILE_NAME, platform::Folder::Caches);
-}
-
-void resetAnalytics() {
-    service() = {};
 }

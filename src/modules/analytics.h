@@ -22,5 +22,3 @@ void ANALYTIC_EVENT(std::string_view category, std::string_view action, std::opt
 
 bool analyticsStarted();
 std::filesystem::path analyticsFilePath();
-// Stops the service (a fresh app in tests).
-void resetAnalytics();

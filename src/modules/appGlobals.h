@@ -1,13 +1,16 @@
 #pragma once
 
-// The app-wide objects and flags, all in one place. The start-up chain creates and fills them;
-// resetAppGlobals() returns every one to its start value, so a test can build a fresh app.
+// The app-wide objects and flags, all in one place. The start-up chain creates and fills them.
+// They are one part of the app state (data/appState.h), so resetApplication() returns every one to
+// its start value with the rest: a new one is a member of AppGlobals with its start value, and its
+// name a reference to that member.
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/appState.h"
 #include "modules/externalMessages.h"
 #include "modules/preferences.h"
 
@@ -19,30 +22,50 @@ namespace platform {
 class Sound;
 }
 
-// The instrument model, created by START_APP.
-extern std::unique_ptr<ukecode::Uke> MY_UKE;
-// The progression catalogue, built by INIT_APP_DATA from the loaded app-data file.
-extern std::unique_ptr<ChordProgressionLibrary> CHORD_PROGRESSIONS;
-
-extern AppPreferences APP_PREFERENCES;
-extern LocalAppData APP_LOCAL_DATA;
-// True while the welcome help page is still due in this run.
-extern bool SHOW_FIRST_RUN_HELP;
-extern OnlinePreferences ONLINE_PREFERENCES;
-// Set when the app-data file announced a newer club data file in this run.
-extern bool REFRESH_CLUB_DATABASE;
-
-// The external messages that may show in this run, in file order.
-extern std::vector<ExternalMessage> EXTERNAL_MESSAGE_CANDIDATES;
-
 // Loaded sound samples by key ("C4", "Cs4", ...; "progressionBeat"). The sounds belong to the
 // engine's audio service and are valid while it lives.
 using SampleTable = std::map<std::string, const platform::Sound*, std::less<>>;
-extern SampleTable NOTE_SAMPLES;
-extern SampleTable CHORD_SAMPLES;
-extern SampleTable MISC_SAMPLES;
 
-// The maker's pages by link key, filled from the video list.
-extern std::map<std::string, std::string, std::less<>> LINKS;
+struct AppGlobals {
+    // Made and destroyed in appGlobals.cpp, where the instrument and the catalogue are complete.
+    AppGlobals();
+    ~AppGlobals();
 
-void resetAppGlobals();
+    // The instrument model, created by START_APP.
+    std::unique_ptr<ukecode::Uke> MY_UKE;
+    // The progression catalogue, built by INIT_APP_DATA from the loaded app-data file.
+    std::unique_ptr<ChordProgressionLibrary> CHORD_PROGRESSIONS;
+
+    AppPreferences APP_PREFERENCES;
+    LocalAppData APP_LOCAL_DATA;
+    // True while the welcome help page is still due in this run.
+    bool SHOW_FIRST_RUN_HELP = true;
+    OnlinePreferences ONLINE_PREFERENCES;
+    // Set when the app-data file announced a newer club data file in this run.
+    bool REFRESH_CLUB_DATABASE = false;
+
+    // The external messages that may show in this run, in file order.
+    std::vector<ExternalMessage> EXTERNAL_MESSAGE_CANDIDATES;
+
+    SampleTable NOTE_SAMPLES;
+    SampleTable CHORD_SAMPLES;
+    SampleTable MISC_SAMPLES;
+
+    // The maker's pages by link key, filled from the video list.
+    std::map<std::string, std::string, std::less<>> LINKS;
+};
+
+inline std::unique_ptr<ukecode::Uke>& MY_UKE = appPart<AppGlobals>().MY_UKE;
+inline std::unique_ptr<ChordProgressionLibrary>& CHORD_PROGRESSIONS =
+    appPart<AppGlobals>().CHORD_PROGRESSIONS;
+inline AppPreferences& APP_PREFERENCES = appPart<AppGlobals>().APP_PREFERENCES;
+inline LocalAppData& APP_LOCAL_DATA = appPart<AppGlobals>().APP_LOCAL_DATA;
+inline bool& SHOW_FIRST_RUN_HELP = appPart<AppGlobals>().SHOW_FIRST_RUN_HELP;
+inline OnlinePreferences& ONLINE_PREFERENCES = appPart<AppGlobals>().ONLINE_PREFERENCES;
+inline bool& REFRESH_CLUB_DATABASE = appPart<AppGlobals>().REFRESH_CLUB_DATABASE;
+inline std::vector<ExternalMessage>& EXTERNAL_MESSAGE_CANDIDATES =
+    appPart<AppGlobals>().EXTERNAL_MESSAGE_CANDIDATES;
+inline SampleTable& NOTE_SAMPLES = appPart<AppGlobals>().NOTE_SAMPLES;
+inline SampleTable& CHORD_SAMPLES = appPart<AppGlobals>().CHORD_SAMPLES;
+inline SampleTable& MISC_SAMPLES = appPart<AppGlobals>().MISC_SAMPLES;
+inline std::map<std::string, std::string, std::less<>>& LINKS = appPart<AppGlobals>().LINKS;

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "data/appData.h"
+#include "data/appState.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 
@@ -34,8 +35,7 @@ constexpr Key KEYS[] = {
 }  // namespace
 
 DeploymentSettings& DEPLOYMENT_SETTINGS() {
-    static DeploymentSettings settings;
-    return settings;
+    return appPart<DeploymentSettings>();
 }
 
 std::filesystem::path settingsFilePath() {

@@ -4,6 +4,7 @@
 
 #include "classes/ChordProgressionLibrary.h"
 #include "data/appData.h"
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
@@ -29,7 +30,9 @@ namespace {
 
 constexpr double TITLE_FADE_MS = 250;  // the first screen fades in instead of the standard transition
 
-bool exitAlertOpen = false;
+struct BackKeyState {
+    bool exitAlertOpen = false;  // the "Exit App?" question is showing
+};
 
 std::string number(double value) {
     char text[32];
@@ -46,10 +49,11 @@ void handleBackKey() {
     platform::SceneManager& scenes = platform::engine().scenes();
     if (scenes.currentSceneName() == TITLE_SCENE) {
         // A second back press while the question is open does not stack another one behind it.
+        bool& exitAlertOpen = appPart<BackKeyState>().exitAlertOpen;
         if (exitAlertOpen) return;
         exitAlertOpen = true;
         showNativeAlert(build::TITLE, "Exit App?", {"Yes", "No"}, [](int button) {
-            exitAlertOpen = false;
+            appPart<BackKeyState>().exitAlertOpen = false;
             if (button == 1) requestAppExit();
         });
         return;
@@ -260,18 +264,7 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
 }
 
 void resetApplication() {
-    settings_globals::resetGlobals();
-    data::resetWorkingTables();
-    data::setServerHost("");
-    data::setWebsite("");
-    DEPLOYMENT_SETTINGS() = {};
-    resetAppGlobals();
-    resetAnalytics();
-    resetPushRegistration();
-    resetVolumeKeys();
-    resetHelpOverlays();
-    HELP_ANALYTICS_EVENT = {};
-    utils::setRandomSource({});
+    resetAppState();
+    // The log's quiet mode belongs to the engine layer; start-up switched it on for the release build.
     platform::setLogDiscarded(false);
-    exitAlertOpen = false;
 }

@@ -1,13 +1,13 @@
 #include "modules/push.h"
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/deploymentSettings.h"
 
 namespace {
 
 PushRegistration& registration() {
-    static PushRegistration r;
-    return r;
+    return appPart<PushRegistration>();
 }
 
 }  // namespace
@@ -23,8 +23,4 @@ void registerPushNotifications() {
 
 const PushRegistration& pushRegistration() {
     return registration();
-}
-
-void resetPushRegistration() {
-    registration() = {};
 }

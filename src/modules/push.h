@@ -22,4 +22,3 @@ struct PushRegistration {
 // Registers with the identifiers of the deployment settings and a handler that does nothing.
 void registerPushNotifications();
 const PushRegistration& pushRegistration();
-void resetPushRegistration();

@@ -1,6 +1,7 @@
 #include "modules/volumeKeys.h"
 
 #include "data/appData.h"
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "platform/Audio.h"
@@ -32,8 +33,7 @@ struct Module {
 };
 
 Module& module() {
-    static Module m;
-    return m;
+    return appPart<Module>();
 }
 
 Indicator makeIndicator() {
@@ -139,8 +139,4 @@ const VolumeKeyState& volumeKeyState() {
 
 std::shared_ptr<platform::Group> volumeIndicator() {
     return module().indicator.group;
-}
-
-void resetVolumeKeys() {
-    module() = {};
 }

@@ -31,5 +31,3 @@ void handleVolumeKeyEvent(const platform::KeyEvent& event);
 const VolumeKeyState& volumeKeyState();
 // The indicator group ("volumeIndicator", its knob "volumeKnob"), or null before first use.
 std::shared_ptr<platform::Group> volumeIndicator();
-// Forgets the state and the indicator (a fresh app in tests).
-void resetVolumeKeys();

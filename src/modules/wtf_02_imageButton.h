@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "data/appState.h"
 #include "data/styles.h"
 #include "modules/wtf_02_widget.h"
 
@@ -13,7 +14,10 @@ namespace wtf_02 {
 
 // When true, every image button made afterwards shows its touch box as a translucent red rectangle
 // (a debugging aid; the app's command line switches it on).
-inline bool SHOW_TOUCH_BOXES = false;
+struct TouchBoxDebugging {
+    bool SHOW_TOUCH_BOXES = false;
+};
+inline bool& SHOW_TOUCH_BOXES = appPart<TouchBoxDebugging>().SHOW_TOUCH_BOXES;
 
 class ImageButton : public WidgetObject<platform::Group> {
 public:

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Display.h"
@@ -23,8 +24,7 @@ struct OnScreenLog {
 };
 
 OnScreenLog& state() {
-    static OnScreenLog log;
-    return log;
+    return appPart<OnScreenLog>();
 }
 
 }  // namespace

@@ -167,8 +167,5 @@ bool closeHelpOverlayForBackKey() {
 }
 
 void resetHelpOverlays() {
-    if (auto open = HELP_OVERLAY_REFERENCE) open->destroy();
-    HELP_OVERLAY_REFERENCE.reset();
-    HELP_OVERLAY_WIDGETS.clear();
-    HELP_ANALYTICS_EVENT = {};
+    resetAppPart<HelpOverlayState>();
 }

@@ -15,8 +15,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "data/appState.h"
 #include "modules/wtf_02_imageButton.h"
 #include "modules/wtf_02_richText.h"
 #include "platform/Group.h"
@@ -46,16 +48,29 @@ private:
     bool destroyed_ = false;
 };
 
-// The overlay that is open, or null.
-inline std::shared_ptr<HelpOverlay> HELP_OVERLAY_REFERENCE;
+// The help overlays' part of the app state; the names below are references to its members.
+struct HelpOverlayState {
+    // The overlay that is open, or null.
+    std::shared_ptr<HelpOverlay> HELP_OVERLAY_REFERENCE;
+    // The overlay's own widgets: the "help" button and the "helpHeader" image. Built once by
+    // initialiseHelpOverlayWidgets (the start-up chain calls it once the layout is known).
+    std::vector<wtf_02::WidgetSpec> HELP_OVERLAY_WIDGETS;
+    // Called with the first line's text when an overlay opens, for the "HELP" analytics event (the
+    // shell connects it to its analytics; nothing is logged until then).
+    std::function<void(std::string_view action)> HELP_ANALYTICS_EVENT;
 
-// The overlay's own widgets: the "help" button and the "helpHeader" image. Built once by
-// initialiseHelpOverlayWidgets (the start-up chain calls it once the layout is known).
-inline std::vector<wtf_02::WidgetSpec> HELP_OVERLAY_WIDGETS;
+    // An overlay still open is taken off the screen, so none outlives a reset.
+    ~HelpOverlayState() {
+        if (auto open = std::exchange(HELP_OVERLAY_REFERENCE, nullptr)) open->destroy();
+    }
+};
 
-// Called with the first line's text when an overlay opens, for the "HELP" analytics event (the shell
-// connects it to its analytics; nothing is logged until then).
-inline std::function<void(std::string_view action)> HELP_ANALYTICS_EVENT;
+inline std::shared_ptr<HelpOverlay>& HELP_OVERLAY_REFERENCE =
+    appPart<HelpOverlayState>().HELP_OVERLAY_REFERENCE;
+inline std::vector<wtf_02::WidgetSpec>& HELP_OVERLAY_WIDGETS =
+    appPart<HelpOverlayState>().HELP_OVERLAY_WIDGETS;
+inline std::function<void(std::string_view action)>& HELP_ANALYTICS_EVENT =
+    appPart<HelpOverlayState>().HELP_ANALYTICS_EVENT;
 
 void initialiseHelpOverlayWidgets();
 
@@ -83,5 +98,6 @@ std::shared_ptr<HelpOverlay> showFirstRunHelp(const std::shared_ptr<wtf_02::Imag
 // For the back key: closes the open overlay through forceClose. False when none is open.
 bool closeHelpOverlayForBackKey();
 
-// Destroys an open overlay and forgets the widget list (a fresh app in tests).
+// Destroys an open overlay, forgets the widget list and the analytics hook (for tests of the help
+// overlays alone; resetApplication resets them with everything else).
 void resetHelpOverlays();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/appState.h"
 #include "platform/SystemInfo.h"
 
 namespace utils {
@@ -36,9 +37,13 @@ std::string trim(std::optional<std::string_view> absentOrText) {
 
 namespace {
 
+// The stand-in for the platform's random numbers that a test set, if any.
+struct Randomness {
+    RandomSource source;
+};
+
 RandomSource& randomSource() {
-    static RandomSource source;
-    return source;
+    return appPart<Randomness>().source;
 }
 
 }  // namespace
