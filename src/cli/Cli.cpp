@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -7,7 +8,9 @@
 
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
+#include "cli/WavInput.h"
 #include "ukecode/ChordRanking.h"
+#include "ukecode/PitchDetector.h"
 #include "ukecode/Uke.h"
 
 namespace cli {
@@ -18,6 +21,8 @@ using json = nlohmann::ordered_json;
 using ukecode::NUM_STRINGS;
 using ukecode::Uke;
 
+constexpr int PITCH_HOP = 512;  // samples between the starts of successive windows
+
 constexpr std::string_view USAGE =
     "usage:\n"
     "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--left] [--json]\n"
@@ -25,10 +30,13 @@ constexpr std::string_view USAGE =
     "  strumora-cli name F1 F2 F3 F4 [--left] [--json]\n"
     "  strumora-cli scale ROOT NAME [--left] [--json]\n"
     "  strumora-cli progression KEY NUMERAL... [--json]\n"
+    "  strumora-cli pitch FILE.wav [--json]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
-    "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n";
+    "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n"
+    "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
+    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz).\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -236,6 +244,39 @@ std::string progressionCommand(const ParsedArguments& parsed) {
     return parsed.json ? list.dump() + "\n" : text;
 }
 
+std::string pitchCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 1, 1, "pitch FILE.wav [--json]");
+    const MonoRecording recording = readMonoWav(parsed.positionals[0]);
+    if (!recording.error.empty()) throw UsageError(recording.error);
+    const ukecode::PitchDetectorOptions options{.sampleRate = recording.sampleRate};
+    const std::vector<std::optional<double>> readings =
+        ukecode::trackPitch(recording.samples, options, PITCH_HOP);
+
+    json list = json::array();
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    for (std::size_t i = 0; i < readings.size(); ++i) {
+        const auto ms =
+            static_cast<long>(std::lround(static_cast<double>(i * PITCH_HOP) * 1000 / recording.sampleRate));
+        if (!readings[i]) {
+            list.push_back(nullptr);
+            text << ms << " ms  -\n";
+            continue;
+        }
+        const double hz = *readings[i];
+        const ukecode::NoteOfPitch note = ukecode::nearestNote(hz);
+        list.push_back({{"ms", ms},
+                        {"hz", std::round(hz * 100) / 100},
+                        {"note", note.name},
+                        {"cents", std::round(note.cents * 10) / 10}});
+        text.precision(2);
+        text << ms << " ms  " << hz << " Hz  " << note.name << "  " << (note.cents >= 0 ? "+" : "");
+        text.precision(1);
+        text << note.cents << " cents\n";
+    }
+    return parsed.json ? list.dump() + "\n" : text.str();
+}
+
 }  // namespace
 
 int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -258,9 +299,11 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             output = scaleCommand(parseArguments(rest, {.left = true}));
         } else if (command == "progression") {
             output = progressionCommand(parseArguments(rest, {}));
+        } else if (command == "pitch") {
+            output = pitchCommand(parseArguments(rest, {}));
         } else {
             throw UsageError("unknown command '" + command +
-                             "'; valid commands: chords, table, name, scale, progression");
+                             "'; valid commands: chords, table, name, scale, progression, pitch");
         }
         out << output;
         return 0;

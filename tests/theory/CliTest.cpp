@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -39,7 +42,7 @@ TEST(Cli, BadInputExitsTwoWithAMessageAndNoOutput) {
     };
     const Case cases[] = {
         {{}, "missing command"},
-        {{"strum"}, "valid commands: chords, table, name, scale, progression"},
+        {{"strum"}, "valid commands: chords, table, name, scale, progression, pitch"},
         {{"chords", "H", "M"}, "unknown root 'H'; valid roots: C, C#, D"},
         {{"chords", "13", "M"}, "unknown root '13'"},
         {{"chords", "C", "maj"},
@@ -162,4 +165,54 @@ TEST(Cli, TextFormsDrawDiagramsAndListNames) {
     const CliRun help = run({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("strumora-cli chords ROOT TYPE"), std::string::npos);
+}
+
+namespace {
+
+// A mono 16-bit WAV file of a sine at hz, after `silence` seconds of nothing.
+std::string writeSineWav(const std::string& name, double hz, double seconds, double silence) {
+    const std::string path = ::testing::TempDir() + name;
+    const int rate = 44100;
+    std::vector<std::int16_t> samples(static_cast<std::size_t>((seconds + silence) * rate));
+    for (std::size_t i = static_cast<std::size_t>(silence * rate); i < samples.size(); ++i)
+        samples[i] =
+            static_cast<std::int16_t>(12000 * std::sin(2 * 3.14159265358979 * hz * double(i) / rate));
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::ofstream out(path, std::ios::binary);
+    out << "RIFF" << u32(36 + bytes) << "WAVE"
+        << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2) << u16(16) << "data"
+        << u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+    return path;
+}
+
+}  // namespace
+
+TEST(Cli, PitchReadsARecordingWindowByWindow) {
+    const std::string path = writeSineWav("pitch-g4.wav", 392 * std::exp2(12.0 / 1200), 0.5, 0.2);
+    const json readings = runJson({"pitch", path});
+    ASSERT_TRUE(readings.is_array());
+    EXPECT_TRUE(readings.front().is_null());  // the silence before the note
+    int shown = 0;
+    for (const json& reading : readings) {
+        if (reading.is_null()) continue;
+        ++shown;
+        EXPECT_EQ(reading["note"], "G4");
+        EXPECT_NEAR(reading["cents"].get<double>(), 12, 0.5);
+        EXPECT_GE(reading["ms"].get<int>(), 150);
+    }
+    EXPECT_GT(shown, 20);
+
+    const CliRun text = run({"pitch", path});
+    EXPECT_NE(text.out.find("0 ms  -\n"), std::string::npos);
+    EXPECT_NE(text.out.find(" Hz  G4  +12."), std::string::npos) << text.out;
+
+    const CliRun missing = run({"pitch", ::testing::TempDir() + "no-such.wav"});
+    EXPECT_EQ(missing.status, cli::EXIT_BAD_INPUT);
+    EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
+    EXPECT_TRUE(missing.out.empty());
 }

@@ -1,0 +1,121 @@
+// The tuner's pitch detector on synthesized signals: tuning accuracy, silence and noise, strums of
+// two strings, the octave guard, and note naming.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "ukecode/PitchDetector.h"
+
+namespace ukecode {
+namespace {
+
+constexpr double RATE = 48000;
+
+double noteHz(int midi, double cents = 0) {
+    return 440 * std::exp2((midi - 69 + cents / 100) / 12);
+}
+
+std::vector<float> sine(double hz, double amplitude = 0.5, std::size_t count = 2048) {
+    std::vector<float> x(count);
+    for (std::size_t i = 0; i < count; ++i)
+        x[i] = static_cast<float>(amplitude *
+                                  std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / RATE));
+    return x;
+}
+
+TEST(PitchDetector, SinesFromC4ToA5ReadWithinOneCent) {
+    PitchDetector detector;
+    for (int midi = 60; midi <= 81; ++midi) {
+        for (double cents : {0.0, 5.0, -5.0, 20.0, -20.0, 45.0, -45.0}) {
+            const double hz = noteHz(midi, cents);
+            const auto reading = detector.analyse(sine(hz));
+            ASSERT_TRUE(reading) << midi << " " << cents;
+            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 1) << midi << " " << cents;
+        }
+    }
+}
+
+TEST(PitchDetector, SilenceNoiseAndShortWindowsReadNothing) {
+    PitchDetector detector;
+    std::mt19937 random(7);
+    std::normal_distribution<double> gauss(0, 0.3);
+    std::vector<float> noise(2048);
+    for (float& v : noise) v = static_cast<float>(gauss(random));
+    EXPECT_FALSE(detector.analyse(std::vector<float>(2048, 0.0f)));
+    EXPECT_FALSE(detector.analyse(sine(440, 0.0005)));  // below -60 dBFS
+    EXPECT_FALSE(detector.analyse(noise));
+    EXPECT_FALSE(detector.analyse(sine(440, 0.5, 2047)));
+}
+
+TEST(PitchDetector, NoteInNoiseAtTenDecibelsReadsWithinThreeCents) {
+    PitchDetector detector;
+    std::mt19937 random(11);
+    const double amplitude = 0.5, noiseRms = amplitude / std::sqrt(2.0) / std::sqrt(10.0);
+    std::normal_distribution<double> gauss(0, noiseRms);
+    for (int midi : {60, 64, 67, 69, 72, 76}) {
+        for (int trial = 0; trial < 5; ++trial) {
+            std::vector<float> x = sine(noteHz(midi), amplitude);
+            for (float& v : x) v += static_cast<float>(gauss(random));
+            const auto reading = detector.analyse(x);
+            ASSERT_TRUE(reading) << midi;
+            EXPECT_NEAR(centsBetween(reading->hz, noteHz(midi)), 0, 3) << midi;
+        }
+    }
+}
+
+TEST(PitchDetector, TwoStringsTogetherReadNothingOrOneOfTheirNotes) {
+    // Pairs of the open strings of the standard and the baritone tunings, and the close pair G4 A4.
+    const std::pair<int, int> pairs[] = {{67, 60}, {60, 64}, {64, 69}, {67, 69},
+                                         {60, 67}, {62, 67}, {59, 64}};
+    PitchDetector detector;
+    for (auto [low, high] : pairs) {
+        for (double balance : {1.0, 0.7, 0.4}) {
+            std::vector<float> x = sine(noteHz(low), 0.4);
+            const std::vector<float> other = sine(noteHz(high), 0.4 * balance);
+            for (std::size_t i = 0; i < x.size(); ++i) x[i] += other[i];
+            const auto reading = detector.analyse(x);
+            if (!reading) continue;
+            const int midi = nearestNote(reading->hz).midi;
+            EXPECT_TRUE(midi == low || midi == high) << low << "+" << high << " read " << reading->hz;
+        }
+    }
+}
+
+TEST(PitchTracker, AnOctaveJumpShowsOnlyOnceItPersists) {
+    auto at = [](double hz) { return std::optional<PitchReading>(PitchReading{.hz = hz, .clarity = 0.9}); };
+    PitchTracker tracker;
+    EXPECT_EQ(tracker.update(at(392)), 392);
+    EXPECT_EQ(tracker.update(at(784)), 392);  // one window on the second harmonic: held back
+    EXPECT_EQ(tracker.update(at(393)), 393);
+    for (int i = 1; i < PitchTracker::OCTAVE_CONFIRM_WINDOWS; ++i) EXPECT_EQ(tracker.update(at(196)), 393);
+    EXPECT_EQ(tracker.update(at(196)), 196);  // persisted: shown
+    EXPECT_EQ(tracker.update(at(262)), 262);  // any other change shows at once
+    EXPECT_EQ(tracker.update(std::nullopt), std::nullopt);
+    EXPECT_EQ(tracker.update(at(524)), std::nullopt);  // after a gap, a held-back jump shows nothing
+}
+
+TEST(PitchDetector, NearestNoteNamesAndCents) {
+    struct Case {
+        double hz;
+        const char* name;
+        double cents;
+    };
+    const Case cases[] = {{440, "A4", 0},
+                          {noteHz(60), "C4", 0},
+                          {noteHz(70, 30), "A#4", 30},
+                          {noteHz(67, -49), "G4", -49},
+                          {noteHz(50), "D3", 0},
+                          {noteHz(83, 12), "B5", 12}};
+    for (const Case& c : cases) {
+        const NoteOfPitch note = nearestNote(c.hz);
+        EXPECT_EQ(note.name, c.name) << c.hz;
+        EXPECT_NEAR(note.cents, c.cents, 1e-6) << c.hz;
+    }
+}
+
+}  // namespace
+}  // namespace ukecode
