@@ -11,14 +11,16 @@
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
+#include "ukecode/FretboardViewGeometry.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
 
 namespace {
 
-constexpr double PLAY_ROW_LIFT = 36;      // design units from the footer's top to the play row
-constexpr double HISTORY_BUTTON_X = 0.1;  // of the width, from either edge
+constexpr double PLAY_ROW_LIFT = 36;                 // design units from the footer's top to the play row
+constexpr double HISTORY_BUTTON_X = 0.1;             // of the width, from either edge
+constexpr const char* HEADER_ASSET = "blue_swoosh";  // the image of the header with subtitle
 
 std::string counterText(int variation, int count) {
     return std::to_string(variation) + " / " + std::to_string(count);
@@ -48,10 +50,11 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
 
     const double ds = layout::DISPLAY_SCALE;
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
+    const double clearance = openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
                                                            .notchAdjustment = layout::TOP,
                                                            .disableScrolling = true,
-                                                           .finalHeight = BOARD_HEIGHT * ds});
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
     board_->setId("fretboard");
     view().insert(board_);
     gesture_.build(view());
@@ -208,12 +211,24 @@ double ChordLibraryScene::showOnBoard(const ukecode::DisplayPattern& pattern) {
                                          .showNotes = options_.notes});
 }
 
-double ChordLibraryScene::centredOffset(double m) {
-    return limit(layout::H / 2 - m, layout::H - BOARD_HEIGHT * layout::DISPLAY_SCALE, 0);
+double ChordLibraryScene::openRowClearance() {
+    namespace geo = ukecode::fretboard_geometry;
+    const data::Asset* header = data::findAsset(HEADER_ASSET);
+    const double headerBottom = header != nullptr ? header->size.height : 0;
+    const double openRowTop = BOARD_TOP + geo::rowHeight(0) - geo::DOT_CELL_SIZE / 2;
+    return std::max(0.0, headerBottom - openRowTop);
+}
+
+double ChordLibraryScene::centredOffset(double m, bool openRowShown) {
+    const double ds = layout::DISPLAY_SCALE;
+    const double clearance = openRowClearance() * ds;
+    return limit(layout::H / 2 - m, layout::H - BOARD_HEIGHT * ds - clearance, openRowShown ? 0 : -clearance);
 }
 
 void ChordLibraryScene::centreBoard(double meanHeight, bool animated) {
-    platform::ScrollToOptions scroll{.y = centredOffset(meanHeight)};
+    const auto frets = MY_UKE->getChordFingeringPattern().frets;
+    const bool openRowShown = options_.openStrings && std::find(frets.begin(), frets.end(), 0) != frets.end();
+    platform::ScrollToOptions scroll{.y = centredOffset(meanHeight, openRowShown)};
     if (!animated) scroll.time = 0;
     board_->scrollToPosition(std::move(scroll));
 }
@@ -223,22 +238,23 @@ void ChordLibraryScene::setCounter() {
     header_.setSubtitle(text);
 }
 
-void ChordLibraryScene::drawChord(const Drawing& drawing) {
-    centreBoard(showOnBoard(drawing.pattern), false);
-    header_.setTitle(MY_UKE->makeChordDisplayName(drawing.key, drawing.type));
+void ChordLibraryScene::drawChord() {
+    centreBoard(showOnBoard(fetchPattern(variation_)), false);
+    header_.setTitle(MY_UKE->makeChordDisplayName(key_, type_));
     if (cleanView_) setCleanView(true);
 }
 
-void ChordLibraryScene::fadeTo(Drawing drawing) {
+void ChordLibraryScene::fadeToChord() {
     platform::Tweens& tweens = platform::engine().tweens();
     std::weak_ptr<ukecode::FretboardView> weak = board_;
-    tweens.to(board_,
-              {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak, drawing = std::move(drawing)] {
-                   auto board = weak.lock();
-                   if (!board) return;
-                   drawChord(drawing);
-                   platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
-               }});
+    // The drawing is made when the fade-out ends, from the chord and variation current then: a
+    // swipe during the fade has already changed the counter and the fingering that play sounds.
+    tweens.to(board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak] {
+                           auto board = weak.lock();
+                           if (!board) return;
+                           drawChord();
+                           platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+                       }});
 }
 
 // ---------------------------------------------------------------- choosing
@@ -248,12 +264,13 @@ void ChordLibraryScene::pickerClosed(int key, int type) {
     history_.push({key_, type_, variation_});
     variation_ = 1;
     count_ = MY_UKE->setChord(key, type);
-    Drawing drawing{fetchPattern(variation_), key, type};
+    fetchPattern(variation_);  // the fingering play sounds from now on
     setCounter();
     key_ = key;
     type_ = type;
+    chordChanged();
     showHistoryButtons();
-    fadeTo(std::move(drawing));
+    fadeToChord();
 }
 
 void ChordLibraryScene::requestVariation(int requested) {
@@ -261,6 +278,7 @@ void ChordLibraryScene::requestVariation(int requested) {
     if (r == variation_) return;
     variation_ = r;
     setCounter();
+    chordChanged();
     if (cleanView_) setCleanView(true);
     centreBoard(showOnBoard(fetchPattern(variation_)), true);
 }
@@ -280,8 +298,10 @@ void ChordLibraryScene::restore(const ChordChoice& entry) {
     variation_ = std::clamp(entry.variation, 1, std::max(1, count_));
     key_ = entry.chordKey;
     type_ = entry.chordType;
+    fetchPattern(variation_);
     setCounter();
-    fadeTo({fetchPattern(variation_), key_, type_});
+    chordChanged();
+    fadeToChord();
 }
 
 void ChordLibraryScene::showHistoryButtons() {
@@ -336,6 +356,11 @@ void ChordLibraryScene::playbackEnded(bool paused) {
         showPlayButtons();
         playFrom(STRUM_ONLY);
     });
+}
+
+void ChordLibraryScene::chordChanged() {
+    // A paused playback belongs to the chord it was started on; play now starts the one on show.
+    if (board_->playingChordIsPaused()) board_->stopCurrentChord();
 }
 
 void ChordLibraryScene::stopPlayback() {

@@ -49,14 +49,9 @@ public:
     void stopPlayback();
     void setCleanView(bool on);
 
-    // The part of a chord change that waits for the board's fade-out: the pattern drawn, the board
-    // centred at once and the title set.
-    struct Drawing {
-        ukecode::DisplayPattern pattern;
-        int key = 1;
-        int type = 1;
-    };
-    void drawChord(const Drawing& drawing);
+    // The part of a chord change that waits for the board's fade-out: the current chord's current
+    // variation drawn, the board centred at once and the title set.
+    void drawChord();
 
     int currentKey() const { return key_; }
     int currentType() const { return type_; }
@@ -69,8 +64,13 @@ public:
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
-    // The vertical offset the board is scrolled to for a pattern whose mean height is m.
-    static double centredOffset(double m);
+    // The vertical offset the board is scrolled to for a pattern whose mean height is m; with dots
+    // on open strings the board may come lower, so that their row clears the header.
+    static double centredOffset(double m, bool openRowShown = false);
+    // How much further down the board is built than BOARD_TOP (design units): the room the row of
+    // open strings needs to come out from under the header. Without open-string dots the board never
+    // uses it, so it shows exactly as from BOARD_TOP.
+    static double openRowClearance();
 
 private:
     struct Buttons {
@@ -85,8 +85,10 @@ private:
     double showOnBoard(const ukecode::DisplayPattern& pattern);
     void centreBoard(double meanHeight, bool animated);
     void setCounter();
-    // Fades the board out, draws, and fades it back in.
-    void fadeTo(Drawing drawing);
+    // Fades the board out, draws the chord current then, and fades it back in.
+    void fadeToChord();
+    // Drops a paused playback after a change of chord or variation.
+    void chordChanged();
     void restore(const ChordChoice& entry);
     void showHistoryButtons();
     // Shows play or pause by whether a chord is playing (neither in clean view).

@@ -25,6 +25,7 @@
 #include "platform/Tweens.h"
 #include "platform/widgets/ScrollView.h"
 #include "ukecode/FretboardViewGeometry.h"
+#include "ukecode/StepPlayback.h"
 #include "ukecode/Uke.h"
 
 namespace platform {
@@ -198,20 +199,20 @@ public:
     // Plays on from the note that was due.
     void restartCurrentChord();
     void stopCurrentChord();
-    bool isPlayingAChord() const { return chordPlay_.playing; }
-    bool playingChordIsPaused() const { return chordPlay_.paused; }
+    bool isPlayingAChord() const { return chordPlay_.playing(); }
+    bool playingChordIsPaused() const { return chordPlay_.paused(); }
 
     // Plays the instrument's current scale note by note, 500 ms apart.
     void playCurrentScale(ScalePlayOptions options = {});
     void pauseCurrentScale();
     void restartCurrentScale();
     void stopCurrentScale();
-    bool isPlayingAScale() const { return scalePlay_.playing; }
-    bool playingScaleIsPaused() const { return scalePlay_.paused; }
+    bool isPlayingAScale() const { return scalePlay_.playing(); }
+    bool playingScaleIsPaused() const { return scalePlay_.paused(); }
 
     // The chord playback's prepared notes and frets (by step 1 to 8, and by column 1 to 4).
-    const std::array<std::string, CHORD_STEPS>& playedNotes() const { return chordPlay_.notes; }
-    const FretsByColumn& playedFrets() const { return chordPlay_.frets; }
+    const std::array<std::string, CHORD_STEPS>& playedNotes() const { return chord_.notes; }
+    const FretsByColumn& playedFrets() const { return chord_.frets; }
 
     // One step of a scale playback.
     struct ScaleStep {
@@ -219,7 +220,7 @@ public:
         std::string sampleKey;
         int column = 0;  // plucked; 0 for none
     };
-    const std::vector<ScaleStep>& playedScale() const { return scalePlay_.steps; }
+    const std::vector<ScaleStep>& playedScale() const { return scaleSteps_; }
 
     // The sample key of a place: its alt note name and octave ("Cs4").
     std::string sampleKey(int column, int fret) const;
@@ -253,23 +254,11 @@ private:
         double height = 0;
         int fretted = 0;
     };
-    struct ChordPlayback {
+    // What a chord playback sounds, fixed when it starts.
+    struct PreparedChord {
         FretsByColumn frets{};
         std::array<std::string, CHORD_STEPS> notes{};
-        int index = 1;
         bool leftHanded = false;
-        bool playing = false;
-        bool paused = false;
-        std::uint64_t generation = 0;
-        std::function<void(bool)> onComplete;
-    };
-    struct ScalePlayback {
-        std::vector<ScaleStep> steps;
-        std::size_t index = 0;
-        bool playing = false;
-        bool paused = false;
-        std::uint64_t generation = 0;
-        std::function<void(bool)> onComplete;
     };
     struct FlashOptions {
         bool isPeg = false;
@@ -303,10 +292,10 @@ private:
     std::function<void()> guarded(std::function<void()> callback);
     void cancelTween(platform::TweenHandle& handle);
 
-    void chordStep(std::uint64_t generation);
-    void finishChord();
-    void scaleStep(std::uint64_t generation);
-    void finishScale();
+    // Sound one step of the playback and return the wait before the next.
+    double chordStep(std::size_t index);
+    double scaleStep(std::size_t index);
+    StepPlayback::Schedule playbackTimer();
 
     FretboardSetup setup_;
     double designScale_ = 1;
@@ -324,8 +313,10 @@ private:
     bool moveZonesNow_ = false;
     PatternRange range_;
 
-    ChordPlayback chordPlay_;
-    ScalePlayback scalePlay_;
+    PreparedChord chord_;
+    std::vector<ScaleStep> scaleSteps_;
+    StepPlayback chordPlay_{playbackTimer()};
+    StepPlayback scalePlay_{playbackTimer()};
 };
 
 }  // namespace ukecode

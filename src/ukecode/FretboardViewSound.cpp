@@ -1,7 +1,6 @@
 // The sound and motion half of the fretboard view: flashes, plucks, strums, and chord and scale
-// playback. Playback advances by one pending timer step at a time; every start, restart and stop
-// opens a new generation, so a step left pending from an earlier one finds itself stale and does
-// nothing.
+// playback. Both playbacks run on one state machine (StepPlayback); this file prepares what each
+// step sounds and shows.
 
 #include <algorithm>
 #include <string>
@@ -190,65 +189,52 @@ void FretboardView::strumStringsWithDirection(double delayMs, double speed, std:
     }
 }
 
+// ---------------------------------------------------------------- playback
+
+StepPlayback::Schedule FretboardView::playbackTimer() {
+    return [this](double ms, std::function<void()> step) { after(ms, std::move(step)); };
+}
+
 // ---------------------------------------------------------------- chord playback
 
 void FretboardView::playCurrentChord(ChordPlayOptions options) {
     const ChordFingering fingering = myUke().getChordFingeringPattern();
-    ChordPlayback& play = chordPlay_;
-    play.onComplete = std::move(options.onComplete);
-    play.leftHanded = myUke().leftHandModeActive;
-    play.frets = fingering.frets;
+    chord_.leftHanded = myUke().leftHandModeActive;
+    chord_.frets = fingering.frets;
     for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
-        const int string = mirroredColumn(column, play.leftHanded);
+        const int string = mirroredColumn(column, chord_.leftHanded);
         const std::string key = sampleKey(column, fingering.frets[static_cast<std::size_t>(column - 1)]);
-        play.notes[static_cast<std::size_t>(string - 1)] = key;
-        play.notes[static_cast<std::size_t>(string + 3)] = key;
+        chord_.notes[static_cast<std::size_t>(string - 1)] = key;
+        chord_.notes[static_cast<std::size_t>(string + 3)] = key;
     }
-    play.playing = true;
-    play.paused = false;
-    play.index = std::clamp(options.startIndex, 1, CHORD_STEPS + 1);
-    chordStep(++play.generation);
+    const int first = std::clamp(options.startIndex, 1, CHORD_STEPS + 1) - 1;
+    chordPlay_.start(
+        CHORD_STEPS, static_cast<std::size_t>(first), [this](std::size_t index) { return chordStep(index); },
+        std::move(options.onComplete));
 }
 
-void FretboardView::chordStep(std::uint64_t generation) {
-    ChordPlayback& play = chordPlay_;
-    if (generation != play.generation || !play.playing) return;
-    if (play.index > CHORD_STEPS || play.paused) {
-        finishChord();
-        return;
-    }
-    const int string = play.index > geo::NUM_COLUMNS ? play.index - geo::NUM_COLUMNS : play.index;
-    const int column = mirroredColumn(string, play.leftHanded);
+double FretboardView::chordStep(std::size_t index) {
+    const int step = static_cast<int>(index) + 1;
+    const int string = step > geo::NUM_COLUMNS ? step - geo::NUM_COLUMNS : step;
+    const int column = mirroredColumn(string, chord_.leftHanded);
     const bool showOpen = setup_.chordOpenStrings && setup_.chordOpenStrings();
-    flash(column, play.frets[static_cast<std::size_t>(column - 1)], {.skipDot = true, .showOpen = showOpen});
+    flash(column, chord_.frets[static_cast<std::size_t>(column - 1)],
+          {.skipDot = true, .showOpen = showOpen});
     pluck(column, 1);
-    playSample(play.notes[static_cast<std::size_t>(play.index - 1)]);
-    const double wait = CHORD_DELAYS[static_cast<std::size_t>(play.index - 1)];
-    // The index names the step that is due, so a pause keeps the note that comes next.
-    ++play.index;
-    after(wait, [this, generation] { chordStep(generation); });
-}
-
-void FretboardView::finishChord() {
-    ChordPlayback& play = chordPlay_;
-    play.playing = false;
-    ++play.generation;
-    // The callback may start a new playback, which replaces the one kept here.
-    if (auto onComplete = play.onComplete) onComplete(play.paused);
+    playSample(chord_.notes[index]);
+    return CHORD_DELAYS[index];
 }
 
 void FretboardView::pauseCurrentChord() {
-    chordPlay_.paused = true;
+    chordPlay_.pause();
 }
 
 void FretboardView::restartCurrentChord() {
-    chordPlay_.playing = true;
-    chordPlay_.paused = false;
-    chordStep(++chordPlay_.generation);
+    chordPlay_.restart();
 }
 
 void FretboardView::stopCurrentChord() {
-    if (chordPlay_.playing) finishChord();
+    chordPlay_.stop();
 }
 
 // ---------------------------------------------------------------- scale playback
@@ -261,8 +247,7 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
     const std::size_t count =
         std::min({static_cast<std::size_t>(uke.getScaleLength()) + 1, entries.size(), octaves.size()});
 
-    ScalePlayback& play = scalePlay_;
-    play.steps.clear();
+    scaleSteps_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const ScaleNoteEntry& entry = entries[i];
         ScaleStep step{.sampleKey = sampleNoteName(entry.note) + std::to_string(octaves[i])};
@@ -272,57 +257,35 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
             step.places = {entry.positions.front()};
             step.column = entry.positions.front().column;
         }
-        play.steps.push_back(std::move(step));
+        scaleSteps_.push_back(std::move(step));
     }
     if (options.pingpong && count >= 2) {
-        for (std::size_t i = count - 1; i-- > 0;) play.steps.push_back(play.steps[i]);
+        for (std::size_t i = count - 1; i-- > 0;) scaleSteps_.push_back(scaleSteps_[i]);
     }
-    play.onComplete = std::move(options.onComplete);
-    play.playing = true;
-    play.paused = false;
-    play.index = 0;
-    scaleStep(++play.generation);
+    scalePlay_.start(
+        scaleSteps_.size(), 0, [this](std::size_t index) { return scaleStep(index); },
+        std::move(options.onComplete));
 }
 
-void FretboardView::scaleStep(std::uint64_t generation) {
-    ScalePlayback& play = scalePlay_;
-    if (generation != play.generation || !play.playing) return;
-    if (play.index >= play.steps.size()) {
-        stopCurrentScale();
-        return;
-    }
-    if (play.paused) {
-        finishScale();
-        return;
-    }
-    const ScaleStep& step = play.steps[play.index];
+double FretboardView::scaleStep(std::size_t index) {
+    const ScaleStep& step = scaleSteps_[index];
     for (const Position& position : step.places)
         flash(position.column, position.fret, {.skipDot = true, .showOpen = true});
     if (step.column != 0) pluck(step.column, 1);
     playSample(step.sampleKey);
-    ++play.index;
-    after(SCALE_DELAY_MS, [this, generation] { scaleStep(generation); });
-}
-
-void FretboardView::finishScale() {
-    ScalePlayback& play = scalePlay_;
-    play.playing = false;
-    ++play.generation;
-    if (auto onComplete = play.onComplete) onComplete(play.paused);
+    return SCALE_DELAY_MS;
 }
 
 void FretboardView::pauseCurrentScale() {
-    scalePlay_.paused = true;
+    scalePlay_.pause();
 }
 
 void FretboardView::restartCurrentScale() {
-    scalePlay_.playing = true;
-    scalePlay_.paused = false;
-    scaleStep(++scalePlay_.generation);
+    scalePlay_.restart();
 }
 
 void FretboardView::stopCurrentScale() {
-    if (scalePlay_.playing) finishScale();
+    scalePlay_.stop();
 }
 
 }  // namespace ukecode

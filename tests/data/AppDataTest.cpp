@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <set>
+#include <string>
+
+#include "support/AssetNames.h"
 
 namespace {
 
@@ -73,78 +76,9 @@ TEST_F(WorkingTables, DefaultLanguageFillsTheStringsAndOtherLanguagesCarryNone) 
 
 // Every image the screens name must be in the table, or a screen shows a hole.
 TEST_F(WorkingTables, EveryImageTheScreensNameIsAnAsset) {
-    const char* names[] = {
-        "FingerIcon",
-        "instagramIcon",
-        "twitterIcon",
-        "facebookIcon",
-        "youtubeIcon",
-        "snapchatIcon",
-        "checked",
-        "unchecked",
-        "about_back_button",
-        "tools_lt",
-        "about_lt",
-        "news_lt",
-        "tuner_lt",
-        "chords_lt",
-        "finder_lt",
-        "scales_lt",
-        "videos_lt",
-        "games_lt",
-        "options_lt",
-        "lessons_lt",
-        "community_lt",
-        "progressions_lt",
-        "strumming_lt",
-        "strumming_sym",
-        "strum_red",
-        "strum_blue",
-        "strum_white_up",
-        "about_back",
-        "about_title_bar",
-        "blue_swoosh",
-        "bottom_red",
-        "chord_icon",
-        "chords_button",
-        "comp_logo",
-        "fin_front_blue_back",
-        "fin_ukulele",
-        "fret_1",
-        "fret_2",
-        "fret_3",
-        "fretboard_back",
-        "fwd_button",
-        "head",
-        "helpHeader",
-        "infoHeader",
-        "info_button",
-        "lessons_title_bar",
-        "metronome_icon",
-        "options_title_bar",
-        "ping_pong_button",
-        "play_button",
-        "red_blank_swoosh",
-        "replay_button",
-        "reset_button",
-        "rev_button",
-        "scales_button",
-        "searchbox",
-        "slide_bar_button",
-        "small_slider",
-        "strum_button",
-        "swipe",
-        "tools_title_bar",
-        "ts44_button",
-        "tuner_txt",
-        "twitter_title_bar",
-        "uke_tv_head",
-        "videos_head",
-        "volume_button",
-        "welcome",
-    };
     data::loadLanguage("default", 320);
-    for (const char* name : names) EXPECT_NE(data::findAsset(name), nullptr) << name;
+    for (const std::string& name : test_assets::allAssetNames())
+        EXPECT_NE(data::findAsset(name), nullptr) << name;
 }
 
 TEST_F(WorkingTables, FontTableHasEveryRole) {

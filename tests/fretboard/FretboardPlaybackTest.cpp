@@ -160,6 +160,33 @@ TEST_F(FretboardPlaybackTest, StopEndsAtOnceAndPendingStepsNeverAdvanceALaterPla
     EXPECT_EQ(playedTimes(), (std::vector<double>{1000, 1100, 1433, 1766, 2432, 2448, 2464, 2480}));
 }
 
+TEST_F(FretboardPlaybackTest, AfterAStopNothingIsDue) {
+    selectCMajor();
+    board->playCurrentChord({.onComplete = recordCompletion()});
+    advanceTo(400);
+    board->pauseCurrentChord();
+    advanceTo(700);  // ended by the pause, E4 due
+    ASSERT_TRUE(board->playingChordIsPaused());
+    board->stopCurrentChord();
+    EXPECT_FALSE(board->playingChordIsPaused());
+    EXPECT_FALSE(board->isPlayingAChord());
+    board->restartCurrentChord();
+    advanceTo(3000);
+    EXPECT_EQ(playedNames(), (std::vector<std::string>{"G4", "C4"})) << "the rest is never played";
+    EXPECT_EQ(completions, (std::vector<Completion>{Completion{666, true}}));
+
+    uke.setScale(1, 1);
+    board->playCurrentScale({.onComplete = recordCompletion()});
+    advanceTo(3100);
+    board->pauseCurrentScale();
+    advanceTo(3600);
+    board->stopCurrentScale();
+    EXPECT_FALSE(board->playingScaleIsPaused());
+    board->restartCurrentScale();
+    advanceTo(6000);
+    EXPECT_EQ(played.size(), 3u) << "C4 of the scale only";
+}
+
 TEST_F(FretboardPlaybackTest, StrumsPlayStringsInStringOrder) {
     struct Case {
         const char* name;

@@ -15,8 +15,10 @@ namespace {
 class FretboardScreenshotTest : public FretboardFixture {};
 
 TEST_F(FretboardScreenshotTest, CMajorInEachDotStyle) {
-    if (!factory().blueDots()->isLoaded() || !platform::ImageSource::get("img/fret_1.png")->isLoaded())
-        GTEST_SKIP() << "the artwork has not been drawn into the resource folder";
+    // Missing artwork is a broken art step, not a reason to look away.
+    ASSERT_TRUE(factory().blueDots()->isLoaded()) << "the dot sheet is not in the resource folder";
+    ASSERT_TRUE(platform::ImageSource::get("img/fret_1.png")->isLoaded())
+        << "the neck is not in the resource folder";
 
     const std::filesystem::path folder = FRETBOARD_SCREENSHOT_DIR;
     std::filesystem::create_directories(folder);

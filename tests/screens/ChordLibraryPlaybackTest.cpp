@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,4 +143,48 @@ TEST_F(ChordLibraryPlayback, PauseDuringARepeatEndsTheCycleUntilPlay) {
     ASSERT_GE(times.size(), 16u);
     EXPECT_NEAR(times[10], resumed - start, 1) << "the note that was due";
     EXPECT_EQ(app.sounds().size(), 16u) << "the rest of the strum, then the next repeat";
+}
+
+// After a pause, whatever takes the chord off the screen (leaving, picking another chord, another
+// variation, the history) means the next play sounds what is on show from its first note.
+TEST_F(ChordLibraryPlayback, PlayAfterAPauseAndAChangeSoundsTheChordOnShow) {
+    constexpr int G = 8, MAJOR = 1;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"leave and come back",
+         [&] {
+             ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+             ASSERT_TRUE(app.tapTo("chords_lt", "scenes.chordLibrary"));
+         }},
+        {"pick G", [&] { app.pick(G, MAJOR); }},
+        {"next variation",
+         [&] {
+             app.swipe(-40);
+             app.advance(700);
+         }},
+        {"history back",
+         [&] {
+             app.pick(G, MAJOR);
+             ASSERT_TRUE(app.harness().tap("historyBack"));
+             app.advance(700);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(app.harness().tap("play"));
+        app.advance(500);  // two strings picked
+        ASSERT_TRUE(app.harness().tap("pause"));
+        app.advance(500);  // the pause has ended the playback
+        ASSERT_TRUE(library().board().playingChordIsPaused());
+        c.change();
+        const std::vector<std::string> expected = fullPlayOf(*MY_UKE);
+        app.clearSounds();
+        ASSERT_TRUE(app.harness().tap("play"));
+        app.advance(2000);
+        EXPECT_EQ(app.soundNames(), expected);
+        EXPECT_TRUE(shown("play"));
+    }
 }

@@ -11,6 +11,7 @@
 #include "modules/initialisation.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/chordLibrary.h"
+#include "ukecode/FretboardViewGeometry.h"
 #include "ukecode/Uke.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
@@ -232,16 +233,62 @@ TEST_F(ChordLibrary, TwoQuickHistoryPressesLeaveTheLaterChordOnTheBoard) {
     EXPECT_EQ(library().board().alpha(), 1);
 }
 
+// What the board shows, what the counter says and what play sounds agree, even when the variation
+// changes while the board is still fading to a chord from the history.
+TEST_F(ChordLibrary, ASwipeWithinAHistoryFadeIsWhatTheBoardShows) {
+    app.pick(G, MAJOR);
+    ASSERT_TRUE(app.harness().tap("historyBack"));  // to C major
+    app.advance(100);
+    app.swipe(-40);  // to variation 2, within the fade
+    app.advance(2 * ChordLibraryScene::BOARD_FADE_MS + 700);
+    EXPECT_EQ(title(), "C major");
+    EXPECT_EQ(subtitle(), "2 / 32");
+    const auto frets = MY_UKE->getChordFingeringPattern().frets;
+    ASSERT_EQ(frets, (ukecode::FretsByColumn{0, 4, 0, 3})) << "variation 2 is what play sounds";
+    for (int column = 1; column <= 4; ++column) {
+        for (int fret = 1; fret <= 12; ++fret) {
+            const bool expected = frets[static_cast<std::size_t>(column - 1)] == fret;
+            EXPECT_EQ(library().board().fingerDot(fret, column)->isVisible(), expected)
+                << "fret " << fret << ", column " << column;
+        }
+    }
+    EXPECT_EQ(library().board().alpha(), 1);
+}
+
+TEST(ChordLibraryOpenStrings, OpenStringDotsSitBelowTheHeader) {
+    ScreensApp app({.preferences = {{"optionAlwaysShowHelp", false}, {"optionChordOpenStrings", true}}});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openChordLibrary());
+    ChordLibraryScene& library = app.chordLibrary();
+    const double headerBottom = library.header().group()->contentBounds().yMax;
+    for (const auto& [key, type] : {std::pair{C, MAJOR}, std::pair{A, MINOR_7}}) {
+        app.pick(key, type);  // C major: three open strings and fret 3; A minor 7: all open
+        for (int column = 1; column <= 4; ++column) {
+            const auto& dot = library.board().fingerDot(0, column);
+            if (!dot->isVisible()) continue;
+            EXPECT_GE(dot->contentBounds().yMin, headerBottom) << key << "/" << type << " column " << column;
+        }
+    }
+}
+
 TEST_F(ChordLibrary, TheBoardIsCentredOnThePatternWithinItsRange) {
     const double ds = layout::DISPLAY_SCALE;
-    const double lowest = layout::H - ChordLibraryScene::BOARD_HEIGHT * ds;
+    const double top = ChordLibraryScene::BOARD_TOP * ds + layout::TOP;  // the board at its top
+    const double lowest =
+        layout::H - (ChordLibraryScene::BOARD_HEIGHT + ChordLibraryScene::openRowClearance()) * ds;
+    auto rowOnScreen = [&](int fret) { return library().board().rowY(fret) + boardOffset(); };
     app.pick(A, MINOR_7);  // variation 1 is all open strings
-    EXPECT_EQ(boardOffset(), 0) << "no fretted string: the top of the board";
+    EXPECT_DOUBLE_EQ(rowOnScreen(0), top + ukecode::fretboard_geometry::rowHeight(0) * ds)
+        << "no fretted string: the top of the board";
 
     app.pick(C, MAJOR);
     swipeTo(32);  // 12, 12, 12, 10: as low as the board goes
     app.advance(600);
     EXPECT_DOUBLE_EQ(boardOffset(), lowest);
+    EXPECT_DOUBLE_EQ(rowOnScreen(12),
+                     top +
+                         (ukecode::fretboard_geometry::rowHeight(12) - ChordLibraryScene::BOARD_HEIGHT) * ds +
+                         layout::H - layout::TOP);
 
     app.pick(G, MAJOR);
     swipeTo(6);  // a fingering in the middle of the neck

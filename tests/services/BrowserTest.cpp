@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "TempFolder.h"
@@ -65,8 +67,10 @@ TEST(BrowserTest, SystemModeStartsTheOpenerWithTheAddressAsOneArgument) {
     // A stand-in xdg-open on PATH writes down the arguments it was given.
     TempFolder temp;
     const auto record = temp / "arguments.txt";
-    ASSERT_TRUE(writeFileAtomic(temp / "xdg-open",
-                                "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" + record.string() + "'\n"));
+    // It writes them beside the record and renames that into place, so the record, once there, is whole.
+    ASSERT_TRUE(writeFileAtomic(temp / "xdg-open", "#!/bin/sh\nprintf '%s|' \"$#\" \"$@\" > '" +
+                                                       record.string() + ".part' && mv '" + record.string() +
+                                                       ".part' '" + record.string() + "'\n"));
     std::filesystem::permissions(temp / "xdg-open", std::filesystem::perms::owner_all);
     const std::string oldPath = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
     ::setenv("PATH", (temp.path().string() + ":" + oldPath).c_str(), 1);
@@ -75,13 +79,13 @@ TEST(BrowserTest, SystemModeStartsTheOpenerWithTheAddressAsOneArgument) {
     ::setenv("PATH", oldPath.c_str(), 1);
     ASSERT_TRUE(opened);
 
-    // The opener runs detached; give it a moment to write.
+    // The opener runs detached: wait (bounded) until its whole record is there.
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (!std::filesystem::exists(record) && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(10ms);
     }
-    std::this_thread::sleep_for(50ms);
-    EXPECT_EQ(readFile(record), "1|https://strumora.example/?a=1&b=$(touch%20x);c|");
+    EXPECT_EQ(readFile(record).value_or("<never written>"),
+              "1|https://strumora.example/?a=1&b=$(touch%20x);c|");
 }
 
 TEST(SystemControlsTest, RequestsAreRecordedAndExitReachesItsHandler) {

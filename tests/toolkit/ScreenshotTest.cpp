@@ -2,9 +2,11 @@
 // checks the few pixels that show the layering is right.
 
 #include <filesystem>
+#include <string_view>
 
 #include "ToolkitFixture.h"
 #include "modules/wtf_02.h"
+#include "platform/Text.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
@@ -87,12 +89,50 @@ TEST_F(ScreenshotTest, HelpOverlayWithALongPage) {
     ASSERT_TRUE(harness().screenshot(SHOTS / "help-overlay-end.png"));
 }
 
+// The first text object below group, in drawing order, whose text starts with prefix.
+std::shared_ptr<platform::Text> findText(const platform::Group& group, std::string_view prefix) {
+    for (const auto& child : group.children()) {
+        if (auto text = std::dynamic_pointer_cast<platform::Text>(child);
+            text && text->text().starts_with(prefix))
+            return text;
+        if (auto inner = std::dynamic_pointer_cast<platform::Group>(child)) {
+            if (auto found = findText(*inner, prefix)) return found;
+        }
+    }
+    return nullptr;
+}
+
 TEST_F(ScreenshotTest, WelcomePage) {
     buildScreen("Tuner");
     bool due = true;
-    showFirstRunHelp(findWidgetById<ImageButton>(view(), "help"), due);
+    auto overlay = showFirstRunHelp(findWidgetById<ImageButton>(view(), "help"), due);
+    ASSERT_TRUE(overlay);
     harness().advanceFrames(2);
     ASSERT_TRUE(harness().screenshot(SHOTS / "welcome-overlay.png"));
+
+    // The help header (green) covers the screen's own header (blue).
+    auto header = harness().pixelAt(layout::CX, layout::TOP + 10);
+    ASSERT_TRUE(header);
+    EXPECT_GT(header->g, header->b + 0.2);
+    // The screen below is dimmed away where there is no text.
+    auto dim = harness().pixelAt(5, layout::H - 5);
+    ASSERT_TRUE(dim);
+    EXPECT_LT(dim->r + dim->g + dim->b, 0.5);
+    // The welcome text is drawn: across its first line lie cream glyph pixels on the dark page.
+    auto line = findText(*overlay->page(), "Welcome to Strumora!");
+    ASSERT_TRUE(line);
+    const platform::Bounds box = line->contentBounds();
+    ASSERT_GT(box.yMin, layout::TOP + 40) << "the text starts below the header";
+    int cream = 0, dark = 0;
+    for (double x = box.xMin; x < box.xMax; x += 3) {
+        auto pixel = harness().pixelAt(x, (box.yMin + box.yMax) / 2);
+        ASSERT_TRUE(pixel);
+        const double sum = pixel->r + pixel->g + pixel->b;
+        cream += sum > 2.2 && pixel->r >= pixel->b;
+        dark += sum < 0.5;
+    }
+    EXPECT_GT(cream, 3);
+    EXPECT_GT(dark, 3);
 }
 
 }  // namespace
