@@ -30,6 +30,7 @@ const ValueOption VALUE_OPTIONS[] = {
     {"--script", [](AppOptions& o, std::string_view v) { o.script = std::filesystem::path(std::string(v)); }},
     {"--log", [](AppOptions& o, std::string_view v) { o.logFile = std::string(v); }},
     {"--audio-log", [](AppOptions& o, std::string_view v) { o.audioLogFile = std::string(v); }},
+    {"--mic", [](AppOptions& o, std::string_view v) { o.microphoneFile = std::string(v); }},
 };
 
 std::string deviceNames() {
@@ -102,6 +103,7 @@ std::string appUsage(std::string_view program) {
          "quit\n";
     s += "  --log FILE          write the diagnostic log lines to FILE (also in the release build)\n";
     s += "  --audio-log FILE    write one line per sound played: milliseconds since start, then the sound\n";
+    s += "  --mic FILE          let the tuner hear the WAV file FILE instead of the microphone\n";
     s += "  --help              show this text\n\n";
     s += "Keys: Escape is the back key, Backspace \"deleteBack\", + or Page Up volume up, - or Page Down\n";
     s += "volume down. The mouse is one finger.\n";
@@ -148,7 +150,8 @@ int runApp(const AppOptions& options, const AppStart& start) {
         std::cerr << "strumora: " << e.what() << "\n";
         return 1;
     }
-    installServices(*engine, {.audioLogFile = options.audioLogFile});
+    installServices(*engine,
+                    {.audioLogFile = options.audioLogFile, .microphoneFile = options.microphoneFile});
     if (start) start(*engine);
 
     std::unique_ptr<ScriptRunner> runner;

@@ -5,6 +5,7 @@
 #include "platform/Engine.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
+#include "platform/Microphone.h"
 #include "platform/Preferences.h"
 #include "platform/SystemControls.h"
 
@@ -23,6 +24,12 @@ void installServices(Engine& engine, const ServiceSettings& settings) {
     if (!settings.audioLogFile.empty() && !audio.setAudioLogFile(settings.audioLogFile)) {
         log("ERROR - cannot write the audio log " + settings.audioLogFile);
     }
+
+    const MicrophoneSource microphone = !settings.microphoneFile.empty() ? MicrophoneSource::File
+                                        : headless                       ? MicrophoneSource::None
+                                                                         : MicrophoneSource::Device;
+    engine.setService(std::make_unique<Microphone>([&engine] { return engine.now(); }, microphone,
+                                                   settings.microphoneFile));
 
     // A headless run (tests, scripted runs) records what it would open instead of opening it.
     const LaunchMode launch = headless ? LaunchMode::Recorded : LaunchMode::System;

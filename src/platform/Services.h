@@ -8,6 +8,8 @@ class Engine;
 
 struct ServiceSettings {
     std::string audioLogFile;  // one line per sound played ("" for none)
+    std::string
+        microphoneFile;  // a WAV file heard as the microphone ("" = the capture device, none headless)
 };
 
 // Creates the platform services the app calls (web requests, audio) as services of the engine and

@@ -7,6 +7,7 @@ target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Json.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Microphone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp)

@@ -1,0 +1,162 @@
+#include "platform/Microphone.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Log.h"
+
+namespace platform {
+
+struct Microphone::State {
+    Clock clock;
+    MicrophoneSource source;
+    std::string file;
+
+    bool open = false;
+    std::string error;
+    double rate = 0;
+
+    // Device capture.
+    bool audioSubsystem = false;
+    SDL_AudioDeviceID device = 0;
+
+    // File capture: the whole recording, and how much of it has been "heard".
+    std::vector<float> recording;
+    double openedAtMs = 0;
+    std::size_t delivered = 0;
+
+    bool fail(std::string why) {
+        error = std::move(why);
+        log("Microphone: " + error);
+        return false;
+    }
+
+    bool openDevice() {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+            return fail(std::string("no audio system (") + SDL_GetError() + ")");
+        audioSubsystem = true;
+        if (SDL_GetNumAudioDevices(1) <= 0) return fail("no microphone found");
+        SDL_AudioSpec want{};
+        want.freq = PREFERRED_RATE;
+        want.format = AUDIO_F32SYS;
+        want.channels = 1;
+        want.samples = BUFFER_FRAMES;
+        SDL_AudioSpec have{};
+        device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        if (device == 0) return fail(std::string("the microphone cannot be opened (") + SDL_GetError() + ")");
+        rate = have.freq;
+        SDL_PauseAudioDevice(device, 0);
+        return true;
+    }
+
+    bool openFile() {
+        SDL_AudioSpec spec{};
+        Uint8* buffer = nullptr;
+        Uint32 length = 0;
+        if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr)
+            return fail("cannot read the microphone file " + file + " (" + SDL_GetError() + ")");
+        SDL_AudioCVT convert;
+        const int built =
+            SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
+        if (built < 0) {
+            SDL_FreeWAV(buffer);
+            return fail("cannot convert the microphone file " + file + " (" + SDL_GetError() + ")");
+        }
+        std::vector<Uint8> work(static_cast<std::size_t>(length) *
+                                static_cast<std::size_t>(std::max(1, convert.len_mult)));
+        std::copy(buffer, buffer + length, work.begin());
+        SDL_FreeWAV(buffer);
+        convert.buf = work.data();
+        convert.len = static_cast<int>(length);
+        if (built == 1 && SDL_ConvertAudio(&convert) != 0)
+            return fail("cannot convert the microphone file " + file + " (" + SDL_GetError() + ")");
+        const std::size_t bytes = built == 1 ? static_cast<std::size_t>(convert.len_cvt) : length;
+        recording.resize(bytes / sizeof(float));
+        std::copy_n(work.data(), recording.size() * sizeof(float),
+                    reinterpret_cast<Uint8*>(recording.data()));
+        rate = spec.freq;
+        openedAtMs = clock();
+        delivered = 0;
+        return true;
+    }
+};
+
+Microphone::Microphone(Clock clock, MicrophoneSource source, std::string file)
+    : state_(std::make_unique<State>()) {
+    state_->clock = std::move(clock);
+    state_->source = source;
+    state_->file = std::move(file);
+}
+
+Microphone::~Microphone() {
+    close();
+    if (state_->audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool Microphone::open() {
+    if (state_->open) return true;
+    state_->error.clear();
+    bool opened = false;
+    switch (state_->source) {
+        case MicrophoneSource::Device:
+            opened = state_->openDevice();
+            break;
+        case MicrophoneSource::File:
+            opened = state_->openFile();
+            break;
+        case MicrophoneSource::None:
+            opened = state_->fail("no microphone found");
+            break;
+    }
+    state_->open = opened;
+    return opened;
+}
+
+void Microphone::close() {
+    if (!state_->open) return;
+    if (state_->device != 0) {
+        SDL_CloseAudioDevice(state_->device);
+        state_->device = 0;
+    }
+    state_->recording.clear();
+    state_->open = false;
+    state_->rate = 0;
+}
+
+bool Microphone::isOpen() const {
+    return state_->open;
+}
+
+const std::string& Microphone::error() const {
+    return state_->error;
+}
+
+double Microphone::sampleRate() const {
+    return state_->rate;
+}
+
+void Microphone::take(std::vector<float>& out) {
+    State& s = *state_;
+    if (!s.open) return;
+    if (s.device != 0) {
+        const Uint32 queued = SDL_GetQueuedAudioSize(s.device);
+        const std::size_t count = queued / sizeof(float);
+        if (count == 0) return;
+        const std::size_t at = out.size();
+        out.resize(at + count);
+        const Uint32 got =
+            SDL_DequeueAudio(s.device, out.data() + at, static_cast<Uint32>(count * sizeof(float)));
+        out.resize(at + got / sizeof(float));
+        return;
+    }
+    const double heardMs = std::max(0.0, s.clock() - s.openedAtMs);
+    const auto due = std::min(s.recording.size(), static_cast<std::size_t>(heardMs * s.rate / 1000));
+    if (due <= s.delivered) return;
+    out.insert(out.end(), s.recording.begin() + static_cast<std::ptrdiff_t>(s.delivered),
+               s.recording.begin() + static_cast<std::ptrdiff_t>(due));
+    s.delivered = due;
+}
+
+}  // namespace platform
