@@ -246,6 +246,16 @@ double centsBetween(double hz, double reference) {
     return CENTS_PER_OCTAVE * std::log2(hz / reference);
 }
 
+double noteFrequency(std::string_view sharpName, int octave) {
+    int fromA = 0;
+    for (std::size_t i = 0; i < music_tables::NOTES.size(); ++i)
+        if (music_tables::NOTES[i] == sharpName) fromA = static_cast<int>(i);
+    // NOTES runs from A; C starts each octave, so A to B belong to the octave's upper end.
+    const int fromC = (fromA + 9) % music_tables::OCTAVE;
+    const int midi = (octave + 1) * music_tables::OCTAVE + fromC;
+    return A4_HZ * std::exp2((midi - A4_MIDI) / double(music_tables::OCTAVE));
+}
+
 NoteOfPitch nearestNote(double hz) {
     const double exact = A4_MIDI + std::log2(hz / A4_HZ) * music_tables::OCTAVE;
     const int midi = static_cast<int>(std::lround(exact));

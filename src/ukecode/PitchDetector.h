@@ -8,6 +8,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ukecode {
@@ -84,6 +85,9 @@ struct NoteOfPitch {
 };
 
 NoteOfPitch nearestNote(double hz);
+
+// The equal-tempered frequency of a sharp-named note ("A", "C#") in an octave (A4 = 440 Hz).
+double noteFrequency(std::string_view sharpName, int octave);
 
 // Cents from reference to hz.
 double centsBetween(double hz, double reference);

@@ -114,6 +114,11 @@ TEST(PitchDetector, NearestNoteNamesAndCents) {
         const NoteOfPitch note = nearestNote(c.hz);
         EXPECT_EQ(note.name, c.name) << c.hz;
         EXPECT_NEAR(note.cents, c.cents, 1e-6) << c.hz;
+        // And back: the named note's frequency.
+        const std::string name = note.name;
+        const int octave = name.back() - '0';
+        EXPECT_NEAR(centsBetween(c.hz, noteFrequency(name.substr(0, name.size() - 1), octave)), c.cents,
+                    1e-6);
     }
 }
 

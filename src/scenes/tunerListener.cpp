@@ -1,0 +1,211 @@
+#include "scenes/tunerListener.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "data/appData.h"
+#include "modules/appGlobals.h"
+#include "platform/Group.h"
+#include "platform/Microphone.h"
+#include "platform/Shapes.h"
+#include "platform/Text.h"
+#include "ukecode/Uke.h"
+
+namespace {
+
+constexpr double TRACK_HEIGHT = 10;  // units
+constexpr double NEEDLE_WIDTH = 6;
+constexpr double NEEDLE_HEIGHT = 30;
+constexpr double NAME_SIZE = 30;
+constexpr double CENTS_SIZE = 16;
+constexpr double MESSAGE_SIZE = 15;
+constexpr platform::Color PANEL{0.184, 0.290, 0.314, 0.85};  // the darker teal of the pages
+constexpr platform::Color TRACK{0.843, 0.859, 0.871, 0.35};
+constexpr platform::Color LEAF{0.6, 0.812, 0.267, 1};   // in tune
+constexpr platform::Color SUN{0.961, 0.871, 0.357, 1};  // off
+constexpr platform::Color RESTING{0.843, 0.859, 0.871, 0.6};
+constexpr platform::Color CREAM{250.0 / 255, 235.0 / 255, 215.0 / 255, 1};
+
+std::string fontOf(const char* role) {
+    const auto found = data::FONT.find(role);
+    return found != data::FONT.end() ? found->second : std::string{};
+}
+
+// The open note of each string of the tuning in use, in Hz.
+std::array<double, ukecode::NUM_STRINGS> openStringHz() {
+    std::array<double, ukecode::NUM_STRINGS> hz{};
+    for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+        const ukecode::NoteWithOctave note = MY_UKE->getNote(string, 0);
+        hz[static_cast<std::size_t>(string - 1)] = ukecode::noteFrequency(note.name, note.octave);
+    }
+    return hz;
+}
+
+}  // namespace
+
+TunerListener::TunerListener(platform::Group& parent, double x, double y, double width) : width_(width) {
+    panel_ = parent.insert(std::make_shared<platform::Group>());
+    panel_->setId("listenPanel");
+    panel_->setPosition(x, y);
+    panel_->setVisible(false);
+
+    auto back =
+        panel_->insert(std::make_shared<platform::RoundedRect>(width, PANEL_HEIGHT, PANEL_HEIGHT / 4));
+    back->setAnchor(0.5, 0);
+    back->setFillColor(PANEL);
+
+    const double meterY = PANEL_HEIGHT - 22;
+    const double meterWidth = width - 40;
+    track_ =
+        panel_->insert(std::make_shared<platform::RoundedRect>(meterWidth, TRACK_HEIGHT, TRACK_HEIGHT / 2));
+    track_->setPosition(0, meterY);
+    track_->setFillColor(TRACK);
+    zone_ = panel_->insert(std::make_shared<platform::RoundedRect>(
+        std::max(4.0, meterWidth * IN_TUNE_CENTS / METER_CENTS), TRACK_HEIGHT, TRACK_HEIGHT / 2));
+    zone_->setPosition(0, meterY);
+    zone_->setFillColor(LEAF);
+    for (double tick : {-50.0, -25.0, 25.0, 50.0}) {
+        auto mark = panel_->insert(std::make_shared<platform::Rect>(2, TRACK_HEIGHT + 6));
+        mark->setPosition(tick / METER_CENTS * meterWidth / 2, meterY);
+        mark->setFillColor(TRACK);
+    }
+    needle_ = panel_->insert(
+        std::make_shared<platform::RoundedRect>(NEEDLE_WIDTH, NEEDLE_HEIGHT, NEEDLE_WIDTH / 2));
+    needle_->setId("needle");
+    needle_->setPosition(0, meterY);
+
+    name_ = panel_->insert(std::make_shared<platform::Text>("", fontOf("title"), NAME_SIZE));
+    name_->setId("listenNote");
+    name_->setAnchor(1, 0.5);
+    name_->setPosition(-8, 24);
+    name_->setFillColor(CREAM);
+    cents_ = panel_->insert(std::make_shared<platform::Text>("", fontOf("button"), CENTS_SIZE));
+    cents_->setId("listenCents");
+    cents_->setAnchor(0, 0.5);
+    cents_->setPosition(8, 26);
+    cents_->setFillColor(CREAM);
+    message_ = panel_->insert(std::make_shared<platform::Text>("", fontOf("button"), MESSAGE_SIZE));
+    message_->setId("listenMessage");
+    message_->setPosition(0, PANEL_HEIGHT / 2);
+    message_->setFillColor(CREAM);
+    draw();
+}
+
+TunerListener::~TunerListener() {
+    stop();
+}
+
+bool TunerListener::start() {
+    if (isListening()) return true;
+    platform::Engine& engine = platform::engine();
+    microphone_ = engine.service<platform::Microphone>();
+    panel_->setVisible(true);
+    if (microphone_ == nullptr || !microphone_->open()) {
+        const std::string why = microphone_ != nullptr ? microphone_->error() : "no microphone found";
+        shown_ = {.message = "No microphone (" + why + "): touch a peg to tune by ear"};
+        draw();
+        return false;
+    }
+    detector_ = std::make_unique<ukecode::PitchDetector>(
+        ukecode::PitchDetectorOptions{.sampleRate = microphone_->sampleRate(), .windowSize = WINDOW});
+    tracker_.reset();
+    heard_.clear();
+    consumed_ = 0;
+    shown_ = {.listening = true};
+    lastReadingAt_ = engine.now();
+    frameListener_ = engine.addFrameListener([this](double now) { onFrame(now); });
+    draw();
+    return true;
+}
+
+void TunerListener::stop() {
+    if (frameListener_ != 0) {
+        if (auto* engine = platform::Engine::current()) engine->removeFrameListener(frameListener_);
+        frameListener_ = 0;
+    }
+    if (microphone_ != nullptr) microphone_->close();
+    const bool named = shown_.string.has_value();
+    shown_ = {};
+    if (panel_) {
+        panel_->setVisible(false);
+        draw();
+    }
+    if (named && onStringChange) onStringChange(std::nullopt);
+}
+
+void TunerListener::pauseFor(double ms) {
+    if (auto* engine = platform::Engine::current()) pausedUntil_ = std::max(pausedUntil_, engine->now() + ms);
+}
+
+void TunerListener::onFrame(double now) {
+    microphone_->take(heard_);
+    if (now < pausedUntil_) {
+        // What is heard now is our own tone: drop it, and start the next reading afresh.
+        heard_.clear();
+        consumed_ = 0;
+        tracker_.reset();
+        rest();
+        return;
+    }
+    while (heard_.size() - consumed_ >= static_cast<std::size_t>(WINDOW)) {
+        const auto reading = detector_->analyse(std::span<const float>(heard_).subspan(consumed_, WINDOW));
+        analyse(now, tracker_.update(reading));
+        consumed_ += HOP;
+    }
+    if (consumed_ > 0 && consumed_ >= heard_.size() / 2) {
+        heard_.erase(heard_.begin(), heard_.begin() + static_cast<std::ptrdiff_t>(consumed_));
+        consumed_ = 0;
+    }
+    if (shown_.string && now - lastReadingAt_ >= REST_AFTER_MS) rest();
+}
+
+void TunerListener::analyse(double now, std::optional<double> hz) {
+    if (!hz) return;
+    lastReadingAt_ = now;
+    const auto open = openStringHz();
+    int nearest = 1;
+    double cents = ukecode::centsBetween(*hz, open[0]);
+    for (int string = 2; string <= ukecode::NUM_STRINGS; ++string) {
+        const double c = ukecode::centsBetween(*hz, open[static_cast<std::size_t>(string - 1)]);
+        if (std::abs(c) < std::abs(cents)) {
+            cents = c;
+            nearest = string;
+        }
+    }
+    const bool sameString = shown_.string == nearest;
+    shown_.cents = sameString ? shown_.cents + SMOOTHING * (cents - shown_.cents) : cents;
+    shown_.string = nearest;
+    shown_.name = std::string(MY_UKE->getNote(nearest, 0).name);
+    shown_.inTune = std::abs(shown_.cents) <= IN_TUNE_CENTS;
+    draw();
+    if (!sameString && onStringChange) onStringChange(nearest);
+}
+
+void TunerListener::rest() {
+    if (!shown_.string) return;
+    shown_.string.reset();
+    shown_.name.clear();
+    shown_.cents = 0;
+    shown_.inTune = false;
+    draw();
+    if (onStringChange) onStringChange(std::nullopt);
+}
+
+void TunerListener::draw() {
+    const bool named = shown_.string.has_value();
+    const double meterWidth = width_ - 40;
+    const double clamped = std::clamp(shown_.cents, -METER_CENTS, METER_CENTS);
+    needle_->setX(named ? clamped / METER_CENTS * meterWidth / 2 : 0);
+    needle_->setFillColor(!named ? RESTING : shown_.inTune ? LEAF : SUN);
+    zone_->setAlpha(named && shown_.inTune ? 1 : 0.35);
+    name_->setText(shown_.name);
+    const long rounded = std::lround(shown_.cents);
+    cents_->setText(!named         ? ""
+                    : rounded == 0 ? "in tune"
+                                   : (rounded > 0 ? "+" : "") + std::to_string(rounded) + " cents");
+    message_->setText(shown_.message);
+    const bool message = !shown_.message.empty();
+    track_->setVisible(!message);
+    zone_->setVisible(!message);
+    needle_->setVisible(!message);
+}

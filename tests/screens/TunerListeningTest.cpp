@@ -1,0 +1,120 @@
+// The tuner's listening mode heard through a recording in place of the microphone: the string
+// named, the cents off it, green when in tune, the needle at rest in silence, and the one line
+// shown when there is no microphone.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/Group.h"
+#include "platform/Microphone.h"
+#include "platform/Stage.h"
+#include "scenes/tunerListener.h"
+#include "support/TestApp.h"
+
+namespace {
+
+struct Segment {
+    double hz;  // 0 = silence
+    double seconds;
+};
+
+// A mono 16-bit WAV at 48 kHz of plucked-like tones (a fundamental and two harmonics, decaying).
+void writeRecording(const std::filesystem::path& file, const std::vector<Segment>& segments) {
+    const int rate = 48000;
+    std::vector<std::int16_t> samples;
+    for (const Segment& s : segments) {
+        const auto count = static_cast<std::size_t>(s.seconds * rate);
+        for (std::size_t i = 0; i < count; ++i) {
+            const double t = static_cast<double>(i) / rate;
+            double v = 0;
+            if (s.hz > 0)
+                for (int h = 1; h <= 3; ++h) v += std::sin(2 * std::numbers::pi * s.hz * h * t) / h;
+            samples.push_back(static_cast<std::int16_t>(8000 * v * std::exp(-t)));
+        }
+    }
+    auto u32 = [](std::uint32_t v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    auto u16 = [](std::uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::ofstream out(file, std::ios::binary);
+    out << "RIFF" << u32(36 + bytes) << "WAVE"
+        << "fmt " << u32(16) << u16(1) << u16(1) << u32(rate) << u32(rate * 2) << u16(2) << u16(16) << "data"
+        << u32(bytes);
+    out.write(reinterpret_cast<const char*>(samples.data()), bytes);
+}
+
+class TunerListening : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(app.startToTitle()); }
+
+    // Replaces the microphone with a recording heard from now on.
+    void hear(const std::vector<Segment>& segments) {
+        const auto file = app.harness().dataDir() / "heard.wav";
+        writeRecording(file, segments);
+        platform::Engine& engine = app.engine();
+        engine.setService(std::make_unique<platform::Microphone>(
+            [&engine] { return engine.now(); }, platform::MicrophoneSource::File, file.string()));
+    }
+
+    TestApp app;
+    std::shared_ptr<platform::Group> layer = std::make_shared<platform::Group>();
+};
+
+TEST_F(TunerListening, NamesTheStringAndHowFarOffUntilTheNoteStops) {
+    const double g4 = 392.0;
+    hear({{g4 * std::exp2(30.0 / 1200), 1.0}, {g4, 1.0}, {0, 1.0}});
+    TunerListener listener(*layer, 180, 400, 300);
+    std::vector<std::optional<int>> strings;
+    listener.onStringChange = [&](std::optional<int> s) { strings.push_back(s); };
+    ASSERT_TRUE(listener.start());
+
+    app.advance(900);
+    EXPECT_EQ(listener.shown().name, "G");
+    EXPECT_EQ(listener.shown().string, 1);
+    EXPECT_NEAR(listener.shown().cents, 30, 2);
+    EXPECT_FALSE(listener.shown().inTune);
+
+    app.advance(1000);
+    EXPECT_EQ(listener.shown().name, "G");
+    EXPECT_NEAR(listener.shown().cents, 0, 2);
+    EXPECT_TRUE(listener.shown().inTune);
+
+    app.advance(1000);
+    EXPECT_EQ(listener.shown().name, "");
+    EXPECT_FALSE(listener.shown().string);
+    EXPECT_EQ(listener.shown().cents, 0);
+    EXPECT_EQ(strings, (std::vector<std::optional<int>>{1, std::nullopt}));
+
+    listener.stop();
+    EXPECT_FALSE(app.engine().service<platform::Microphone>()->isOpen());
+}
+
+TEST_F(TunerListening, OurOwnToneIsNotHeard) {
+    hear({{440.0 * std::exp2(-20.0 / 1200), 2.0}});
+    TunerListener listener(*layer, 180, 400, 300);
+    ASSERT_TRUE(listener.start());
+    listener.pauseFor(1500);
+    app.advance(1400);
+    EXPECT_EQ(listener.shown().name, "");
+    app.advance(400);
+    EXPECT_EQ(listener.shown().name, "A");
+    EXPECT_NEAR(listener.shown().cents, -20, 2);
+}
+
+TEST_F(TunerListening, WithoutAMicrophoneItSaysSoInOneLine) {
+    // The headless engine has no capture device.
+    TunerListener listener(*layer, 180, 400, 300);
+    EXPECT_FALSE(listener.start());
+    EXPECT_FALSE(listener.isListening());
+    EXPECT_NE(listener.shown().message.find("No microphone"), std::string::npos);
+    EXPECT_EQ(listener.shown().message.find('\n'), std::string::npos);
+}
+
+}  // namespace
