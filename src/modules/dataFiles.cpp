@@ -34,12 +34,20 @@ DataFileLoad loadDownloadedDataFile(const platform::HttpResponse& response, std:
         }
     }
 
+    if (downloaded && !build::USE_LOCAL_DOWNLOAD_LIST) {
+        load.value = std::move(*downloaded);
+        load.source = DataFileSource::Download;
+        return load;
+    }
+    DataFileLoad kept = loadKeptDataFile(name, isUsable);
+    kept.saved = load.saved;
+    return kept;
+}
+
+DataFileLoad loadKeptDataFile(std::string_view fileName, const DataFileCheck& isUsable) {
+    const std::string name(fileName);
+    DataFileLoad load;
     if (!build::USE_LOCAL_DOWNLOAD_LIST) {
-        if (downloaded) {
-            load.value = std::move(*downloaded);
-            load.source = DataFileSource::Download;
-            return load;
-        }
         if (std::optional<platform::Json> kept = loadsave::loadTable(name); kept && usable(*kept, isUsable)) {
             load.value = std::move(*kept);
             load.source = DataFileSource::Documents;

@@ -40,3 +40,7 @@ using DataFileCheck = std::function<bool(const platform::Json&)>;
 // used (a good download is still saved).
 DataFileLoad loadDownloadedDataFile(const platform::HttpResponse& response, std::string_view fileName,
                                     const DataFileCheck& isUsable = {});
+
+// Loads the file without a download: the documents copy if it decodes and is usable (unless
+// build::USE_LOCAL_DOWNLOAD_LIST is set), else the resource copy "data/<fileName>", else None.
+DataFileLoad loadKeptDataFile(std::string_view fileName, const DataFileCheck& isUsable = {});

@@ -8,6 +8,7 @@
 #include "data/settings.h"
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
+#include "modules/communityData.h"
 #include "modules/dataFiles.h"
 #include "modules/deploymentSettings.h"
 #include "modules/externalMessages.h"
@@ -259,7 +260,8 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     prepareVolumeKeys();
 
     auto chain = std::make_shared<ChainRecord>();
-    chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, START_APP};
+    chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, DOWNLOAD_COMMUNITY_DATA,
+                        START_APP};
     CHAIN(chain);
 }
 

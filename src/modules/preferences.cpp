@@ -138,9 +138,8 @@ void INIT_DOWNLOADED_PREFERENCES(const nlohmann::json& list) {
     if (ONLINE_PREFERENCES.clubVersion &&
         APP_LOCAL_DATA.clubDatabaseVersion < *ONLINE_PREFERENCES.clubVersion) {
         platform::log("RESET THE CLUB DATABASE TO v" + versionText(*ONLINE_PREFERENCES.clubVersion));
+        // The new version is stored by the club-data download once the new file is saved.
         REFRESH_CLUB_DATABASE = true;
-        APP_LOCAL_DATA.clubDatabaseVersion = *ONLINE_PREFERENCES.clubVersion;
-        changed = true;
     }
     if (changed) STORE_LOCAL_APP_DATA();
 }

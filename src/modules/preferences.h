@@ -35,7 +35,7 @@ struct LocalAppData {
     int titleViews = 0;                     // title-screen showings over all runs
     std::map<std::string, int> messageIDs;  // show count by message ID key (see messageIdKey)
     double videoDatabaseVersion = 0;
-    double clubDatabaseVersion = 0;
+    double clubDatabaseVersion = 0;  // of the club file last saved from the server
 };
 inline constexpr const char* LOCAL_DATA_FILE = "appdata.json";
 
@@ -57,5 +57,6 @@ void READ_PREFERENCES();
 void STORE_APP_PREFERENCES();
 // Replaces "appdata.json" with APP_LOCAL_DATA; false (logged) when it cannot be written.
 bool STORE_LOCAL_APP_DATA();
-// Applies the versions of the app-data file's "Preferences" list (they only ever rise).
+// Applies the versions of the app-data file's "Preferences" list (they only ever rise). A newer club
+// version sets REFRESH_CLUB_DATABASE; the club-data download stores it once it has the new file.
 void INIT_DOWNLOADED_PREFERENCES(const nlohmann::json& list);

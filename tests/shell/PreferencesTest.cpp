@@ -84,6 +84,8 @@ TEST(Preferences, DownloadedVersionsOnlyRise) {
     };
     for (const Run& run : runs) {
         server.reply("/app/resource/SMR_APP_DATA.json", {.body = appDataWithVersions(run.video, run.club)});
+        // The club version is stored once its file has been saved.
+        server.reply("/app/resource/SMR_CLUB_DATA.json", {.body = R"({"CountryCodes": [], "Clubs": []})"});
         ShellApp app({.server = server.url(), .dataDir = data.path(), .beforeStart = [] {
                           if (!std::filesystem::exists(
                                   platform::pathFor("appdata.json", platform::Folder::Documents))) {
