@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "../services/TempFolder.h"
-#include "ShellApp.h"
 #include "TestServer.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "modules/communityData.h"
 #include "platform/Files.h"
+#include "support/TestApp.h"
 
 using nlohmann::json;
 
@@ -57,7 +57,7 @@ void seed(const std::string& clubFile, double storedClubVersion) {
                                           json{{"clubDatabaseVersion", storedClubVersion}}.dump()));
 }
 
-double storedClubVersion(const ShellApp& app) {
+double storedClubVersion(const TestApp& app) {
     return json::parse(readText(app.documents("appdata.json")), nullptr, false)
         .value("clubDatabaseVersion", -1.0);
 }
@@ -65,7 +65,7 @@ double storedClubVersion(const ShellApp& app) {
 }  // namespace
 
 TEST(CommunityDownload, RunsAfterTheVideoListAndBeforeTheFirstScreen) {
-    ShellApp app;
+    TestApp app;
     ASSERT_TRUE(app.startToTitle());
     std::vector<std::string> order;
     for (const std::string& line : app.log()) {
@@ -96,10 +96,10 @@ TEST(CommunityDownload, WithoutANewerVersionTheKeptCopyIsUsedAndNothingIsFetched
         TestServer server;
         server.reply(APP_DATA_PATH, {.body = appDataAnnouncingClubs(3)});
         server.reply(CLUB_PATH, {.body = clubFileWithCountry("Served")});
-        ShellApp app({.server = server.url(), .beforeStart = [&] {
-                          seed(c.documentsCopy, 3);
-                          build::USE_LOCAL_DOWNLOAD_LIST = c.useLocalList;
-                      }});
+        TestApp app({.server = server.url(), .beforeStart = [&] {
+                         seed(c.documentsCopy, 3);
+                         build::USE_LOCAL_DOWNLOAD_LIST = c.useLocalList;
+                     }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
         EXPECT_EQ(firstCountry(), c.expected.empty() ? shippedFirstCountry() : c.expected) << c.name;
         EXPECT_EQ(server.paths(), std::vector<std::string>{APP_DATA_PATH}) << c.name;
@@ -125,7 +125,7 @@ TEST(CommunityDownload, ANewerVersionIsStoredOnlyOnceItsFileIsSaved) {
         TestServer server;
         server.reply(APP_DATA_PATH, {.body = appDataAnnouncingClubs(4)});
         server.reply(CLUB_PATH, c.reply);
-        ShellApp app({.server = server.url(), .beforeStart = [] { seed(clubFileWithCountry("Kept"), 3); }});
+        TestApp app({.server = server.url(), .beforeStart = [] { seed(clubFileWithCountry("Kept"), 3); }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
         EXPECT_EQ(server.paths(), (std::vector<std::string>{APP_DATA_PATH, CLUB_PATH})) << c.name;
         EXPECT_EQ(firstCountry(), c.saved ? "Served" : "Kept") << c.name;
@@ -144,13 +144,13 @@ TEST(CommunityDownload, AFailedRefreshIsTriedAgainOnTheNextRun) {
     server.reply(APP_DATA_PATH, {.body = appDataAnnouncingClubs(2)});
     {
         // The app data arrives, the club file does not: the shipped directory stands in.
-        ShellApp second({.server = server.url(), .dataDir = data.path()});
+        TestApp second({.server = server.url(), .dataDir = data.path()});
         ASSERT_TRUE(second.startToTitle());
         EXPECT_EQ(firstCountry(), shippedFirstCountry());
         EXPECT_EQ(APP_LOCAL_DATA.clubDatabaseVersion, 0);
     }
     server.reply(CLUB_PATH, {.body = clubFileWithCountry("Served")});
-    ShellApp third({.server = server.url(), .dataDir = data.path()});
+    TestApp third({.server = server.url(), .dataDir = data.path()});
     ASSERT_TRUE(third.startToTitle());
     EXPECT_TRUE(third.logged("RESET THE CLUB DATABASE TO v2"));
     EXPECT_EQ(firstCountry(), "Served");
