@@ -52,6 +52,7 @@ void CommunityDatabase::init(const nlohmann::json& data) {
             if (code.is_object()) countryNames.emplace(textField(code, "CODE"), textField(code, "NAME"));
         }
     }
+    readLinks(data);
     const nlohmann::json* clubs = arrayMember(data, "Clubs");
     if (clubs == nullptr) return;
 
@@ -88,6 +89,28 @@ void CommunityDatabase::init(const nlohmann::json& data) {
         lastState = state;
         lastCity = city;
     }
+}
+
+void CommunityDatabase::readLinks(const nlohmann::json& data) {
+    if (!data.is_object()) return;
+    auto links = data.find("Links");
+    if (links == data.end() || !links->is_object()) return;
+    for (const auto& [kind, records] : links->items()) {
+        if (!records.is_array()) continue;
+        std::vector<CommunityLink>& list = database.links[kind];
+        for (const nlohmann::json& record : records) {
+            // A record's first value is the name and its second the address; others are skipped.
+            if (record.is_array() && record.size() >= 2 && record[0].is_string() && record[1].is_string())
+                list.push_back(
+                    {.name = record[0].get<std::string>(), .address = record[1].get<std::string>()});
+        }
+    }
+}
+
+std::span<const CommunityLink> CommunityDatabase::getLinks(std::string_view kind) const {
+    auto it = database.links.find(kind);
+    if (it == database.links.end()) return {};
+    return it->second;
 }
 
 const std::vector<CommunityCountry>* CommunityDatabase::getFeed(std::string_view name) const {

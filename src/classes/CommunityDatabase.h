@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -35,9 +36,18 @@ struct CommunityCountry {
     std::vector<CommunityState> states;
 };
 
-// The object's data: the club tree is its member "clubs".
+// A page of the community: a name and its web address.
+struct CommunityLink {
+    std::string name;
+    std::string address;
+};
+
+// The object's data: the club tree is its member "clubs"; the community pages by kind ("facebook",
+// "websites", ...) come from the file's optional "Links" object, each kind a list of [name, address]
+// records.
 struct CommunityTree {
     std::vector<CommunityCountry> clubs;
+    std::map<std::string, std::vector<CommunityLink>, std::less<>> links;
 };
 
 // A country or state by position (from 1) or by name (the first entry of that name).
@@ -73,6 +83,9 @@ public:
     std::span<const CommunityCity> getCityClubList(const CommunityKey& countryKey,
                                                    const CommunityKey& stateKey) const;
 
+    // The community pages of a kind, in file order; empty for a kind the file does not list.
+    std::span<const CommunityLink> getLinks(std::string_view kind) const;
+
     // There is no club search yet: always an empty list.
     std::vector<CommunityClub> search(std::string_view text) const;
 
@@ -80,6 +93,7 @@ public:
 
 private:
     void init(const nlohmann::json& data);
+    void readLinks(const nlohmann::json& data);
 
     CommunityDatabaseOptions options_;
 };

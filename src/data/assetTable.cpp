@@ -167,6 +167,17 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"song_tBtn", "img/caption_by_title.png", 150, 36},
     {"artistBtn", "img/caption_by_artist.png", 150, 36},
 
+    // Community menu captions and the about page's way in.
+    {"clubsCaption", "img/caption_clubs.png", 150, 36},
+    {"facebookCaption", "img/caption_facebook.png", 150, 36},
+    {"websitesCaption", "img/caption_websites.png", 150, 36},
+    {"podcastsCaption", "img/caption_podcasts.png", 150, 36},
+    {"youtubeCaption", "img/caption_youtube.png", 150, 36},
+    {"shopsCaption", "img/caption_shops.png", 150, 36},
+    {"eventsCaption", "img/caption_events.png", 150, 36},
+    {"community_button", "img/community_button.png", 180, 44},
+    {"community_button_pressed", "img/community_button_pressed.png", 180, 44},
+
     // About and news.
     {"feedback_button", "img/feedback_button.png", 180, 44},
     {"feedback_button_pressed", "img/feedback_button_pressed.png", 180, 44},

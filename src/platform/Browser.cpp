@@ -76,6 +76,7 @@ bool Browser::openFile(const std::filesystem::path& file) {
 }
 
 bool Browser::launch(const std::string& argument) {
+    if (observer_) observer_(argument);
     if (mode_ == LaunchMode::Recorded) {
         opened_.push_back(argument);
         return true;

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -26,6 +28,12 @@ public:
     // Everything opened so far, addresses as given and files as absolute paths.
     const std::vector<std::string>& opened() const { return opened_; }
 
+    // Called with each address or file just before it is handed to the opener (tests watch the order
+    // of what the app does around an open).
+    void setOpenObserver(std::function<void(const std::string&)> observer) {
+        observer_ = std::move(observer);
+    }
+
     // True for an http or https address with a host and no blanks or control characters.
     static bool isOpenableUrl(std::string_view url);
 
@@ -34,6 +42,7 @@ private:
 
     LaunchMode mode_;
     std::vector<std::string> opened_;
+    std::function<void(const std::string&)> observer_;
 };
 
 }  // namespace platform

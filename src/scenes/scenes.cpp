@@ -36,4 +36,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.title", makeTitleScene);
     scenes.registerScene("scenes.toolsMenu", makeToolsMenuScene);
     scenes.registerScene("scenes.chordLibrary", makeChordLibraryScene);
+    scenes.registerScene("scenes.community", makeCommunityScene);
+    scenes.registerScene("scenes.communityClubs", makeCommunityClubsScene);
+    scenes.registerScene("scenes.communityFeed", makeCommunityFeedScene);
 }

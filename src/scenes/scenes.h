@@ -13,6 +13,9 @@ class SceneManager;
 std::unique_ptr<platform::Scene> makeTitleScene();
 std::unique_ptr<platform::Scene> makeToolsMenuScene();
 std::unique_ptr<platform::Scene> makeChordLibraryScene();
+std::unique_ptr<platform::Scene> makeCommunityScene();
+std::unique_ptr<platform::Scene> makeCommunityClubsScene();
+std::unique_ptr<platform::Scene> makeCommunityFeedScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.

@@ -156,3 +156,18 @@ TEST(CommunityDatabase, FeedByNameAndSearch) {
     EXPECT_EQ(logged, (Strings{"Get feed for clubs", "Get feed for shops"}));
     EXPECT_TRUE(db.search("Gem").empty());
 }
+
+TEST(CommunityDatabase, LinksByKindKeepOnlyNameAndAddressRecords) {
+    const CommunityDatabase db(json::parse(R"({"Links": {
+        "shops": [["Uke Hut", "https://example.org/hut"], ["No address"], [1, "https://x"],
+                  {"name": "object"}, ["Corner Store", "https://example.org/corner", "extra"]],
+        "events": "not a list"}})"));
+    const std::span<const CommunityLink> shops = db.getLinks("shops");
+    ASSERT_EQ(shops.size(), 2u);
+    EXPECT_EQ(shops[0].name, "Uke Hut");
+    EXPECT_EQ(shops[0].address, "https://example.org/hut");
+    EXPECT_EQ(shops[1].name, "Corner Store");
+    EXPECT_TRUE(db.getLinks("events").empty());
+    EXPECT_TRUE(db.getLinks("podcasts").empty());
+    EXPECT_TRUE(db.getCountryList().empty());
+}

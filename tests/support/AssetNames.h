@@ -59,6 +59,7 @@ inline constexpr const char* SCREEN_ASSETS[] = {
     "bottom_red",
     "chord_icon",
     "chords_button",
+    "community_lt",
     "comp_logo",
     "fin_front_blue_back",
     "fin_ukulele",
