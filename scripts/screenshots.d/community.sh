@@ -63,12 +63,11 @@ run community "$NO_HELP" "$(
     drag 180 560 180 160
     echo "wait 600"
     echo "screenshot $OUT/clubs_england_scrolled.png"
-    drag 180 560 180 60
+    for _ in 1 2 3 4 5 6; do
+        drag 180 560 180 60
+        echo "wait 600"
+    done
     echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
     echo "screenshot $OUT/clubs_england_end.png"
     echo "tap help"
     echo "wait 500"
