@@ -16,6 +16,7 @@
 #include "modules/initialisation.h"
 #include "modules/nativeControls.h"
 #include "modules/wtf_02.h"
+#include "platform/Browser.h"
 #include "platform/Scene.h"
 #include "scenes/community.h"
 #include "scenes/communityClubsBlocks.h"
@@ -208,7 +209,7 @@ private:
 
     static void contactUs() {
         const std::string& address = data::website();
-        if (!isVisitableAddress(address)) {
+        if (!platform::Browser::isOpenableUrl(address)) {
             showNativeAlert(build::TITLE, "The contact form cannot be reached from this copy of the app.",
                             {"Ok"});
             return;

@@ -104,7 +104,7 @@ std::shared_ptr<platform::Group> contact(std::function<void()> onContact) {
         {.spacing = 15},
         {.text = ""},
     });
-    const double buttonY = text->cursor() + CONTACT_BUTTON_BELOW * layout::DISPLAY_SCALE / 2;
+    const double buttonY = text->pageHeight() + CONTACT_BUTTON_BELOW * layout::DISPLAY_SCALE;
     auto button =
         wtf_02::textButton({.type = "textButton",
                             .id = "contactUs",
@@ -122,8 +122,14 @@ std::shared_ptr<platform::Group> contact(std::function<void()> onContact) {
     return block;
 }
 
-bool isVisitableAddress(const std::string& address) {
-    return platform::Browser::isOpenableUrl(address);
+std::optional<std::string> visitAddress(std::string_view address) {
+    while (!address.empty() && (address.front() == ' ' || address.front() == '\t')) address.remove_prefix(1);
+    while (!address.empty() && (address.back() == ' ' || address.back() == '\t')) address.remove_suffix(1);
+    std::string url(address);
+    // A bare host ("www.example.org/club") is a web page; anything with a scheme keeps it.
+    if (!url.empty() && url.find(':') == std::string::npos) url = "http://" + url;
+    if (!platform::Browser::isOpenableUrl(url)) return std::nullopt;
+    return url;
 }
 
 std::shared_ptr<platform::Group> clubList(std::span<const CommunityCity> cities,
@@ -162,18 +168,19 @@ std::shared_ptr<platform::Group> clubList(std::span<const CommunityCity> cities,
             y = entry->cursor() + 10;
             parts.push_back(entry);
 
-            if (club.www && isVisitableAddress(*club.www)) {
-                const std::string address = *club.www;
-                auto visit = wtf_02::textButton({.type = "textButton",
-                                                 .id = "visit" + std::to_string(++visits),
-                                                 .style = "visitClub",
-                                                 .x = layout::W - 55 * layout::DISPLAY_SCALE,
-                                                 .y = y + 25,
-                                                 .label = "visit"},
-                                                {.callback = [onVisit, address](const platform::TouchEvent&) {
-                                                    onVisit(address);
-                                                    return true;
-                                                }});
+            if (const std::optional<std::string> address =
+                    club.www ? visitAddress(*club.www) : std::nullopt) {
+                auto visit = wtf_02::textButton(
+                    {.type = "textButton",
+                     .id = "visit" + std::to_string(++visits),
+                     .style = "visitClub",
+                     .x = layout::W - 55 * layout::DISPLAY_SCALE,
+                     .y = y + 25,
+                     .label = "visit"},
+                    {.callback = [onVisit, address = *address](const platform::TouchEvent&) {
+                        onVisit(address);
+                        return true;
+                    }});
                 parts.push_back(visit);
                 y += 50;
             }

@@ -6,8 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "classes/CommunityDatabase.h"
 
@@ -26,8 +28,9 @@ std::shared_ptr<platform::Group> stepTwo();
 // With the "Contact Us" button (id "contactUs"), whose taps go to onContact.
 std::shared_ptr<platform::Group> contact(std::function<void()> onContact);
 
-// True for an address a club's "visit" button may open: http or https with a host.
-bool isVisitableAddress(const std::string& address);
+// The address a club's "visit" button opens: http or https with a host. A bare host and path
+// ("www.example.org/club") is taken as an http address; any other scheme, or no host, gives nothing.
+std::optional<std::string> visitAddress(std::string_view address);
 
 // The cities of a state, each with its clubs: the city names (ids "city"), the clubs (ids "club"),
 // a "visit" button (ids "visit1", "visit2", ... in list order) for each club with an address that

@@ -40,7 +40,7 @@ const json CLUB_FILE = {
      {club("AA", "North", "One", "First Club", "https://example.org/first"),
       club("AA", "North", "One", "Second Club"),
       club("AA", "North", "One", "Third Club", "javascript:alert(1)"),
-      club("AA", "North", "Two", "Fourth Club", "http://example.org/fourth"),
+      club("AA", "North", "Two", "Fourth Club", " www.example.org/fourth"),
       club("AA", "South", "Three", "Fifth Club"), club("BB", "East", "Four", "Sixth Club")}},
     {"Links",
      {{"shops", json::array({json::array({"Uke Hut", "https://example.org/hut"}),
@@ -70,11 +70,16 @@ protected:
         ASSERT_TRUE(app().waitForScene("scenes.communityClubs"));
     }
 
-    // Scrolls the blocks to their end, where the contact block's button is.
-    void scrollToEnd() {
+    // Scrolls the blocks until the object is in the middle of the view, and taps it.
+    void tapInStack(std::string_view id) {
         auto stack = harness().findAs<platform::ScrollView>("clubStack");
-        stack->scrollToPosition({.y = -(stack->scrollHeight() - stack->viewHeight()), .time = 0});
+        auto object = harness().find(id);
+        ASSERT_TRUE(stack && object) << id;
+        const double offset = object->contentBounds().center().y - stack->contentBounds().center().y;
+        stack->scrollToPosition({.y = stack->contentPosition().y - offset, .time = 0});
         app().advance(50);
+        ASSERT_TRUE(harness().tap(id));
+        app().advance(100);
     }
 
     PickerFooter& picker() { return *harness().findAs<PickerFooter>("pickerFooter"); }
@@ -228,16 +233,16 @@ TEST_F(CommunityScreens, VisitAndContactLogTheirEventBeforeTheOpenRequest) {
         const std::vector<json> events = analyticsEvents();
         loggedWhenOpened.push_back(events.empty() ? "" : events.back().value("label", ""));
     });
-    ASSERT_TRUE(harness().tap("visit1"));
-    app().advance(100);
-    scrollToEnd();
-    ASSERT_TRUE(harness().tap("contactUs"));
-    app().advance(100);
+    tapInStack("visit1");
+    tapInStack("visit2");
+    tapInStack("contactUs");
 
-    EXPECT_EQ(browser().opened(), (Strings{"https://example.org/first", "https://uke.example.org"}));
+    // A bare host in the file is opened as an http address.
+    EXPECT_EQ(browser().opened(), (Strings{"https://example.org/first", "http://www.example.org/fourth",
+                                           "https://uke.example.org"}));
     EXPECT_EQ(loggedWhenOpened, browser().opened());
     const std::vector<json> events = analyticsEvents();
-    ASSERT_GE(events.size(), 2u);
+    ASSERT_GE(events.size(), 3u);
     EXPECT_EQ(events.back().value("action", ""), "VISIT");
     EXPECT_NE(events.back().value("category", "").find("LINK"), std::string::npos);
 }
@@ -247,9 +252,7 @@ TEST_F(CommunityScreens, ContactUsWithoutAWebsiteSaysSoAndOpensNothing) {
     openClubs();
     choose("countrySelect", 3);
     choose("stateSelect", 2);
-    scrollToEnd();
-    ASSERT_TRUE(harness().tap("contactUs"));
-    app().advance(100);
+    tapInStack("contactUs");
     ASSERT_NE(platform::alerts().current(), nullptr);
     EXPECT_TRUE(browser().opened().empty());
 }
