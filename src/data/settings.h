@@ -8,14 +8,16 @@
 #include <string>
 
 #include "data/appState.h"
+#include "data/version.h"
 
 namespace build {
 
 inline const std::string TITLE = "Strumora";
 inline const std::string BUILD_DATE = "9-12-18";
 inline const std::string ANALYTIC_VERSION = "1.45";
-inline constexpr double VERSION_NUMBER = 1.45;
-inline constexpr int BUILD_NUMBER = 2;
+// The project version's major.minor, and its patch level (data/version.h).
+inline constexpr double VERSION_NUMBER = STRUMORA_VERSION_NUMBER;
+inline constexpr int BUILD_NUMBER = STRUMORA_BUILD_NUMBER;
 inline constexpr int INTERNAL_VERSION = 1452;  // matched against external messages
 struct BuildFlags {
     bool AMAZON_BUILD = false;

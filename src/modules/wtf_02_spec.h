@@ -140,7 +140,7 @@ struct WidgetSpec {
     std::string eventLogging{};  // carried for the button's callback (rich-text inline buttons set it)
 
     // ---- rich text
-    std::vector<LineRecord> data{};
+    std::vector<LineRecord> data;  // no "{}": LineRecord is not complete yet
     std::optional<double> margin{}, leading{}, lineHeight{};
     std::string color{};                              // hex text, "" = black
     std::weak_ptr<platform::ScrollView> container{};  // "" = the parentView argument
@@ -180,7 +180,7 @@ struct InlineButton {
 
 // An image placed inside a rich-text page: any image spec, whose y is added to the page's cursor.
 struct InlineImage {
-    WidgetSpec image{};
+    WidgetSpec image;  // no "{}": it would build a WidgetSpec before LineRecord is complete
     double height = 0;
     bool adjustHeight = false;  // move by the image's getHeight() instead
     bool includeLeading = false;

@@ -51,11 +51,15 @@ fs::path defaultTemporaryFolder() {
     return base / ("strumora-" + std::to_string(::getuid()));
 }
 
+// In the build tree the resource folder sits beside the binary; an installed binary (bin/strumora)
+// finds it at the same place relative to its own folder as the install put it (share/strumora).
 fs::path defaultResourceRoot() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return fs::current_path(ec) / "resources";
-    return exe.parent_path() / "resources";
+    const fs::path beside = exe.parent_path() / "resources";
+    if (fs::is_directory(beside, ec)) return beside;
+    return (exe.parent_path() / STRUMORA_INSTALLED_RESOURCES).lexically_normal();
 }
 
 fs::path resourceRoot() {

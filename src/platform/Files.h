@@ -16,7 +16,8 @@ enum class Folder { Documents, Caches, Temporary, Resource };
 void setDataRoot(const std::filesystem::path& root);
 void resetDataRootToDefault();
 // The read-only folder of shipped resources (images, sounds, fonts, data copies). By default the
-// "resources" folder beside the executable.
+// "resources" folder beside the executable (the build tree), else the installed one (share/strumora
+// beside the executable's bin folder).
 void setResourceRoot(const std::filesystem::path& root);
 
 // The file of the preference store: in the data root when one is set, otherwise

@@ -62,7 +62,9 @@ bool analyticsHas(const std::string& text) {
 TEST(Messages, AMessageShowsTwoSecondsAfterTheFirstTitleShowingAndOnlyUpToItsRepeat) {
     TempFolder data;
     TestServer server;
-    server.reply("/app/resource/SMR_APP_DATA.json", {.body = appData({message(7, "yesno", "Learn more?")})});
+    // json::array: a braced list of one json is a copy of it under clang, an array under GCC.
+    server.reply("/app/resource/SMR_APP_DATA.json",
+                 {.body = appData(json::array({message(7, "yesno", "Learn more?")}))});
     {
         ShellApp app(onJune15(server, data.path()));
         ASSERT_TRUE(app.startToTitle());

@@ -1,10 +1,4 @@
 # The widget library and the drawn native controls, compiled into strumora_platform.
-# Included once (by src/platform, or by the widget tests while that include is missing).
-get_property(strumora_widgets_added GLOBAL PROPERTY STRUMORA_WIDGETS_ADDED)
-if(strumora_widgets_added)
-  return()
-endif()
-set_property(GLOBAL PROPERTY STRUMORA_WIDGETS_ADDED TRUE)
 target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ActivityIndicator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Alert.cpp
@@ -15,5 +9,8 @@ target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TableView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextField.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WebView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/WidgetDemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WidgetSupport.cpp)
+
+# The gallery of every widget, for the widget tests and the by-hand gallery: not part of the app.
+add_library(strumora_widget_demo STATIC EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/WidgetDemo.cpp)
+target_link_libraries(strumora_widget_demo PUBLIC strumora_platform)
