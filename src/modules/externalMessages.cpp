@@ -63,6 +63,20 @@ std::optional<double> numberField(const nlohmann::json& record, const char* key)
     return value->get<double>();
 }
 
+// Longer message texts are cut to this many characters: a message is a short notice, and a very
+// long one would only be scrolled past.
+constexpr std::size_t MAX_MESSAGE_CHARACTERS = 2000;
+
+// The text cut after maxChars UTF-8 characters (a character's continuation bytes stay with it).
+std::string cutToCharacters(const std::string& text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool leads = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (leads && chars++ == maxChars) return text.substr(0, i);
+    }
+    return text;
+}
+
 void dropped(const std::string& id, const char* why) {
     platform::log("Message " + (id.empty() ? std::string("without ID") : id) + " dropped: " + why);
 }
@@ -158,10 +172,15 @@ std::vector<ExternalMessage> selectCandidateMessages(const nlohmann::json& messa
         if (!versionMatches(*version, context.internalVersion)) continue;
         if (!platformMatches(*platform, context)) continue;
         if (*type != "yesno" && *type != "ok") continue;
+        std::string shown = cutToCharacters(*text, MAX_MESSAGE_CHARACTERS);
+        if (shown.size() < text->size()) {
+            platform::log("Message " + *id + " text cut to " + std::to_string(MAX_MESSAGE_CHARACTERS) +
+                          " characters");
+        }
         candidates.push_back({
             .id = *id,
             .type = *type,
-            .text = *text,
+            .text = std::move(shown),
             .link = textField(record, "LINK").value_or(""),
             .delay = *delay,
             .repeat = *repeat,
