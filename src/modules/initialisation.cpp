@@ -11,6 +11,7 @@
 #include "modules/dataFiles.h"
 #include "modules/deploymentSettings.h"
 #include "modules/externalMessages.h"
+#include "modules/launchScreen.h"
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
 #include "modules/push.h"
@@ -68,12 +69,6 @@ void handleBackKey() {
     GOTO_SCENE("scenes." + scene->returnTo);
 }
 
-void addBackground() {
-    std::shared_ptr<wtf_02::ImageWidget> background =
-        wtf_02::image({.type = "image", .id = "background", .asset = "fin_front_blue_back"});
-    if (background) platform::engine().stage().root().insert(0, background);
-}
-
 void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& response) {
     DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE);
     const platform::Json none = platform::Json::array();
@@ -126,9 +121,8 @@ bool GOTO(const platform::TouchEvent& event, const std::any& params) {
 }
 
 void INIT_APP_DATA(const ChainRecordPtr& record) {
-    setActivityIndicatorVisible(true);
-    layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
-    addBackground();
+    // The language, the background and the activity indicator are already up: startApplication
+    // shows them before the chain starts, so the first frame is the launch screen.
     READ_PREFERENCES();
 
     platform::Http* http = platform::engine().service<platform::Http>();
@@ -137,8 +131,10 @@ void INIT_APP_DATA(const ChainRecordPtr& record) {
         finishAppData(record, {.networkError = true, .errorText = "no web requests"});
         return;
     }
-    http->get(data::SMR_allAppDatatUrl(), {},
-              [record](const platform::HttpResponse& response) { finishAppData(record, response); });
+    http->get(
+        data::SMR_allAppDatatUrl(), {},
+        [record](const platform::HttpResponse& response) { finishAppData(record, response); },
+        DEPLOYMENT_SETTINGS().startupRequestDeadlineMs);
 }
 
 void START_APP(const ChainRecordPtr&) {
@@ -182,7 +178,7 @@ void START_APP(const ChainRecordPtr&) {
                               },
                               .chordOpenStrings = [] { return APP_PREFERENCES.optionChordOpenStrings; }});
 
-    setActivityIndicatorVisible(false);
+    hideLaunchScreen(TITLE_FADE_MS);
     engine.scenes().gotoScene(TITLE_SCENE, {.effect = platform::SceneEffect::Fade, .time = TITLE_FADE_MS});
 }
 
@@ -246,9 +242,18 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
 
     const SettingsLoad settings = loadDeploymentSettings(options.settingsFile.value_or(settingsFilePath()));
     DEPLOYMENT_SETTINGS() = settings.settings;
-    if (options.serverOverride) DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
-    applyDeploymentSettings(DEPLOYMENT_SETTINGS());
     for (const std::string& line : settings.problems) platform::log(line);
+    if (options.serverOverride && hasControlCharacters(*options.serverOverride)) {
+        platform::log("The server given with --server holds control characters; not used");
+    } else if (options.serverOverride) {
+        DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
+    }
+    applyDeploymentSettings(DEPLOYMENT_SETTINGS());
+    if (auto* http = engine.service<platform::Http>()) {
+        platform::HttpSettings httpSettings = http->settings();
+        httpSettings.deadlineMs = DEPLOYMENT_SETTINGS().requestDeadlineMs;
+        http->setSettings(httpSettings);
+    }
     for (const std::string& line : describeDeploymentSettings(DEPLOYMENT_SETTINGS())) platform::log(line);
 
     if (auto* controls = engine.service<platform::SystemControls>()) {
@@ -257,6 +262,9 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     }
     registerPushNotifications();
     prepareVolumeKeys();
+
+    layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
+    showLaunchScreen();
 
     auto chain = std::make_shared<ChainRecord>();
     chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, START_APP};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "classes/ChordProgressionLibrary.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/deploymentSettings.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/SystemControls.h"
@@ -173,11 +175,24 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
          false,
          "shipped",
          "Decode failed at"},
+        {"answer after the start-up deadline",
+         {.status = 200, .body = appData({"Too late"}), .delayMs = 1500},
+         true,
+         "Kept from an earlier run;",
+         "No complete answer within 500 ms"},
+        {"body that trickles in for ever",
+         {.status = 200, .trickleMs = 100},
+         true,
+         "Kept from an earlier run;",
+         "No complete answer within 500 ms"},
     };
     for (const Case& c : cases) {
         TestServer server;
         server.reply(APP_DATA_PATH, c.reply);
+        const auto started = std::chrono::steady_clock::now();
         ShellApp app({.server = server.url(), .beforeStart = [&] {
+                          ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(),
+                                                                R"({"startupRequestDeadlineMs": 500})"));
                           if (c.earlierCopy) {
                               ASSERT_TRUE(platform::writeFileAtomic(
                                   platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), kept));
@@ -192,7 +207,22 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
             EXPECT_EQ(readText(app.documents("SMR_APP_DATA.json")), kept) << c.name;
         }
         EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.name;
     }
+}
+
+TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
+    ShellApp app;
+    app.start();
+    // Before the first step of the chain has run: the first frame already has the launch screen.
+    EXPECT_TRUE(app.harness().find("background"));
+    EXPECT_TRUE(app.harness().find("launchBackdrop"));
+    EXPECT_TRUE(platform::activityIndicator().isShown());
+    ASSERT_TRUE(app.harness().advanceUntil([&] { return app.titleShown(); }, 20'000));
+    app.advance(500);
+    EXPECT_FALSE(platform::activityIndicator().isShown());
+    EXPECT_FALSE(app.harness().find("launchBackdrop"));
+    EXPECT_TRUE(app.harness().find("background"));
 }
 
 TEST(Startup, AnUndecodableDocumentsCopyFallsBackToTheShippedOne) {
