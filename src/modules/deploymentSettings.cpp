@@ -104,13 +104,9 @@ SettingsLoad loadDeploymentSettings(const std::filesystem::path& file) {
     if (!text) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        result.defaultsWritten = platform::writeFileAtomic(file, defaultSettingsFileText());
         // The file is where the bearer token goes, so only its owner may read it.
-        if (result.defaultsWritten) {
-            std::filesystem::permissions(
-                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                std::filesystem::perm_options::replace, ec);
-        }
+        result.defaultsWritten =
+            platform::writeFileAtomic(file, defaultSettingsFileText(), platform::FileAccess::OwnerOnly);
         if (!result.defaultsWritten)
             result.problems.push_back("Settings file " + file.string() + " could not be written");
         return result;

@@ -12,6 +12,7 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/nativeControls.h"
+#include "modules/preferences.h"
 #include "platform/Log.h"
 #include "utils/utils.h"
 
@@ -221,7 +222,8 @@ void DISPLAY_EXTERNAL_MESSAGE_ALERT() {
     const ExternalMessage* message = pickMessage(EXTERNAL_MESSAGE_CANDIDATES, APP_LOCAL_DATA.titleViews,
                                                  APP_LOCAL_DATA.messageIDs, [] { return utils::percent(); });
     if (message == nullptr) return;
-    APP_LOCAL_DATA.messageIDs[message->id] += 1;
+    int& shown = APP_LOCAL_DATA.messageIDs[message->id];
+    shown = countUp(shown);
     STORE_LOCAL_APP_DATA();
     ANALYTIC_EVENT("MESSAGES", "SHOW", "MSG " + message->id);
 

@@ -19,6 +19,7 @@
 #include "modules/wtf_02_basic.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/SystemControls.h"
@@ -70,7 +71,7 @@ void handleBackKey() {
 }
 
 void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& response) {
-    DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE);
+    DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE, isAppDataFile);
     const platform::Json none = platform::Json::array();
     auto list = [&](const char* key) -> const platform::Json& {
         auto it = file.value.find(key);
@@ -240,7 +241,15 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
 
     for (const std::string& line : startupBanner(engine)) platform::log(line);
 
-    const SettingsLoad settings = loadDeploymentSettings(options.settingsFile.value_or(settingsFilePath()));
+    // Leftovers of writes that a crash or a full disk interrupted in an earlier run.
+    const std::filesystem::path settingsFile = options.settingsFile.value_or(settingsFilePath());
+    for (const std::filesystem::path& folder :
+         {platform::folderPath(platform::Folder::Documents), platform::folderPath(platform::Folder::Caches),
+          platform::preferencesFilePath().parent_path(), settingsFile.parent_path()}) {
+        platform::removeStaleTemporaryFiles(folder);
+    }
+
+    const SettingsLoad settings = loadDeploymentSettings(settingsFile);
     DEPLOYMENT_SETTINGS() = settings.settings;
     for (const std::string& line : settings.problems) platform::log(line);
     if (options.serverOverride && hasControlCharacters(*options.serverOverride)) {

@@ -170,6 +170,21 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
          true,
          "Kept from an earlier run;",
          "not a usable data file"},
+        {"an empty object",
+         {.status = 200, .body = "{}"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
+        {"an error object",
+         {.status = 200, .body = R"({"error": "maintenance"})"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
+        {"lists of the wrong type",
+         {.status = 200, .body = R"({"Preferences": [], "Messages": {}, "Progressions": []})"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
         {"undecodable body, no earlier copy",
          {.status = 200, .body = html},
          false,
@@ -225,15 +240,44 @@ TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
     EXPECT_TRUE(app.harness().find("background"));
 }
 
-TEST(Startup, AnUndecodableDocumentsCopyFallsBackToTheShippedOne) {
-    ShellApp app({.beforeStart = [] {
-        ASSERT_TRUE(
-            platform::writeFileAtomic(platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents),
-                                      "{\"Progressions\": [trunc"));
+TEST(Startup, AnUnusableDocumentsCopyFallsBackToTheShippedOne) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"does not decode", "{\"Progressions\": [trunc", "Decode failed at"},
+        {"an error object saved by an earlier version", R"({"error": "maintenance"})",
+         "not a usable data file"},
+        {"an empty object", "{}", "not a usable data file"},
+    };
+    for (const Case& c : cases) {
+        ShellApp app({.beforeStart = [&] {
+            ASSERT_TRUE(platform::writeFileAtomic(
+                platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), c.stored));
+        }});
+        ASSERT_TRUE(app.startToTitle()) << c.name;
+        EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount()) << c.name;
+        EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+    }
+}
+
+TEST(Startup, LeftoversOfInterruptedWritesAreRemoved) {
+    std::filesystem::path stale, fresh, other;
+    ShellApp app({.beforeStart = [&] {
+        const auto documents = platform::folderPath(platform::Folder::Documents);
+        stale = documents / ".SMR_APP_DATA.json.a1B2c3";
+        fresh = documents / ".appdata.json.Z9y8X7";  // a write that may still be going on
+        other = documents / ".hidden";
+        for (const auto& file : {stale, fresh, other}) ASSERT_TRUE(platform::writeFileAtomic(file, "part"));
+        std::filesystem::last_write_time(
+            stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }});
     ASSERT_TRUE(app.startToTitle());
-    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
-    EXPECT_TRUE(app.logged("Decode failed at"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(Startup, SystemControlsAndKeysByPlatform) {
