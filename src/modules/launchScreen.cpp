@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/nativeControls.h"
 #include "modules/wtf_02_basic.h"
@@ -12,7 +13,9 @@ namespace {
 constexpr const char* BACKGROUND_ID = "background";
 constexpr const char* LAUNCH_BACKDROP_ID = "launchBackdrop";
 
-std::weak_ptr<platform::DisplayObject> launchBackdrop;
+struct LaunchScreen {
+    std::weak_ptr<platform::DisplayObject> backdrop;
+};
 
 }  // namespace
 
@@ -25,6 +28,7 @@ void showLaunchScreen() {
     }
     // The title's own backdrop, placed as the title screen places it, so the title fades in over
     // the same picture.
+    std::weak_ptr<platform::DisplayObject>& launchBackdrop = appPart<LaunchScreen>().backdrop;
     if (launchBackdrop.expired()) {
         if (auto backdrop = wtf_02::image({.type = "image",
                                            .id = LAUNCH_BACKDROP_ID,
@@ -43,6 +47,7 @@ void showLaunchScreen() {
 void hideLaunchScreen(double fadeMs) {
     setActivityIndicatorVisible(false);
     platform::engine().timers().after(fadeMs, [] {
+        std::weak_ptr<platform::DisplayObject>& launchBackdrop = appPart<LaunchScreen>().backdrop;
         if (auto backdrop = launchBackdrop.lock()) backdrop->removeSelf();
         launchBackdrop.reset();
     });

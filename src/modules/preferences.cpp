@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "platform/Engine.h"
@@ -63,8 +64,7 @@ struct LocalDataFile {
     bool keepOff = false;
 };
 LocalDataFile& localDataFile() {
-    static LocalDataFile state;
-    return state;
+    return appPart<LocalDataFile>();
 }
 
 // A stored "appdata.json" that exists but cannot be read or decoded is the user's counts all the
