@@ -85,6 +85,14 @@ void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& r
     CHAIN(record);
 }
 
+void setRequestDeadline(platform::Engine& engine, int deadlineMs) {
+    if (auto* http = engine.service<platform::Http>()) {
+        platform::HttpSettings settings = http->settings();
+        settings.deadlineMs = deadlineMs;
+        http->setSettings(settings);
+    }
+}
+
 void loadSamples(platform::Audio& audio, const std::vector<data::SampleEntry>& entries, SampleTable& into) {
     for (const data::SampleEntry& entry : entries) {
         if (const platform::Sound* sound = audio.load(entry.file, entry.key)) into[entry.key] = sound;
@@ -132,15 +140,14 @@ void INIT_APP_DATA(const ChainRecordPtr& record) {
         finishAppData(record, {.networkError = true, .errorText = "no web requests"});
         return;
     }
-    http->get(
-        data::SMR_allAppDatatUrl(), {},
-        [record](const platform::HttpResponse& response) { finishAppData(record, response); },
-        DEPLOYMENT_SETTINGS().startupRequestDeadlineMs);
+    http->get(data::SMR_allAppDatatUrl(), {},
+              [record](const platform::HttpResponse& response) { finishAppData(record, response); });
 }
 
 void START_APP(const ChainRecordPtr&) {
     platform::Engine& engine = platform::engine();
     platform::log("### START_APP - LAST ONE!");
+    setRequestDeadline(engine, DEPLOYMENT_SETTINGS().requestDeadlineMs);
     platform::Audio* audio = engine.service<platform::Audio>();
     if (audio != nullptr) {
         for (int channel = 1; channel <= platform::Audio::CHANNELS; ++channel) audio->setVolume(channel, 1);
@@ -258,11 +265,9 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
         DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
     }
     applyDeploymentSettings(DEPLOYMENT_SETTINGS());
-    if (auto* http = engine.service<platform::Http>()) {
-        platform::HttpSettings httpSettings = http->settings();
-        httpSettings.deadlineMs = DEPLOYMENT_SETTINGS().requestDeadlineMs;
-        http->setSettings(httpSettings);
-    }
+    // Every request of the start-up chain (whichever step makes it) gets the short start-up
+    // deadline; START_APP sets the deadline of the rest of the run.
+    setRequestDeadline(engine, DEPLOYMENT_SETTINGS().startupRequestDeadlineMs);
     for (const std::string& line : describeDeploymentSettings(DEPLOYMENT_SETTINGS())) platform::log(line);
 
     if (auto* controls = engine.service<platform::SystemControls>()) {

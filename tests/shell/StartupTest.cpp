@@ -229,6 +229,11 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
 TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
     ShellApp app;
     app.start();
+    // Whichever step of the chain makes a request, it has the start-up deadline; later ones the
+    // deadline of the run.
+    const DeploymentSettings defaults;
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs,
+              defaults.startupRequestDeadlineMs);
     // Before the first step of the chain has run: the first frame already has the launch screen.
     EXPECT_TRUE(app.harness().find("background"));
     EXPECT_TRUE(app.harness().find("launchBackdrop"));
@@ -238,6 +243,7 @@ TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
     EXPECT_FALSE(platform::activityIndicator().isShown());
     EXPECT_FALSE(app.harness().find("launchBackdrop"));
     EXPECT_TRUE(app.harness().find("background"));
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs, defaults.requestDeadlineMs);
 }
 
 TEST(Startup, AnUnusableDocumentsCopyFallsBackToTheShippedOne) {
