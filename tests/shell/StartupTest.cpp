@@ -269,6 +269,16 @@ TEST(Startup, AnUnusableDocumentsCopyFallsBackToTheShippedOne) {
     }
 }
 
+TEST(Startup, AServerAddressWithControlCharactersIsNotUsed) {
+    TestServer server;
+    server.reply(APP_DATA_PATH, {.body = appData({"Served"})});
+    ShellApp app({.server = server.url() + std::string("\0/elsewhere", 11)});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+    EXPECT_TRUE(app.logged("holds control characters"));
+}
+
 TEST(Startup, LeftoversOfInterruptedWritesAreRemoved) {
     std::filesystem::path stale, fresh, other;
     ShellApp app({.beforeStart = [&] {
