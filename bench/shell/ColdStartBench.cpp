@@ -1,7 +1,8 @@
-// A cold start in a real process: the strumora binary runs headless and offline on a fresh data
-// folder with the shipped data, and reports when it has drawn the first frame of the title screen.
-// Measured here: the wall time from before the process is started until that report arrives, and
-// the process's peak resident memory.
+// A cold start in a real process: the strumora binary runs offline on a fresh data folder with the
+// shipped data, and reports when it has drawn the first frame of the title screen. Measured here: the
+// wall time from before the process is started until that report arrives, and the process's peak
+// resident memory. Headless, and in a real window with sound (needs a display, for example Xvfb, and
+// an audio driver, for example SDL_AUDIODRIVER=dummy; skipped without a display).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ struct Run {
     bool ok = false;
 };
 
-Run coldStart() {
+Run coldStart(bool inWindow) {
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("strumora-coldstart-" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -41,8 +43,9 @@ Run coldStart() {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
 
     const std::string dataArg = data.string();
-    std::vector<const char*> argv = {STRUMORA_BINARY, "--headless",       "--data-dir",
-                                     dataArg.c_str(), "--startup-report", nullptr};
+    std::vector<const char*> argv = {STRUMORA_BINARY, "--data-dir", dataArg.c_str(), "--startup-report"};
+    if (!inWindow) argv.push_back("--headless");
+    argv.push_back(nullptr);
     Run run;
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -74,10 +77,14 @@ Run coldStart() {
     return run;
 }
 
-void BM_ColdStartToTitleFrame(benchmark::State& state) {
+void coldStarts(benchmark::State& state, bool inWindow) {
+    if (inWindow && std::getenv("DISPLAY") == nullptr) {
+        state.SkipWithError("no display for a window (run under Xvfb)");
+        return;
+    }
     double peak = 0;
     for (auto _ : state) {
-        const Run run = coldStart();
+        const Run run = coldStart(inWindow);
         if (!run.ok) {
             state.SkipWithError("strumora did not report its title frame");
             return;
@@ -85,8 +92,17 @@ void BM_ColdStartToTitleFrame(benchmark::State& state) {
         state.SetIterationTime(run.reportMs / 1000.0);
         peak = std::max(peak, run.peakMb);
     }
-    state.counters["peak_MB"] = peak;
+    state.counters["peak_MiB"] = peak;
+}
+
+void BM_ColdStartToTitleFrame(benchmark::State& state) {
+    coldStarts(state, false);
 }
 BENCHMARK(BM_ColdStartToTitleFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_ColdStartToTitleFrameInAWindow(benchmark::State& state) {
+    coldStarts(state, true);
+}
+BENCHMARK(BM_ColdStartToTitleFrameInAWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -38,3 +38,9 @@ std::vector<std::string> ChordProgressionLibrary::getDisplayNameList() const {
     for (const ChordProgression& p : progressions) names.push_back(p.name);
     return names;
 }
+
+const ChordProgression& ChordProgressionLibrary::at(int i) const {
+    static const ChordProgression none;
+    if (i < 1 || i > size()) return none;
+    return progressions[static_cast<std::size_t>(i - 1)];
+}

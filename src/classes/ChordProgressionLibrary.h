@@ -27,7 +27,8 @@ public:
     // array gives an empty catalogue.
     explicit ChordProgressionLibrary(const nlohmann::json& list, ChordProgressionLibraryOptions options = {});
 
-    // Numbered from 1.
+    // Numbered from 1. A number outside 1 to size() (an empty or broken catalogue) gives an empty
+    // progression: no name, no degrees.
     int size() const { return static_cast<int>(progressions.size()); }
     std::vector<std::string> getDisplayNameList() const;
     const std::string& getName(int i) const { return at(i).name; }
@@ -39,6 +40,5 @@ public:
     std::vector<ChordProgression> progressions;
 
 private:
-    // i from 1 to size(); the app asks only for numbers from its own picker.
-    const ChordProgression& at(int i) const { return progressions.at(static_cast<std::size_t>(i - 1)); }
+    const ChordProgression& at(int i) const;
 };

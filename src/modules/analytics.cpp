@@ -1,7 +1,6 @@
 #include "modules/analytics.h"
 
 #include <chrono>
-#include <fstream>
 
 #include "data/appState.h"
 #include "data/settings.h"
@@ -47,22 +46,34 @@ std::string queryValue(const platform::Json& value) {
     return value.is_string() ? value.get<std::string>() : platform::encodeJson(value);
 }
 
+// Moves a full file aside (replacing the previous one), so the record never grows past twice the
+// limit.
+void rotateWhenFull(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size < ANALYTICS_FILE_LIMIT_BYTES) return;
+    std::filesystem::rename(file, analyticsPreviousFilePath(), ec);
+    if (ec) platform::log("Analytics: cannot move " + file.string() + " aside: " + ec.message());
+}
+
 void record(platform::Json entry) {
     Service& s = service();
     entry["product"] = s.productName;
-    entry["account"] = s.account;
     entry["time"] = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch())
                         .count();
 
-    std::ofstream file(analyticsFilePath(), std::ios::app);
-    file << platform::encodeJson(entry) << '\n';
-    if (!file && !s.fileFailureLogged) {
-        platform::log("Analytics: cannot write " + analyticsFilePath().string());
+    // The local record stays on the device, so it needs no account; only the sender does.
+    const std::filesystem::path file = analyticsFilePath();
+    rotateWhenFull(file);
+    if (!platform::appendToFile(file, platform::encodeJson(entry) + "\n", platform::FileAccess::OwnerOnly) &&
+        !s.fileFailureLogged) {
+        platform::log("Analytics: cannot write " + file.string());
         s.fileFailureLogged = true;
     }
 
     if (s.endpoint.empty()) return;
+    entry["account"] = s.account;
     platform::Engine* engine = platform::Engine::current();
     platform::Http* http = engine ? engine->service<platform::Http>() : nullptr;
     if (http == nullptr) return;
@@ -109,4 +120,8 @@ bool analyticsStarted() {
 
 std::filesystem::path analyticsFilePath() {
     return platform::pathFor(ANALYTICS_FILE_NAME, platform::Folder::Caches);
+}
+
+std::filesystem::path analyticsPreviousFilePath() {
+    return platform::pathFor(std::string(ANALYTICS_FILE_NAME) + ".1", platform::Folder::Caches);
 }

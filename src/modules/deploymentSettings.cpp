@@ -32,7 +32,48 @@ constexpr Key KEYS[] = {
     {"feedbackFormUrl", &DeploymentSettings::feedbackFormUrl, false},
 };
 
+struct NumberKey {
+    const char* name;
+    int DeploymentSettings::*field;
+    int least;
+    int most;
+};
+
+constexpr NumberKey NUMBER_KEYS[] = {
+    {"requestDeadlineMs", &DeploymentSettings::requestDeadlineMs, 100, 600'000},
+    {"startupRequestDeadlineMs", &DeploymentSettings::startupRequestDeadlineMs, 100, 60'000},
+};
+
+// A file that exists (or cannot even be looked at) is the user's, whether or not it can be read.
+bool mayExist(const std::filesystem::path& file) {
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    return exists || (ec && ec != std::errc::no_such_file_or_directory);
+}
+
 }  // namespace
+
+bool hasControlCharacters(std::string_view text) {
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) return true;
+    }
+    return false;
+}
+
+std::string addressForLog(std::string_view address) {
+    std::string shown(address);
+    const std::size_t scheme = shown.find("://");
+    const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t authorityEnd = shown.find_first_of("/?#", authority);
+    const std::size_t at = shown.rfind('@', authorityEnd == std::string::npos ? shown.size() : authorityEnd);
+    if (at != std::string::npos && at >= authority) shown.erase(authority, at + 1 - authority);
+    for (char& c : shown) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) c = '?';
+    }
+    return shown;
+}
 
 DeploymentSettings& DEPLOYMENT_SETTINGS() {
     return appPart<DeploymentSettings>();
@@ -47,22 +88,25 @@ std::string defaultSettingsFileText() {
     // nlohmann's ordered_json keeps the keys in the order above, which reads better than sorted.
     nlohmann::ordered_json file = nlohmann::ordered_json::object();
     for (const Key& key : KEYS) file[key.name] = defaults.*key.field;
+    for (const NumberKey& key : NUMBER_KEYS) file[key.name] = defaults.*key.field;
     return file.dump(2) + "\n";
 }
 
 SettingsLoad loadDeploymentSettings(const std::filesystem::path& file) {
     SettingsLoad result;
     std::optional<std::string> text = platform::readFile(file);
+    if (!text && mayExist(file)) {
+        result.fileFound = true;
+        result.problems.push_back("Settings file " + file.string() +
+                                  " cannot be read; using the defaults and leaving the file as it is");
+        return result;
+    }
     if (!text) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
-        result.defaultsWritten = platform::writeFileAtomic(file, defaultSettingsFileText());
         // The file is where the bearer token goes, so only its owner may read it.
-        if (result.defaultsWritten) {
-            std::filesystem::permissions(
-                file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-                std::filesystem::perm_options::replace, ec);
-        }
+        result.defaultsWritten =
+            platform::writeFileAtomic(file, defaultSettingsFileText(), platform::FileAccess::OwnerOnly);
         if (!result.defaultsWritten)
             result.problems.push_back("Settings file " + file.string() + " could not be written");
         return result;
@@ -82,7 +126,27 @@ SettingsLoad loadDeploymentSettings(const std::filesystem::path& file) {
                                       " is not a text; using its default");
             continue;
         }
-        result.settings.*key.field = it->get<std::string>();
+        std::string value = it->get<std::string>();
+        // A line break or a NUL would cut or split the address or header the value goes into.
+        if (hasControlCharacters(value)) {
+            result.problems.push_back(std::string("Setting ") + key.name +
+                                      " holds control characters; using its default");
+            continue;
+        }
+        result.settings.*key.field = std::move(value);
+    }
+    for (const NumberKey& key : NUMBER_KEYS) {
+        auto it = decoded.value.find(key.name);
+        if (it == decoded.value.end() || it->is_null()) continue;
+        const bool inRange =
+            it->is_number() && it->get<double>() >= key.least && it->get<double>() <= key.most;
+        if (!inRange) {
+            result.problems.push_back(std::string("Setting ") + key.name + " is not a number from " +
+                                      std::to_string(key.least) + " to " + std::to_string(key.most) +
+                                      "; using its default");
+            continue;
+        }
+        result.settings.*key.field = static_cast<int>(it->get<double>());
     }
     return result;
 }
@@ -100,9 +164,12 @@ std::vector<std::string> describeDeploymentSettings(const DeploymentSettings& se
         if (key.secret) {
             shown = value.empty() ? "not set" : "set";
         } else {
-            shown = value.empty() ? "(none)" : value;
+            shown = value.empty() ? "(none)" : addressForLog(value);
         }
         lines.push_back(std::string("Setting ") + key.name + ": " + shown);
+    }
+    for (const NumberKey& key : NUMBER_KEYS) {
+        lines.push_back(std::string("Setting ") + key.name + ": " + std::to_string(settings.*key.field));
     }
     return lines;
 }

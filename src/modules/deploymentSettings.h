@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct DeploymentSettings {
@@ -20,8 +21,12 @@ struct DeploymentSettings {
     std::string analyticsEndpoint;  // where screen views and events are sent; "" = only the local file
     std::string pushApplicationId;
     std::string pushSenderId;
-    std::string website;          // the app's web site; its privacy policy lives below it
-    std::string feedbackFormUrl;  // the feedback form opened by the about screen
+    std::string website;             // the app's web site; its privacy policy lives below it
+    std::string feedbackFormUrl;     // the feedback form opened by the about screen
+    int requestDeadlineMs = 30'000;  // every web request has its answer complete within this
+    // Each start-up download (app data, news, video list) gives up after this, so that with a dead
+    // network the title screen still shows within about ten seconds.
+    int startupRequestDeadlineMs = 3'000;
 };
 
 // The settings in force for this run.
@@ -41,8 +46,9 @@ struct SettingsLoad {
 };
 
 // Reads the file; a missing file is replaced by one holding the defaults (so there is something to
-// edit), a file that does not decode or is not an object gives the defaults and is left as it is,
-// and a key of the wrong type keeps its default. Unknown keys are ignored.
+// edit), a file that exists but cannot be read or decoded, or is not an object, gives the defaults
+// and is left as it is, and a key of the wrong type, a text holding control characters or a number
+// out of its range keeps its default. Unknown keys are ignored.
 SettingsLoad loadDeploymentSettings(const std::filesystem::path& file);
 
 // The defaults as the text of a settings file.
@@ -51,6 +57,12 @@ std::string defaultSettingsFileText();
 // Hands the addresses to the tables that build the request addresses (data::setServerHost, setWebsite).
 void applyDeploymentSettings(const DeploymentSettings& settings);
 
-// Log lines describing the settings: hosts and addresses as they are, identifiers and the token only
-// as "set" or "not set".
+// Log lines describing the settings: hosts and addresses without any user name or password they
+// hold, identifiers and the token only as "set" or "not set".
 std::vector<std::string> describeDeploymentSettings(const DeploymentSettings& settings);
+
+// True when the text holds a control character (a line break, a NUL, DEL...): no setting has one.
+bool hasControlCharacters(std::string_view text);
+// An address fit for the log: the user information before "@" in its authority is left out, and
+// control characters are written as "?".
+std::string addressForLog(std::string_view address);

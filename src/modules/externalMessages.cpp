@@ -12,6 +12,7 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/nativeControls.h"
+#include "modules/preferences.h"
 #include "platform/Log.h"
 #include "utils/utils.h"
 
@@ -61,6 +62,20 @@ std::optional<double> numberField(const nlohmann::json& record, const char* key)
     const nlohmann::json* value = field(record, key);
     if (value == nullptr || !value->is_number()) return std::nullopt;
     return value->get<double>();
+}
+
+// Longer message texts are cut to this many characters: a message is a short notice, and a very
+// long one would only be scrolled past.
+constexpr std::size_t MAX_MESSAGE_CHARACTERS = 2000;
+
+// The text cut after maxChars UTF-8 characters (a character's continuation bytes stay with it).
+std::string cutToCharacters(const std::string& text, std::size_t maxChars) {
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool leads = (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+        if (leads && chars++ == maxChars) return text.substr(0, i);
+    }
+    return text;
 }
 
 void dropped(const std::string& id, const char* why) {
@@ -158,10 +173,15 @@ std::vector<ExternalMessage> selectCandidateMessages(const nlohmann::json& messa
         if (!versionMatches(*version, context.internalVersion)) continue;
         if (!platformMatches(*platform, context)) continue;
         if (*type != "yesno" && *type != "ok") continue;
+        std::string shown = cutToCharacters(*text, MAX_MESSAGE_CHARACTERS);
+        if (shown.size() < text->size()) {
+            platform::log("Message " + *id + " text cut to " + std::to_string(MAX_MESSAGE_CHARACTERS) +
+                          " characters");
+        }
         candidates.push_back({
             .id = *id,
             .type = *type,
-            .text = *text,
+            .text = std::move(shown),
             .link = textField(record, "LINK").value_or(""),
             .delay = *delay,
             .repeat = *repeat,
@@ -202,7 +222,8 @@ void DISPLAY_EXTERNAL_MESSAGE_ALERT() {
     const ExternalMessage* message = pickMessage(EXTERNAL_MESSAGE_CANDIDATES, APP_LOCAL_DATA.titleViews,
                                                  APP_LOCAL_DATA.messageIDs, [] { return utils::percent(); });
     if (message == nullptr) return;
-    APP_LOCAL_DATA.messageIDs[message->id] += 1;
+    int& shown = APP_LOCAL_DATA.messageIDs[message->id];
+    shown = countUp(shown);
     STORE_LOCAL_APP_DATA();
     ANALYTIC_EVENT("MESSAGES", "SHOW", "MSG " + message->id);
 

@@ -12,6 +12,7 @@
 #include "modules/dataFiles.h"
 #include "modules/deploymentSettings.h"
 #include "modules/externalMessages.h"
+#include "modules/launchScreen.h"
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
 #include "modules/push.h"
@@ -19,6 +20,7 @@
 #include "modules/wtf_02_basic.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
 #include "platform/SystemControls.h"
@@ -69,14 +71,8 @@ void handleBackKey() {
     GOTO_SCENE("scenes." + scene->returnTo);
 }
 
-void addBackground() {
-    std::shared_ptr<wtf_02::ImageWidget> background =
-        wtf_02::image({.type = "image", .id = "background", .asset = "fin_front_blue_back"});
-    if (background) platform::engine().stage().root().insert(0, background);
-}
-
 void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& response) {
-    DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE);
+    DataFileLoad file = loadDownloadedDataFile(response, APP_DATA_FILE, isAppDataFile);
     const platform::Json none = platform::Json::array();
     auto list = [&](const char* key) -> const platform::Json& {
         auto it = file.value.find(key);
@@ -88,6 +84,14 @@ void finishAppData(const ChainRecordPtr& record, const platform::HttpResponse& r
         list("Progressions"),
         ChordProgressionLibraryOptions{.log = [](std::string_view line) { platform::log(line); }});
     CHAIN(record);
+}
+
+void setRequestDeadline(platform::Engine& engine, int deadlineMs) {
+    if (auto* http = engine.service<platform::Http>()) {
+        platform::HttpSettings settings = http->settings();
+        settings.deadlineMs = deadlineMs;
+        http->setSettings(settings);
+    }
 }
 
 void loadSamples(platform::Audio& audio, const std::vector<data::SampleEntry>& entries, SampleTable& into) {
@@ -127,9 +131,8 @@ bool GOTO(const platform::TouchEvent& event, const std::any& params) {
 }
 
 void INIT_APP_DATA(const ChainRecordPtr& record) {
-    setActivityIndicatorVisible(true);
-    layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
-    addBackground();
+    // The language, the background and the activity indicator are already up: startApplication
+    // shows them before the chain starts, so the first frame is the launch screen.
     READ_PREFERENCES();
 
     platform::Http* http = platform::engine().service<platform::Http>();
@@ -145,6 +148,7 @@ void INIT_APP_DATA(const ChainRecordPtr& record) {
 void START_APP(const ChainRecordPtr&) {
     platform::Engine& engine = platform::engine();
     platform::log("### START_APP - LAST ONE!");
+    setRequestDeadline(engine, DEPLOYMENT_SETTINGS().requestDeadlineMs);
     platform::Audio* audio = engine.service<platform::Audio>();
     if (audio != nullptr) {
         for (int channel = 1; channel <= platform::Audio::CHANNELS; ++channel) audio->setVolume(channel, 1);
@@ -183,7 +187,7 @@ void START_APP(const ChainRecordPtr&) {
                               },
                               .chordOpenStrings = [] { return APP_PREFERENCES.optionChordOpenStrings; }});
 
-    setActivityIndicatorVisible(false);
+    hideLaunchScreen(TITLE_FADE_MS);
     engine.scenes().gotoScene(TITLE_SCENE, {.effect = platform::SceneEffect::Fade, .time = TITLE_FADE_MS});
 }
 
@@ -245,11 +249,26 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
 
     for (const std::string& line : startupBanner(engine)) platform::log(line);
 
-    const SettingsLoad settings = loadDeploymentSettings(options.settingsFile.value_or(settingsFilePath()));
+    // Leftovers of writes that a crash or a full disk interrupted in an earlier run.
+    const std::filesystem::path settingsFile = options.settingsFile.value_or(settingsFilePath());
+    for (const std::filesystem::path& folder :
+         {platform::folderPath(platform::Folder::Documents), platform::folderPath(platform::Folder::Caches),
+          platform::preferencesFilePath().parent_path(), settingsFile.parent_path()}) {
+        platform::removeStaleTemporaryFiles(folder);
+    }
+
+    const SettingsLoad settings = loadDeploymentSettings(settingsFile);
     DEPLOYMENT_SETTINGS() = settings.settings;
-    if (options.serverOverride) DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
-    applyDeploymentSettings(DEPLOYMENT_SETTINGS());
     for (const std::string& line : settings.problems) platform::log(line);
+    if (options.serverOverride && hasControlCharacters(*options.serverOverride)) {
+        platform::log("The server given with --server holds control characters; not used");
+    } else if (options.serverOverride) {
+        DEPLOYMENT_SETTINGS().serverHost = *options.serverOverride;
+    }
+    applyDeploymentSettings(DEPLOYMENT_SETTINGS());
+    // Every request of the start-up chain (whichever step makes it) gets the short start-up
+    // deadline; START_APP sets the deadline of the rest of the run.
+    setRequestDeadline(engine, DEPLOYMENT_SETTINGS().startupRequestDeadlineMs);
     for (const std::string& line : describeDeploymentSettings(DEPLOYMENT_SETTINGS())) platform::log(line);
 
     if (auto* controls = engine.service<platform::SystemControls>()) {
@@ -258,6 +277,9 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     }
     registerPushNotifications();
     prepareVolumeKeys();
+
+    layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
+    showLaunchScreen();
 
     auto chain = std::make_shared<ChainRecord>();
     chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, DOWNLOAD_COMMUNITY_DATA,

@@ -1,13 +1,20 @@
 #include "modules/preferences.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "data/appState.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "ukecode/Uke.h"
@@ -33,13 +40,70 @@ platform::Preferences& store() {
     return engine.setService(std::make_unique<platform::Preferences>());
 }
 
+// A count as stored; one beyond the range of a count is read as the nearest count (counts only
+// grow, and saturate).
 std::optional<int> wholeNumber(const nlohmann::json& value) {
-    if (value.is_number_integer()) return value.get<int>();
-    if (value.is_number_float()) {
-        const double d = value.get<double>();
-        if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 2e9) return static_cast<int>(d);
+    constexpr double MOST = std::numeric_limits<int>::max(), LEAST = std::numeric_limits<int>::min();
+    double d = 0;
+    if (value.is_number_unsigned()) {
+        d = static_cast<double>(value.get<std::uint64_t>());
+    } else if (value.is_number_integer()) {
+        d = static_cast<double>(value.get<std::int64_t>());
+    } else if (value.is_number_float()) {
+        d = value.get<double>();
+        if (!std::isfinite(d) || d != std::floor(d)) return std::nullopt;
+    } else {
+        return std::nullopt;
     }
-    return std::nullopt;
+    return static_cast<int>(std::clamp(d, LEAST, MOST));
+}
+
+// Whether the stored local data could not be read or decoded in this run; then the file has been
+// moved aside, or, when even that failed, it is never written over.
+struct LocalDataFile {
+    bool keepOff = false;
+};
+LocalDataFile& localDataFile() {
+    return appPart<LocalDataFile>();
+}
+
+// A stored "appdata.json" that exists but cannot be read or decoded is the user's counts all the
+// same: it is moved aside with a suffix (a later look can still recover it) before anything new is
+// written, and the app runs on the defaults.
+void setAsideUnusableLocalData(const std::filesystem::path& file, const std::string& why) {
+    const std::string stamp = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+    const std::filesystem::path aside = file.string() + ".unreadable-" + stamp;
+    std::error_code ec;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        localDataFile().keepOff = true;
+        platform::log(std::string(LOCAL_DATA_FILE) + " " + why + " and cannot be moved aside (" +
+                      ec.message() + "); using the defaults and leaving it as it is");
+    } else {
+        platform::log(std::string(LOCAL_DATA_FILE) + " " + why +
+                      "; using the defaults, the file is kept as " + aside.filename().string());
+    }
+}
+
+void readLocalData() {
+    localDataFile() = {};
+    const std::filesystem::path file = platform::pathFor(LOCAL_DATA_FILE, platform::Folder::Documents);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(std::filesystem::symlink_status(file, ec));
+    if (!exists && (!ec || ec == std::errc::no_such_file_or_directory)) return;  // the first run
+    const std::optional<std::string> text = platform::readFile(file);
+    if (!text) {
+        setAsideUnusableLocalData(file, "cannot be read");
+        return;
+    }
+    const std::optional<nlohmann::json> decoded = loadsave::decodeTable(*text);
+    if (!decoded || !decoded->is_object()) {
+        setAsideUnusableLocalData(file, "does not decode to an object");
+        return;
+    }
+    APP_LOCAL_DATA = localDataFromJson(*decoded);
 }
 
 std::optional<double> number(const nlohmann::json& record, const char* key) {
@@ -96,9 +160,7 @@ void READ_PREFERENCES() {
     }
     SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
 
-    if (std::optional<nlohmann::json> file = loadsave::loadTable(LOCAL_DATA_FILE)) {
-        APP_LOCAL_DATA = localDataFromJson(*file);
-    }
+    readLocalData();
     if (build::RESET_TITLE_VIEWS) {
         APP_LOCAL_DATA.titleViews = 0;
         APP_LOCAL_DATA.messageIDs.clear();
@@ -112,7 +174,15 @@ void STORE_APP_PREFERENCES() {
     if (MY_UKE) MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
 }
 
+int countUp(int count) {
+    return count < std::numeric_limits<int>::max() ? count + 1 : count;
+}
+
 bool STORE_LOCAL_APP_DATA() {
+    if (localDataFile().keepOff) {
+        platform::log(std::string("Not writing ") + LOCAL_DATA_FILE + ": the stored one could not be read");
+        return false;
+    }
     const bool stored = loadsave::saveTable(localDataToJson(APP_LOCAL_DATA), LOCAL_DATA_FILE);
     if (!stored) platform::log(std::string("Could not write ") + LOCAL_DATA_FILE);
     return stored;

@@ -51,12 +51,18 @@ struct OnlinePreferences {
     std::optional<double> clubVersion;   // "ClubVersion", when it is a number
 };
 
-// Fills APP_PREFERENCES from the store, sets SHOW_FIRST_RUN_HELP and reads "appdata.json".
+// Fills APP_PREFERENCES from the store, sets SHOW_FIRST_RUN_HELP and reads "appdata.json". A stored
+// "appdata.json" that cannot be read or decoded is logged and moved aside with the suffix
+// ".unreadable-" and the time, and the defaults are used.
 void READ_PREFERENCES();
 // Writes every option to the store, then applies the left-hand mode to MY_UKE.
 void STORE_APP_PREFERENCES();
-// Replaces "appdata.json" with APP_LOCAL_DATA; false (logged) when it cannot be written.
+// Replaces "appdata.json" with APP_LOCAL_DATA; false (logged) when it cannot be written, or when the
+// stored one could not be read and could not be moved aside either (it is never written over).
 bool STORE_LOCAL_APP_DATA();
+
+// count + 1, staying at the largest count once it is reached.
+int countUp(int count);
 // Applies the versions of the app-data file's "Preferences" list (they only ever rise). A newer club
 // version sets REFRESH_CLUB_DATABASE; the club-data download stores it once it has the new file.
 void INIT_DOWNLOADED_PREFERENCES(const nlohmann::json& list);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <system_error>
 #include <vector>
@@ -46,6 +47,18 @@ void afterMix(void* user, Uint8*, int len) {
     if (std::int64_t start = times->pendingStartNs.exchange(0); start != 0) {
         times->lastLatencyNs.store(steadyNowNs() - start);
     }
+}
+
+// SDL_mixer converts a file to the device's format in a buffer sized for the worst case of the
+// conversion (several times the result) and keeps it; a copy of just the samples holds the same
+// sound in a fraction of the memory.
+void keepExactSamples(Mix_Chunk* chunk) {
+    if (chunk->allocated == 0 || chunk->alen == 0) return;
+    auto* exact = static_cast<Uint8*>(SDL_malloc(chunk->alen));
+    if (exact == nullptr) return;
+    std::memcpy(exact, chunk->abuf, chunk->alen);
+    SDL_free(chunk->abuf);
+    chunk->abuf = exact;
 }
 
 }  // namespace
@@ -165,6 +178,7 @@ const Sound* Audio::load(std::string_view file, std::string_view key) {
             log("Cannot load sound " + path.string() + ": " + Mix_GetError());
             return nullptr;
         }
+        keepExactSamples(chunk);
         sound->chunk_ = chunk;
     } else {
         // Nothing is decoded without a device, but a missing file is still a fault worth seeing.

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -171,8 +172,17 @@ std::optional<std::string> readFile(const fs::path& path) {
     return contents;
 }
 
-bool writeFileAtomic(const fs::path& path, std::string_view contents) {
-    if (path.empty() || !path.has_filename()) return false;
+bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAccess access) {
+    if (given.empty() || !given.has_filename()) return false;
+    fs::path path = given;
+    std::error_code ec;
+    if (fs::is_symlink(given, ec)) {
+        // Replacing the link itself would cut what the user linked; the file it leads to is written.
+        fs::path target = fs::read_symlink(given, ec);
+        if (ec) return false;
+        if (target.is_relative()) target = given.parent_path() / target;
+        path = target.lexically_normal();
+    }
     if (isInResourceFolder(path)) {
         log("Refused to write into the resource folder: " + path.string());
         return false;
@@ -187,9 +197,14 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents) {
     if (fd < 0) return false;
     const fs::path tempPath(tempName.data());
 
-    // The new file keeps the mode of the one it replaces; a new one is readable by others as usual.
+    // A shared file keeps the read bits of the one it replaces (a new one is readable by others as
+    // usual); only the owner may ever write it.
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    mode_t mode = 0600;
+    if (access == FileAccess::Shared) {
+        const bool replaces = ::lstat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+        mode = replaces ? (old.st_mode & 0755) | S_IWUSR | S_IRUSR : 0644;
+    }
     bool ok = writeAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = std::rename(tempPath.c_str(), path.c_str()) == 0;
@@ -199,6 +214,51 @@ bool writeFileAtomic(const fs::path& path, std::string_view contents) {
         log("Cannot write " + path.string() + ": " + std::strerror(error));
     }
     return ok;
+}
+
+bool appendToFile(const fs::path& path, std::string_view contents, FileAccess access) {
+    if (path.empty() || isInResourceFolder(path)) return false;
+    const mode_t mode = access == FileAccess::OwnerOnly ? 0600 : 0644;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    const mode_t allowed = access == FileAccess::OwnerOnly ? 0700 : 0755;
+    if (ok && (st.st_mode & 07777 & ~allowed) != 0) ok = ::fchmod(fd, st.st_mode & allowed) == 0;
+    ok = writeAll(fd, contents) && ok;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
+}
+
+bool isAtomicWriteTemporaryName(std::string_view name) {
+    // "." + a name of at least one character + "." + the six characters mkostemp chose.
+    constexpr std::size_t SUFFIX = 7;
+    if (name.size() < 2 + SUFFIX || name.front() != '.' || name[name.size() - SUFFIX] != '.') return false;
+    for (std::size_t i = name.size() - SUFFIX + 1; i < name.size(); ++i) {
+        const char c = name[i];
+        const bool alphanumeric = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alphanumeric) return false;
+    }
+    return true;
+}
+
+int removeStaleTemporaryFiles(const fs::path& folder, int minAgeSeconds) {
+    std::error_code ec;
+    int removed = 0;
+    const auto now = fs::file_time_type::clock::now();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const fs::directory_entry& entry = *it;
+        if (!isAtomicWriteTemporaryName(entry.path().filename().string())) continue;
+        std::error_code fileError;
+        if (!entry.is_regular_file(fileError) || entry.is_symlink(fileError)) continue;
+        const auto changed = entry.last_write_time(fileError);
+        if (fileError || now - changed < std::chrono::seconds(minAgeSeconds)) continue;
+        if (fs::remove(entry.path(), fileError)) {
+            log("Removed the leftover of an interrupted write: " + entry.path().string());
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 }  // namespace platform

@@ -36,9 +36,29 @@ bool isInResourceFolder(const std::filesystem::path& path);
 // The whole file, or nothing when it is missing or unreadable.
 [[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
 
-// Replaces the file atomically (a temporary file beside it, then rename), so a failure half-way
-// leaves the old file intact. Writing into the resource folder fails and returns false; so does a
+// Who may read a file the app writes. No file the app writes is writable by anyone but its owner.
+enum class FileAccess {
+    Shared,     // readable by others (0644, or the mode of the file it replaces without write bits)
+    OwnerOnly,  // readable and writable by the owner alone (0600): settings, preferences, analytics
+};
+
+// Replaces the file atomically (a temporary file ".NAME.XXXXXX" beside it, then rename), so a
+// failure half-way leaves the old file intact. A symbolic link is followed: the file it leads to is
+// replaced and the link stays. Writing into the resource folder fails and returns false; so does a
 // missing parent folder (it is not created).
-[[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents);
+[[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents,
+                                   FileAccess access = FileAccess::Shared);
+
+// Appends to the file, creating it with the access asked for (an existing file loses any write
+// bits of others, and with OwnerOnly every bit of others). False when it cannot be written.
+[[nodiscard]] bool appendToFile(const std::filesystem::path& path, std::string_view contents,
+                                FileAccess access = FileAccess::Shared);
+
+// True when the name is that of a temporary file of writeFileAtomic (".NAME.XXXXXX").
+bool isAtomicWriteTemporaryName(std::string_view fileName);
+// Removes the temporary files of atomic writes that were interrupted (a crash, a full disk) from
+// the folder: those last changed at least minAgeSeconds ago, so that a write in progress in
+// another process is left alone. Returns how many were removed.
+int removeStaleTemporaryFiles(const std::filesystem::path& folder, int minAgeSeconds = 60);
 
 }  // namespace platform

@@ -70,6 +70,8 @@ struct Http::Impl {
         bool tooLarge = false;
         SteadyClock::time_point lastActivity;
         std::chrono::milliseconds stallTimeout{0};
+        SteadyClock::time_point deadline;
+        int deadlineMs = 0;
         int connectTimeoutMs = 0;
         char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -138,8 +140,8 @@ struct Http::Impl {
             f.response.errorText =
                 "Response body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
-            // No total time-out is set and stalls are caught by endStalledTransfers, so curl's
-            // time-out can only be the connect time-out.
+            // No total time-out is set in curl (deadlines and stalls are caught by
+            // endOverdueTransfers), so curl's time-out can only be the connect time-out.
             f.response.networkError = true;
             f.response.errorText =
                 "Could not connect within " + std::to_string(transfer.connectTimeoutMs) + " ms";
@@ -165,28 +167,33 @@ struct Http::Impl {
         }
     }
 
-    void endStalledTransfers() {
+    // Ends transfers past their deadline or stalled for their stall time-out.
+    void endOverdueTransfers() {
         const auto now = SteadyClock::now();
-        std::vector<RequestId> stalled;
+        std::vector<std::pair<RequestId, std::string>> overdue;
         for (const auto& [id, transfer] : active) {
-            if (now - transfer->lastActivity >= transfer->stallTimeout) stalled.push_back(id);
+            if (now >= transfer->deadline) {
+                overdue.emplace_back(
+                    id, "No complete answer within " + std::to_string(transfer->deadlineMs) + " ms");
+            } else if (now - transfer->lastActivity >= transfer->stallTimeout) {
+                overdue.emplace_back(
+                    id, "No data received for " + std::to_string(transfer->stallTimeout.count()) + " ms");
+            }
         }
-        for (RequestId id : stalled) {
+        for (auto& [id, why] : overdue) {
             std::unique_ptr<Transfer> transfer = detach(id);
-            const auto ms = transfer->stallTimeout.count();
-            fail(id, std::move(transfer->onComplete), "No data received for " + std::to_string(ms) + " ms");
+            fail(id, std::move(transfer->onComplete), std::move(why));
         }
     }
 
-    // Time until the earliest stall deadline, so that wait() wakes up for it.
-    long msUntilNextStall() const {
+    // Time until the earliest stall or deadline, so that wait() wakes up for it.
+    long msUntilNextTimeOut() const {
         long soonest = -1;
         const auto now = SteadyClock::now();
         for (const auto& [id, transfer] : active) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(transfer->lastActivity +
-                                                                              transfer->stallTimeout - now)
-                            .count();
-            left = std::max<long>(left, 0);
+            const auto due = std::min(transfer->lastActivity + transfer->stallTimeout, transfer->deadline);
+            const long left =
+                std::max<long>(std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count(), 0);
             if (soonest < 0 || left < soonest) soonest = left;
         }
         return soonest;
@@ -213,7 +220,8 @@ const HttpSettings& Http::settings() const {
     return impl_->settings;
 }
 
-Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Completion onComplete) {
+Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Completion onComplete,
+                          int deadlineMs) {
     Impl& d = *impl_;
     const RequestId id = d.nextId++;
     if (std::string problem = addressProblem(url); !problem.empty()) {
@@ -225,8 +233,10 @@ Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Co
     transfer->onComplete = std::move(onComplete);
     transfer->maxBodyBytes = d.settings.maxBodyBytes;
     transfer->stallTimeout = std::chrono::milliseconds(std::max(d.settings.stallTimeoutMs, 1));
-    transfer->connectTimeoutMs = d.settings.connectTimeoutMs;
+    transfer->deadlineMs = std::max(deadlineMs > 0 ? deadlineMs : d.settings.deadlineMs, 1);
+    transfer->connectTimeoutMs = std::min(d.settings.connectTimeoutMs, transfer->deadlineMs);
     transfer->lastActivity = SteadyClock::now();
+    transfer->deadline = transfer->lastActivity + std::chrono::milliseconds(transfer->deadlineMs);
     for (const auto& [name, value] : headers) {
         // A line break would let a value smuggle further headers into the request.
         if (name.empty() || hasLineBreak(name) || hasLineBreak(value) ||
@@ -252,7 +262,7 @@ Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Co
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(d.settings.connectTimeoutMs));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(transfer->connectTimeoutMs));
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(d.settings.maxBodyBytes));
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_USERAGENT, USER_AGENT);
@@ -285,7 +295,7 @@ void Http::poll() {
         int running = 0;
         curl_multi_perform(d.multi, &running);
         d.collectFinishedTransfers();
-        d.endStalledTransfers();
+        d.endOverdueTransfers();
     }
     // Only what had finished before delivery began: a completion that starts a failing request
     // again and again cannot keep this call from returning.
@@ -309,7 +319,7 @@ void Http::wait(int maxWaitMs) {
     Impl& d = *impl_;
     if (!d.finished.empty() || maxWaitMs <= 0) return;
     long timeout = maxWaitMs;
-    if (const long stall = d.msUntilNextStall(); stall >= 0) timeout = std::min(timeout, stall + 1);
+    if (const long due = d.msUntilNextTimeOut(); due >= 0) timeout = std::min(timeout, due + 1);
     curl_multi_poll(d.multi, nullptr, 0, static_cast<int>(timeout), nullptr);
 }
 

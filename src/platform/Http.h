@@ -23,7 +23,10 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 
 struct HttpSettings {
     int connectTimeoutMs = 10'000;
-    int stallTimeoutMs = 30'000;                  // no byte received for this long
+    int stallTimeoutMs = 30'000;  // no byte received for this long
+    // From the start of a request to its last byte: a server that trickles bytes slowly enough to
+    // keep resetting the stall time-out still ends here.
+    int deadlineMs = 60'000;
     std::size_t maxBodyBytes = 16 * 1024 * 1024;  // a longer body is a network error
     int maxRedirects = 5;
 };
@@ -47,7 +50,10 @@ public:
     void setSettings(const HttpSettings& settings);
     const HttpSettings& settings() const;
 
-    RequestId get(const std::string& url, const HttpHeaders& headers, Completion onComplete);
+    // deadlineMs, when above 0, replaces the settings' deadline for this request (and caps its
+    // connect time-out).
+    RequestId get(const std::string& url, const HttpHeaders& headers, Completion onComplete,
+                  int deadlineMs = 0);
     // The request ends without a completion; unknown or finished ids are ignored.
     void cancel(RequestId id);
 

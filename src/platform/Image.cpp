@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/Files.h"
@@ -30,6 +33,31 @@ struct ImageSource::Variant {
 namespace {
 
 std::uint64_t nextImageId = 1;
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// The pixel size a PNG file declares in its header (its first chunk, IHDR), read without decoding
+// the image; nothing when the file is missing or is not a PNG.
+std::optional<PixelSize> pngHeaderSize(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    unsigned char h[24];
+    const bool read = std::fread(h, 1, sizeof h, f) == sizeof h;
+    std::fclose(f);
+    static constexpr unsigned char SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!read || std::memcmp(h, SIGNATURE, 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return std::nullopt;
+    const auto big = [&](int at) {
+        return (static_cast<std::uint32_t>(h[at]) << 24) | (static_cast<std::uint32_t>(h[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(h[at + 2]) << 8) | static_cast<std::uint32_t>(h[at + 3]);
+    };
+    const std::uint32_t w = big(16), ht = big(20);
+    if (w == 0 || ht == 0 || w > 1'000'000 || ht > 1'000'000) return std::nullopt;
+    return PixelSize{static_cast<int>(w), static_cast<int>(ht)};
+}
 
 std::unordered_map<std::string, std::shared_ptr<ImageSource>>& imageCache() {
     static std::unordered_map<std::string, std::shared_ptr<ImageSource>> cache;
@@ -83,8 +111,16 @@ ImageSource::ImageSource(std::string file) : file_(std::move(file)), uniqueId_(n
         v->path = factor == 1 ? path : withImageSuffix(path, factor == 2 ? "@2x" : "@4x");
         variants_.push_back(std::move(v));
     }
-    // The size comes from the base file, or from the first variant that exists.
+    // The size comes from the base file, or from the first variant that exists. A PNG's header
+    // gives it without decoding, so only the variant that is drawn is ever decoded, when it is
+    // first drawn; other files are decoded here (and the pixels kept for drawing).
     for (auto& v : variants_) {
+        if (const std::optional<PixelSize> size = pngHeaderSize(v->path)) {
+            width_ = size->width / v->factor;
+            height_ = size->height / v->factor;
+            loaded_ = true;
+            break;
+        }
         if (SDL_Surface* s = v->load()) {
             width_ = s->w / v->factor;
             height_ = s->h / v->factor;
@@ -93,6 +129,12 @@ ImageSource::ImageSource(std::string file) : file_(std::move(file)), uniqueId_(n
         }
     }
     if (!loaded_) log("ERROR - image not found: " + file_);
+}
+
+int ImageSource::decodedFiles() const {
+    int n = 0;
+    for (const auto& v : variants_) n += v->surface != nullptr;
+    return n;
 }
 
 ImageSource::~ImageSource() {

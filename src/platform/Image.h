@@ -13,10 +13,11 @@ struct SDL_Surface;
 
 namespace platform {
 
-// An image file with its "@2x" and "@4x" variants, loaded once and shared. Names are relative to the
-// resource folder unless absolute. The size is the base file's pixel size in content units; when only
-// a variant exists the size is the variant's divided by its factor. A missing file is logged once and
-// gives a size of 0 by 0 (or the size the caller asked for).
+// An image file with its "@2x" and "@4x" variants, shared by name. Names are relative to the resource
+// folder unless absolute. The size is the base file's pixel size in content units; when only a
+// variant exists the size is the variant's divided by its factor. A PNG's size is read from its
+// header, and only the variant that is drawn is decoded, once, when it is first drawn. A missing
+// file is logged once and gives a size of 0 by 0 (or the size the caller asked for).
 class ImageSource {
 public:
     // Shared sources by name (cached for the process; see clearImageCache).
@@ -31,6 +32,8 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t uniqueId() const { return uniqueId_; }
+    // How many of its files have been decoded so far (each at most once).
+    int decodedFiles() const;
 
     // The pixels of the variant that suits the scale (for the renderer); null when nothing loaded.
     // factor receives the variant's factor (1, 2 or 4).

@@ -54,7 +54,7 @@ bool Preferences::store() const {
     }
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (writeFileAtomic(file_, encodeJson(document, true))) return true;
+    if (writeFileAtomic(file_, encodeJson(document, true), FileAccess::OwnerOnly)) return true;
     log("Cannot store preferences in " + file_.string());
     return false;
 }

@@ -87,7 +87,10 @@ ScriptParseResult parseScript(std::string_view text) {
             c.keyPhase = *phase;
         } else if (cmd == "wait") {
             const auto ms = w.size() == 2 ? number(w[1]) : std::nullopt;
-            if (!ms || *ms < 0) return fail("expected wait MS with MS a number of at least 0");
+            if (!ms || *ms < 0 || *ms > ScriptCommand::MAX_WAIT_MS) {
+                return fail("expected wait MS with MS a number from 0 to " +
+                            std::to_string(static_cast<long>(ScriptCommand::MAX_WAIT_MS)));
+            }
             c.kind = ScriptCommand::Kind::Wait;
             c.ms = *ms;
         } else if (cmd == "screenshot") {

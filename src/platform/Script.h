@@ -18,11 +18,13 @@ class Engine;
 //   tap ID                 a touch began and ended at the centre of the shown object with that id
 //   touch PHASE X Y        one touch phase (began, moved, ended, cancelled) at content coordinates
 //   key NAME PHASE         a key event (PHASE down or up), e.g. "key back up"
-//   wait MS                lets MS milliseconds pass
+//   wait MS                lets MS milliseconds pass (at most MAX_WAIT_MS)
 //   screenshot FILE        saves the current frame as a PNG
 //   quit                   ends the run (exit status 0)
 struct ScriptCommand {
     enum class Kind { Tap, Touch, Key, Wait, Screenshot, Quit };
+    // One hour: a headless run steps through every frame of a wait, so a longer one would never end.
+    static constexpr double MAX_WAIT_MS = 3'600'000;
     Kind kind = Kind::Wait;
     int line = 0;  // 1-based line in the script
     std::string id;

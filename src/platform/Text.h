@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/DisplayObject.h"
+#include "platform/LineBreaking.h"
 
 namespace platform {
 
@@ -61,7 +62,6 @@ private:
     TextOptions options_;
     Color fill_{1, 1, 1, 1};
     std::vector<std::string> lines_;
-    std::vector<double> lineWidths_;
     double w_ = 0, h_ = 0;
     double lineSkip_ = 0;
     std::uint64_t revision_ = 0;
@@ -78,11 +78,5 @@ double measureTextWidth(std::string_view text, const std::string& font, double f
 // Height of one line and distance between lines, in content units.
 double fontLineHeight(const std::string& font, double fontSize);
 double fontLineSkip(const std::string& font, double fontSize);
-
-// Breaks text into lines: at every "\n", and when maxWidth > 0 after the last space that keeps the
-// line within maxWidth (spaces at a break are dropped); a word wider than maxWidth is broken after
-// its last character that fits (at least one character per line). measure gives a string's width.
-std::vector<std::string> breakLines(std::string_view text, double maxWidth,
-                                    const std::function<double(std::string_view)>& measure);
 
 }  // namespace platform

@@ -97,7 +97,7 @@ public:
         if (event.phase != platform::ScenePhase::Did) return;
 
         startHintBlinking();
-        APP_LOCAL_DATA.titleViews += 1;
+        APP_LOCAL_DATA.titleViews = countUp(APP_LOCAL_DATA.titleViews);
         (void)STORE_LOCAL_APP_DATA();
         messageTimer_ =
             platform::engine().timers().after(MESSAGE_DELAY_MS, [] { DISPLAY_EXTERNAL_MESSAGE_ALERT(); });

@@ -49,6 +49,13 @@ TEST(ChordProgressionLibrary, UnexpectedJsonGivesAnEmptyOrPartialCatalogue) {
     for (const Case& c : cases) {
         const ChordProgressionLibrary library(json::parse(c.list));
         EXPECT_EQ(library.size(), c.size) << c.name;
+        // Asking past the end, as a screen does for its first row of an empty catalogue, is safe.
+        for (const int i : {0, c.size + 1}) {
+            EXPECT_EQ(library.getName(i), "") << c.name << " " << i;
+            EXPECT_EQ(library.getSequenceLength(i), 0) << c.name << " " << i;
+            EXPECT_TRUE(library.getSequence(i).empty()) << c.name << " " << i;
+            EXPECT_EQ(library.getDescription(i), "") << c.name << " " << i;
+        }
     }
     // A record whose other fields have the wrong type still lists its sequence, with empty texts.
     const ChordProgressionLibrary library(json::parse(R"([{"Name": 3, "Prog": "I", "Notes": {}}])"));

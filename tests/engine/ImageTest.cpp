@@ -75,6 +75,24 @@ TEST(ImageVariants, ScaleTwoPicksTheAt2xFileAndMissingBaseUsesAVariant) {
     clearImageCache();
 }
 
+TEST(ImageVariants, OnlyTheDrawnFileIsDecodedAndOnlyWhenFirstDrawn) {
+    clearImageCache();
+    Harness h({.device = "iphone", .scale = 2});
+    writeFlat(h.dataDir() / "flat.png", 20, 10, 1, RED);
+    writeFlat(h.dataDir() / "flat@2x.png", 20, 10, 2, GREEN);
+    auto img = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
+    auto twin = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
+    img->setPosition(50, 50);
+    twin->setPosition(150, 50);
+    const auto source = ImageSource::get((h.dataDir() / "flat.png").string());
+    EXPECT_DOUBLE_EQ(img->width(), 20);  // from the header
+    EXPECT_EQ(source->decodedFiles(), 0);
+    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
+    EXPECT_TRUE(near(h.pixelAt(150, 50), GREEN));
+    EXPECT_EQ(source->decodedFiles(), 1);
+    clearImageCache();
+}
+
 TEST_F(ImageFixture, MissingFileDrawsNothingOrABoxAndNeverCrashes) {
     auto& root = h.engine().stage().root();
     auto bg = root.make<Rect>(400, 700);

@@ -51,6 +51,8 @@ TEST(ScriptParsing, RejectsBadLinesWithTheirNumber) {
                          "wait",
                          "wait -5",
                          "wait soon",
+                         "wait 1e308",
+                         "wait 3600001",
                          "screenshot",
                          "quit now"};
     for (const char* line : bad) {
@@ -89,6 +91,16 @@ TEST(ScriptRunning, TappingAnIdThatIsNotShownFails) {
     runner.start();
     h.advance(100);
     EXPECT_EQ(h.engine().exitCode(), 1);
+}
+
+TEST(ScriptRunning, AScreenshotThatCannotBeWrittenFails) {
+    for (const char* file : {"/dev/full", "/no-such-folder/shot.png"}) {
+        Harness h;
+        ScriptRunner runner(h.engine(), parseScript(std::string("screenshot ") + file + "\nquit\n").commands);
+        runner.start();
+        h.advance(100);
+        EXPECT_EQ(h.engine().exitCode(), 1) << file;
+    }
 }
 
 std::vector<const char*> argv(std::initializer_list<const char*> args) {

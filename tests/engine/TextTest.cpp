@@ -46,6 +46,59 @@ TEST(LineBreaking, KeepsMultiByteCharactersWhole) {
               (std::vector<std::string>{"\xC3\xA9\xC3\xA9", "\xC3\xA9"}));
 }
 
+// Widths with a kerning pair, as a shaped font gives them, and the per-character advances that
+// leave the kerning out.
+double charWidth(char32_t c) {
+    return c == 'W' ? 2 : 1;
+}
+double kernedWidth(std::string_view s) {
+    double w = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        w += charWidth(static_cast<unsigned char>(s[i]));
+        if (i > 0 && s[i - 1] == 'A' && s[i] == 'V') w -= 0.1;
+    }
+    return w;
+}
+
+std::string sampleProse(std::size_t bytes) {
+    const char* words[] = {"AVA", "strum", "W", "chord", "AVAVAVAV", "of", "WWW", "majors", "G7"};
+    std::string s;
+    for (std::size_t i = 0; s.size() < bytes; ++i) {
+        s += words[(i * 5) % 9];
+        s += i % 23 == 22 ? '\n' : ' ';
+    }
+    return s;
+}
+
+TEST(LineBreaking, EstimatedAdvancesGiveTheLinesOfExactWidths) {
+    const std::string text = sampleProse(4000) + " " + std::string(300, 'W') + " AV";
+    for (const double width : {7.0, 12.5, 40.0}) {
+        const LineMeasure estimated{.width = kernedWidth, .advance = charWidth};
+        EXPECT_EQ(breakLines(text, width, estimated), breakLines(text, width, kernedWidth)) << width;
+    }
+}
+
+TEST(LineBreaking, WorkGrowsLinearlyWithTheText) {
+    // Characters handed to the measure, per character of text, for prose and for one unbroken run.
+    const auto cost = [](const std::string& text, bool withAdvances) {
+        double measured = 0;
+        LineMeasure m{.width = [&](std::string_view s) {
+            measured += static_cast<double>(s.size());
+            return kernedWidth(s);
+        }};
+        if (withAdvances) m.advance = charWidth;
+        breakLines(text, 40, m);
+        return measured / static_cast<double>(text.size());
+    };
+    for (const bool withAdvances : {false, true}) {
+        for (const std::size_t n : {2'000u, 50'000u}) {
+            EXPECT_LT(cost(sampleProse(n), withAdvances), 20) << n << " prose, advances " << withAdvances;
+            EXPECT_LT(cost(std::string(n, 'x'), withAdvances), 20)
+                << n << " unbroken, advances " << withAdvances;
+        }
+    }
+}
+
 TEST(TextObject, MeasuresWithTheFontAndWraps) {
     Text one("Strumora", "", 20);
     EXPECT_GT(one.width(), 40);

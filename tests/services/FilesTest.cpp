@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string>
@@ -101,6 +102,90 @@ TEST_F(FilesTest, WriteReplacesTheFileAndLeavesNoTemporaryFile) {
     ASSERT_TRUE(writeFileAtomic(file, std::string("second\0with a zero", 18)));
     EXPECT_EQ(readFile(file), std::string("second\0with a zero", 18));
     EXPECT_EQ(namesIn(file.parent_path()), std::vector<std::string>{"appdata.json"});
+}
+
+TEST_F(FilesTest, WrittenFilesAreNeverWritableByOthers) {
+    const fs::path folder = folderPath(Folder::Documents);
+    const auto modeOf = [](const fs::path& p) { return fs::status(p).permissions() & fs::perms::mask; };
+    const fs::perms p644 =
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms p600 = fs::perms::owner_read | fs::perms::owner_write;
+    struct Case {
+        const char* name;
+        std::optional<fs::perms> before;  // the mode of the file replaced, if there is one
+        FileAccess access;
+        fs::perms after;
+    };
+    const Case cases[] = {
+        {"new shared file", std::nullopt, FileAccess::Shared, p644},
+        {"replacing a world-writable file", fs::perms::all, FileAccess::Shared,
+         p644 | fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec},
+        {"replacing an owner-only file", p600, FileAccess::Shared, p600},
+        {"new private file", std::nullopt, FileAccess::OwnerOnly, p600},
+        {"private file replacing a readable one", p644, FileAccess::OwnerOnly, p600},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = folder / "file.json";
+        fs::remove(file);
+        if (c.before) {
+            ASSERT_TRUE(writeFileAtomic(file, "old"));
+            fs::permissions(file, *c.before);
+        }
+        ASSERT_TRUE(writeFileAtomic(file, "new", c.access)) << c.name;
+        EXPECT_EQ(modeOf(file), c.after) << c.name;
+
+        const fs::path log = folder / "log.jsonl";
+        fs::remove(log);
+        if (c.before) {
+            ASSERT_TRUE(appendToFile(log, "old\n"));
+            fs::permissions(log, *c.before);
+        }
+        ASSERT_TRUE(appendToFile(log, "new\n", c.access)) << c.name;
+        EXPECT_EQ(modeOf(log) & (fs::perms::group_write | fs::perms::others_write), fs::perms::none)
+            << c.name;
+        if (c.access == FileAccess::OwnerOnly) {
+            EXPECT_EQ(modeOf(log) & ~fs::perms::owner_exec, p600) << c.name;
+        }
+        EXPECT_EQ(readFile(log), c.before ? "old\nnew\n" : "new\n") << c.name;
+    }
+}
+
+TEST_F(FilesTest, WritingThroughASymbolicLinkKeepsTheLink) {
+    const fs::path folder = folderPath(Folder::Documents);
+    const fs::path target = temp.path() / "elsewhere.json";
+    ASSERT_TRUE(writeFileAtomic(target, "old"));
+    fs::permissions(target, fs::perms::all);
+    fs::create_symlink(target, folder / "appdata.json");
+    ASSERT_TRUE(writeFileAtomic(folder / "appdata.json", "new"));
+    EXPECT_TRUE(fs::is_symlink(folder / "appdata.json"));
+    EXPECT_EQ(readFile(target), "new");
+    EXPECT_EQ(fs::status(target).permissions() & (fs::perms::group_write | fs::perms::others_write),
+              fs::perms::none);
+}
+
+TEST_F(FilesTest, OnlyStaleLeftoversOfAtomicWritesAreRemoved) {
+    const fs::path folder = folderPath(Folder::Documents);
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    struct Case {
+        const char* name;
+        bool stale;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".appdata.json.Ab12Cd", true, true},   {".SMR_APP_DATA.json.xyzXYZ", true, true},
+        {".appdata.json.Ab12Cd2", true, false}, {".appdata.json.Ab-2Cd", true, false},
+        {"appdata.json.Ab12Cd", true, false},   {"..Ab12Cd", true, false},
+        {".appdata.json.Qw34Er", false, false},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFileAtomic(folder / c.name, "part"));
+        if (c.stale) fs::last_write_time(folder / c.name, old);
+    }
+    fs::create_directory(folder / ".folder.Ab12Cd");
+    fs::last_write_time(folder / ".folder.Ab12Cd", old);
+    EXPECT_EQ(removeStaleTemporaryFiles(folder), 2);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(folder / c.name), !c.removed) << c.name;
+    EXPECT_TRUE(fs::exists(folder / ".folder.Ab12Cd"));
 }
 
 TEST_F(FilesTest, WriteThatFailsHalfWayLeavesTheOldFileIntact) {

@@ -111,6 +111,15 @@ protected:
                     return sink.write(piece.data(), piece.size());
                 });
         });
+        // One byte every 100 ms for ever: never a stall, never an end (not a type the server
+        // compresses, which would hold the bytes back).
+        server.Get("/trickle", [](const httplib::Request&, httplib::Response& response) {
+            response.set_chunked_content_provider("application/octet-stream",
+                                                  [](std::size_t, httplib::DataSink& sink) {
+                                                      std::this_thread::sleep_for(100ms);
+                                                      return sink.write("x", 1);
+                                                  });
+        });
         port = server.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port, 0);
         thread = std::thread([this] { server.listen_after_bind(); });
@@ -203,6 +212,34 @@ TEST_F(HttpTest, ServerThatNeverAnswersEndsWithTheStallTimeOut) {
     EXPECT_TRUE(response.networkError);
     EXPECT_EQ(response.errorText, "No data received for 300 ms");
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+}
+
+TEST_F(HttpTest, ServerThatTricklesBytesEndsAtTheDeadline) {
+    struct Case {
+        const char* name;
+        int settingsDeadlineMs;
+        int requestDeadlineMs;  // 0 = the settings' one
+        const char* error;
+    };
+    const Case cases[] = {
+        {"deadline of the settings", 900, 0, "No complete answer within 900 ms"},
+        {"deadline of the request", 20'000, 600, "No complete answer within 600 ms"},
+    };
+    for (const Case& c : cases) {
+        Http http({.stallTimeoutMs = 300, .deadlineMs = c.settingsDeadlineMs});
+        std::optional<HttpResponse> response;
+        const auto start = std::chrono::steady_clock::now();
+        http.get(
+            url("/trickle"), {}, [&](const HttpResponse& r) { response = r; }, c.requestDeadlineMs);
+        while (!response && std::chrono::steady_clock::now() - start < 10s) {
+            http.poll();
+            if (!response) http.wait(20);
+        }
+        ASSERT_TRUE(response) << c.name;
+        EXPECT_TRUE(response->networkError) << c.name;
+        EXPECT_EQ(response->errorText, c.error) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << c.name;
+    }
 }
 
 TEST_F(HttpTest, ConnectionThatNeverCompletesEndsWithTheConnectTimeOut) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,7 @@ TEST(Analytics, ScreenViewsAndEventsAreRecordedAndSentToTheEndpoint) {
     EXPECT_EQ(lines[0]["kind"], "screen");
     EXPECT_EQ(lines[0]["label"], "1.45 title");
     EXPECT_EQ(lines[0]["product"], "Strumora");
-    EXPECT_EQ(lines[0]["account"], "UA-TEST");
+    EXPECT_FALSE(lines[0].contains("account")) << "the local record needs no account";
     EXPECT_EQ(lines[1]["category"], "1.45 HELP");
     EXPECT_EQ(lines[1]["action"], "Practice Tools");
     EXPECT_FALSE(lines[1].contains("label"));
@@ -59,6 +60,25 @@ TEST(Analytics, ScreenViewsAndEventsAreRecordedAndSentToTheEndpoint) {
     const std::string query = server.requests()[0].query;
     EXPECT_NE(query.find("label=1.45 title"), std::string::npos) << query;
     EXPECT_NE(query.find("kind=screen"), std::string::npos) << query;
+    EXPECT_NE(query.find("account=UA-TEST"), std::string::npos) << query;
+    const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+    EXPECT_EQ(std::filesystem::status(analyticsFilePath()).permissions() & others,
+              std::filesystem::perms::none);
+}
+
+TEST(Analytics, AFullRecordMovesAsideAndOnlyOnePreviousIsKept) {
+    ShellApp app;
+    ASSERT_TRUE(app.startToTitle());
+    const std::string full(ANALYTICS_FILE_LIMIT_BYTES, 'x');
+    ASSERT_TRUE(platform::writeFileAtomic(analyticsPreviousFilePath(), "the one before"));
+    ASSERT_TRUE(platform::writeFileAtomic(analyticsFilePath(), full));
+    ANALYTIC_EVENT("HELP", "Practice Tools");
+    EXPECT_EQ(platform::readFile(analyticsPreviousFilePath()).value_or("").size(), full.size());
+    const std::vector<json> lines = analyticsLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["action"], "Practice Tools");
+    ANALYTIC_EVENT("HELP", "Chords");
+    EXPECT_EQ(analyticsLines().size(), 2u) << "a file under the limit grows";
 }
 
 TEST(Analytics, PushAndServerFollowTheSettings) {

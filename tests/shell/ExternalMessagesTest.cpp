@@ -121,6 +121,39 @@ TEST(ExternalMessages, CandidatesKeepFileOrderAndFields) {
     EXPECT_TRUE(selectCandidateMessages(json::object(), ANDROID_TODAY).empty());
 }
 
+TEST(ExternalMessages, LongTextsAreCutOnACharacterBoundary) {
+    const std::string e = "\xC3\xA9";  // one character, two bytes
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"short", "hello", "hello"},
+        {"exactly the cap", std::string(2000, 'a'), std::string(2000, 'a')},
+        {"one over", std::string(2001, 'a'), std::string(2000, 'a')},
+        {"two-byte characters",
+         [&] {
+             std::string s;
+             for (int i = 0; i < 2500; ++i) s += e;
+             return s;
+         }(),
+         [&] {
+             std::string s;
+             for (int i = 0; i < 2000; ++i) s += e;
+             return s;
+         }()},
+        {"cut after a two-byte character", std::string(1999, 'a') + e + e, std::string(1999, 'a') + e},
+    };
+    for (const Case& c : cases) {
+        json record = baseRecord();
+        record["TXT"] = c.text;
+        const auto candidates = selectCandidateMessages(json::array({record}), ANDROID_TODAY);
+        ASSERT_EQ(candidates.size(), 1u) << c.name;
+        EXPECT_EQ(candidates[0].text, c.shown) << c.name;
+    }
+}
+
 TEST(ExternalMessages, PickingAtATitleVisit) {
     struct Candidate {
         const char* id;

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "../services/TempFolder.h"
 #include "ShellApp.h"
 #include "TestServer.h"
@@ -107,27 +113,44 @@ TEST(Preferences, DownloadedVersionsOnlyRise) {
 }
 
 TEST(Preferences, OldOrDamagedLocalDataFiles) {
+    constexpr int MOST = std::numeric_limits<int>::max();
+    const std::string inAFolder = "(a folder where the file should be)";
     struct Case {
         const char* name;
-        const char* file;
+        std::string file;
         int titleViewsAfterTitle;
         std::map<std::string, int> counts;
+        bool setAside;  // the file could not be used: it is kept beside under another name
     };
     const Case cases[] = {
         {"an earlier version without the version keys",
          R"({"titleViews": 5, "messageIDs": {"7": 1, "x": 2}})",
          6,
-         {{"7", 1}, {"x", 2}}},
+         {{"7", 1}, {"x", 2}},
+         false},
         {"keys of the wrong type",
          R"({"titleViews": "5", "messageIDs": [1], "videoDatabaseVersion": "2"})",
          1,
-         {}},
-        {"not JSON", "titleViews=5", 1, {}},
+         {},
+         false},
+        {"a count at its largest", R"({"titleViews": 2147483647})", MOST, {}, false},
+        {"counts beyond the largest",
+         R"({"titleViews": 1e10, "messageIDs": {"1": 99999999999}})",
+         MOST,
+         {{"1", MOST}},
+         false},
+        {"not JSON", "titleViews=5", 1, {}, true},
+        {"JSON that is not an object", "[5]", 1, {}, true},
+        {"cannot be read", inAFolder, 1, {}, true},
     };
     for (const Case& c : cases) {
         ShellApp app({.beforeStart = [&] {
-            ASSERT_TRUE(platform::writeFileAtomic(
-                platform::pathFor("appdata.json", platform::Folder::Documents), c.file));
+            const auto file = platform::pathFor("appdata.json", platform::Folder::Documents);
+            if (c.file == inAFolder) {
+                std::filesystem::create_directories(file / "inside");
+            } else {
+                ASSERT_TRUE(platform::writeFileAtomic(file, c.file));
+            }
         }});
         app.start();
         ASSERT_TRUE(app.harness().advanceUntil([] { return CHORD_PROGRESSIONS != nullptr; }, 5'000))
@@ -136,6 +159,21 @@ TEST(Preferences, OldOrDamagedLocalDataFiles) {
         ASSERT_TRUE(app.harness().advanceUntil([&] { return app.titleShown(); }, 5'000)) << c.name;
         EXPECT_EQ(APP_LOCAL_DATA.titleViews, c.titleViewsAfterTitle) << c.name;
         EXPECT_EQ(APP_LOCAL_DATA.videoDatabaseVersion, 1) << c.name << ": from 0 to the shipped file's 1";
+        EXPECT_EQ(documentsJson(app, "appdata.json").value("titleViews", -1), c.titleViewsAfterTitle)
+            << c.name;
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(app.documents(""))) {
+            if (entry.path().filename().string().starts_with("appdata.json.unreadable-"))
+                aside.push_back(entry);
+        }
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u) << c.name;
+        if (c.setAside && c.file != inAFolder) {
+            EXPECT_EQ(readText(aside[0]), c.file) << c.name;
+        }
+        if (c.setAside) {
+            EXPECT_TRUE(app.logged("appdata.json")) << c.name;
+        }
     }
 }
 

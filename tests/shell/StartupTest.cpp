@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "classes/ChordProgressionLibrary.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/deploymentSettings.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/SystemControls.h"
@@ -168,16 +170,44 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
          true,
          "Kept from an earlier run;",
          "not a usable data file"},
+        {"an empty object",
+         {.status = 200, .body = "{}"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
+        {"an error object",
+         {.status = 200, .body = R"({"error": "maintenance"})"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
+        {"lists of the wrong type",
+         {.status = 200, .body = R"({"Preferences": [], "Messages": {}, "Progressions": []})"},
+         true,
+         "Kept from an earlier run;",
+         "not a usable data file"},
         {"undecodable body, no earlier copy",
          {.status = 200, .body = html},
          false,
          "shipped",
          "Decode failed at"},
+        {"answer after the start-up deadline",
+         {.status = 200, .body = appData({"Too late"}), .delayMs = 1500},
+         true,
+         "Kept from an earlier run;",
+         "No complete answer within 500 ms"},
+        {"body that trickles in for ever",
+         {.status = 200, .trickleMs = 100},
+         true,
+         "Kept from an earlier run;",
+         "No complete answer within 500 ms"},
     };
     for (const Case& c : cases) {
         TestServer server;
         server.reply(APP_DATA_PATH, c.reply);
+        const auto started = std::chrono::steady_clock::now();
         ShellApp app({.server = server.url(), .beforeStart = [&] {
+                          ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(),
+                                                                R"({"startupRequestDeadlineMs": 500})"));
                           if (c.earlierCopy) {
                               ASSERT_TRUE(platform::writeFileAtomic(
                                   platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), kept));
@@ -192,18 +222,78 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
             EXPECT_EQ(readText(app.documents("SMR_APP_DATA.json")), kept) << c.name;
         }
         EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.name;
     }
 }
 
-TEST(Startup, AnUndecodableDocumentsCopyFallsBackToTheShippedOne) {
-    ShellApp app({.beforeStart = [] {
-        ASSERT_TRUE(
-            platform::writeFileAtomic(platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents),
-                                      "{\"Progressions\": [trunc"));
+TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
+    ShellApp app;
+    app.start();
+    // Whichever step of the chain makes a request, it has the start-up deadline; later ones the
+    // deadline of the run.
+    const DeploymentSettings defaults;
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs,
+              defaults.startupRequestDeadlineMs);
+    // Before the first step of the chain has run: the first frame already has the launch screen.
+    EXPECT_TRUE(app.harness().find("background"));
+    EXPECT_TRUE(app.harness().find("launchBackdrop"));
+    EXPECT_TRUE(platform::activityIndicator().isShown());
+    ASSERT_TRUE(app.harness().advanceUntil([&] { return app.titleShown(); }, 20'000));
+    app.advance(500);
+    EXPECT_FALSE(platform::activityIndicator().isShown());
+    EXPECT_FALSE(app.harness().find("launchBackdrop"));
+    EXPECT_TRUE(app.harness().find("background"));
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs, defaults.requestDeadlineMs);
+}
+
+TEST(Startup, AnUnusableDocumentsCopyFallsBackToTheShippedOne) {
+    struct Case {
+        const char* name;
+        const char* stored;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"does not decode", "{\"Progressions\": [trunc", "Decode failed at"},
+        {"an error object saved by an earlier version", R"({"error": "maintenance"})",
+         "not a usable data file"},
+        {"an empty object", "{}", "not a usable data file"},
+    };
+    for (const Case& c : cases) {
+        ShellApp app({.beforeStart = [&] {
+            ASSERT_TRUE(platform::writeFileAtomic(
+                platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), c.stored));
+        }});
+        ASSERT_TRUE(app.startToTitle()) << c.name;
+        EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount()) << c.name;
+        EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+    }
+}
+
+TEST(Startup, AServerAddressWithControlCharactersIsNotUsed) {
+    TestServer server;
+    server.reply(APP_DATA_PATH, {.body = appData({"Served"})});
+    ShellApp app({.server = server.url() + std::string("\0/elsewhere", 11)});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+    EXPECT_TRUE(app.logged("holds control characters"));
+}
+
+TEST(Startup, LeftoversOfInterruptedWritesAreRemoved) {
+    std::filesystem::path stale, fresh, other;
+    ShellApp app({.beforeStart = [&] {
+        const auto documents = platform::folderPath(platform::Folder::Documents);
+        stale = documents / ".SMR_APP_DATA.json.a1B2c3";
+        fresh = documents / ".appdata.json.Z9y8X7";  // a write that may still be going on
+        other = documents / ".hidden";
+        for (const auto& file : {stale, fresh, other}) ASSERT_TRUE(platform::writeFileAtomic(file, "part"));
+        std::filesystem::last_write_time(
+            stale, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     }});
     ASSERT_TRUE(app.startToTitle());
-    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
-    EXPECT_TRUE(app.logged("Decode failed at"));
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_TRUE(std::filesystem::exists(fresh));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(Startup, SystemControlsAndKeysByPlatform) {

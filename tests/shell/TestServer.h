@@ -1,8 +1,8 @@
 #pragma once
 
 // An in-process web server on 127.0.0.1 standing in for the maker's server. Each path answers with
-// a status, a body and an optional delay; every request is recorded with the real time it arrived
-// and was answered, and with how many requests were in flight at once.
+// a status, a body and an optional delay (or a body that trickles in for ever); every request is recorded
+// with the real time it arrived and was answered, and with how many requests were in flight at once.
 
 #include <httplib.h>
 
@@ -20,6 +20,7 @@ public:
         int status = 200;
         std::string body;
         int delayMs = 0;
+        int trickleMs = 0;  // above 0: the body never ends, one byte arrives every trickleMs
     };
     struct Request {
         std::string path;
@@ -77,7 +78,16 @@ private:
         }
         if (reply.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
         res.status = reply.status;
-        res.set_content(reply.body, "application/json");
+        if (reply.trickleMs > 0) {
+            // Not a type the server compresses, which would hold the bytes back.
+            res.set_chunked_content_provider("application/octet-stream",
+                                             [ms = reply.trickleMs](std::size_t, httplib::DataSink& sink) {
+                                                 std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                                 return sink.write("{", 1);
+                                             });
+        } else {
+            res.set_content(reply.body, "application/json");
+        }
         std::lock_guard lock(mutex_);
         --inFlight_;
     }

@@ -6,6 +6,7 @@
 #include "platform/headless/Harness.h"
 #include "platform/widgets/ActivityIndicator.h"
 #include "platform/widgets/Alert.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/WebView.h"
 
 namespace {
@@ -68,6 +69,32 @@ TEST_F(NativeFixture, DrawnDialogIsModalAndItsButtonsAnswer) {
     EXPECT_FALSE(h.find("alert"));
     h.tapAt(5, 5);
     EXPECT_GT(below, 0);
+}
+
+TEST(AlertLayout, ALongMessageScrollsAndKeepsTheButtonsOnScreen) {
+    platform::testing::Harness h({.device = "iphone4"});
+    std::string text;
+    while (text.size() < 1200) text += "Strum along with the new lesson videos this week. ";
+    std::vector<std::string> answers;
+    platform::showAlert("Strumora", text, {"Yes", "No"},
+                        [&](const AlertEvent& e) { answers.push_back(std::to_string(e.index)); });
+    h.advance(300);
+    const platform::ContentArea& area = h.engine().content();
+    for (const char* id : {"alertButton1", "alertButton2"}) {
+        auto button = h.find(id);
+        ASSERT_TRUE(button) << id;
+        const platform::Bounds b = button->contentBounds();
+        EXPECT_GE(b.yMin, 0) << id;
+        EXPECT_LE(b.yMax, area.height) << id;
+    }
+    auto view = h.findAs<platform::ScrollView>("alertMessage");
+    ASSERT_TRUE(view);
+    const platform::Bounds box = view->contentBounds();
+    h.drag(area.width / 2, box.yMax - 10, area.width / 2, box.yMin + 10, 300);
+    h.advance(1000);
+    EXPECT_LT(view->contentPosition().y, -50);
+    ASSERT_TRUE(h.tap("alertButton2"));
+    EXPECT_EQ(answers, (Strings{"2"}));
 }
 
 TEST_F(NativeFixture, BackKeyAndCancelDismissWithoutAChoice) {

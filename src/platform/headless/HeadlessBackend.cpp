@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/Stage.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/RenderContext.h"
 
 namespace platform {
@@ -42,9 +43,7 @@ public:
         SDL_RenderFlush(renderer_);
     }
 
-    bool savePng(const std::filesystem::path& file) override {
-        return IMG_SavePNG(surface_, file.c_str()) == 0;
-    }
+    bool savePng(const std::filesystem::path& file) override { return sdl::savePngFile(surface_, file); }
 
     std::optional<Color> pixel(int x, int y) override {
         if (x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) return std::nullopt;

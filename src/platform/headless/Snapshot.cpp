@@ -7,6 +7,7 @@
 
 #include "platform/DisplayObject.h"
 #include "platform/Log.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/RenderContext.h"
 
 namespace platform {
@@ -42,7 +43,7 @@ bool renderToPng(const DisplayObject& object, int pixelWidth, int pixelHeight, d
                 row[x] = (a << 24) | straight(16) | straight(8) | straight(0);
             }
         }
-        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+        ok = sdl::savePngFile(surface, file);
         SDL_DestroyRenderer(renderer);
     }
     SDL_FreeSurface(surface);

@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Stage.h"
 #include "platform/sdl/Keys.h"
+#include "platform/sdl/PngFile.h"
 #include "platform/sdl/RenderContext.h"
 
 namespace platform {
@@ -92,7 +93,7 @@ public:
         if (!s) return false;
         const bool ok =
             SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0 &&
-            IMG_SavePNG(s, file.c_str()) == 0;
+            sdl::savePngFile(s, file);
         SDL_FreeSurface(s);
         redraw_ = true;
         return ok;

@@ -5,6 +5,7 @@
 #include "platform/Shapes.h"
 #include "platform/Text.h"
 #include "platform/Tweens.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/WidgetSupport.h"
 #include "platform/widgets/WidgetTheme.h"
 
@@ -15,6 +16,8 @@ namespace {
 constexpr double CARD_MAX_WIDTH = 280;
 constexpr double CARD_PADDING = 20;
 constexpr double BUTTON_HEIGHT = 46;
+// The card keeps at least this much of the screen free above and below it.
+constexpr double SCREEN_MARGIN = 24;
 constexpr double APPEAR_MS = 160;
 const Color BUTTON_LABEL = theme::darker(theme::SKY, 0.25);
 const Color BUTTON_PRESSED = theme::withAlpha(theme::SKY, 0.16);
@@ -160,7 +163,12 @@ void Alerts::buildDialog(const AlertRecord& record) {
     const double titleH = record.title.empty() ? 0 : title->height();
     const double messageH = record.message.empty() ? 0 : message->height();
     const double gap = titleH > 0 && messageH > 0 ? 8 : 0;
-    const double textH = CARD_PADDING + 6 + titleH + gap + messageH + CARD_PADDING;
+    // A message too long for the screen scrolls inside the card, so the buttons always show.
+    const double textFrame = CARD_PADDING + 6 + titleH + gap + CARD_PADDING;
+    const double roomForMessage = area.height - 2 * SCREEN_MARGIN - buttonsH - textFrame;
+    const double messageViewH = std::max(0.0, std::min(messageH, roomForMessage));
+    const bool scrolls = messageH > messageViewH;
+    const double textH = textFrame + messageViewH;
     const double cardH = textH + buttonsH;
 
     // The card is built around its centre, so that it can grow into place.
@@ -186,7 +194,18 @@ void Alerts::buildDialog(const AlertRecord& record) {
         card->insert(title);
         y += titleH + gap;
     }
-    if (messageH > 0) {
+    if (messageH > 0 && scrolls) {
+        auto view = ScrollView::create({.id = "alertMessage",
+                                        .left = -textW / 2,
+                                        .top = y,
+                                        .width = textW,
+                                        .height = messageViewH,
+                                        .scrollBarColor = theme::withAlpha(theme::INK_MUTED, 0.5)});
+        message->setAnchor(0.5, 0);
+        message->setPosition(textW / 2, 0);
+        view->insert(message);
+        card->insert(view);
+    } else if (messageH > 0) {
         message->setAnchor(0.5, 0);
         message->setPosition(0, y);
         card->insert(message);
