@@ -1,0 +1,35 @@
+#pragma once
+
+// Small helpers shared by the scenario tests of the chord finder and the scales screen.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ScreensApp.h"
+#include "utils/globals.h"
+
+namespace practice_screens {
+
+// From the title screen through the tools menu to one of its tools, by taps.
+[[nodiscard]] inline bool openTool(ScreensApp& app, std::string_view label, std::string_view scene) {
+    app.scrollTitleToMenu();
+    return app.tapTo("tools_lt", "scenes.toolsMenu") && app.tapTo(label, scene);
+}
+
+inline std::string titleOf(const HeaderWithSubtitle& header) {
+    return header.getState().titleObject->text();
+}
+inline std::string subtitleOf(const HeaderWithSubtitle& header) {
+    return header.getState().subtitleObject->text();
+}
+
+// The names of the sounds recorded at or after a time.
+inline std::vector<std::string> soundsSince(const ScreensApp& app, double startMs) {
+    std::vector<std::string> names;
+    for (const PlayedSound& sound : app.sounds())
+        if (sound.timeMs >= startMs) names.push_back(sound.name);
+    return names;
+}
+
+}  // namespace practice_screens
