@@ -14,7 +14,6 @@ struct Placeholder {
 
 // Screens reached from the menus that are still to be built.
 constexpr Placeholder PLACEHOLDERS[] = {
-    {"scales", "Scales", "toolsMenu"},
     {"chordProgressions", "Progressions", "toolsMenu"},
     {"strummingPatterns", "Strumming", "toolsMenu"},
     {"tuner", "Tuner", "toolsMenu"},
@@ -36,4 +35,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.toolsMenu", makeToolsMenuScene);
     scenes.registerScene("scenes.chordLibrary", makeChordLibraryScene);
     scenes.registerScene("scenes.chordFinder", makeChordFinderScene);
+    scenes.registerScene("scenes.scales", makeScalesScene);
 }

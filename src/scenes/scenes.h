@@ -14,6 +14,7 @@ std::unique_ptr<platform::Scene> makeTitleScene();
 std::unique_ptr<platform::Scene> makeToolsMenuScene();
 std::unique_ptr<platform::Scene> makeChordLibraryScene();
 std::unique_ptr<platform::Scene> makeChordFinderScene();
+std::unique_ptr<platform::Scene> makeScalesScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.

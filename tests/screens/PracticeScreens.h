@@ -8,6 +8,7 @@
 
 #include "ScreensApp.h"
 #include "utils/globals.h"
+#include "utils/globals_pickerFooter.h"
 
 namespace practice_screens {
 
@@ -30,6 +31,17 @@ inline std::vector<std::string> soundsSince(const ScreensApp& app, double startM
     for (const PlayedSound& sound : app.sounds())
         if (sound.timeMs >= startMs) names.push_back(sound.name);
     return names;
+}
+
+// Opens the picker footer, turns its wheel to the rows of both columns, and closes it; then lets
+// afterMs pass (a board's fades).
+inline void pickRows(ScreensApp& app, PickerFooter& picker, int first, int second, double afterMs) {
+    app.harness().tap("pickerOpen");
+    app.advance(PickerFooter::SLIDE_MS + 50);
+    picker.wheel->selectRow(1, first);
+    picker.wheel->selectRow(2, second);
+    app.harness().tap("pickerClose");
+    app.advance(PickerFooter::SLIDE_MS + afterMs);
 }
 
 }  // namespace practice_screens
