@@ -1,6 +1,6 @@
 # Stops of the chord finder and the scales screen (sourced by scripts/screenshots).
-# The finder's zones sit on the strings at x 114, 159, 204 and 249; fret rows lie at y 94 (open),
-# 157, 211, 264, 316, 372, 425, 479, 532 and 587 (frets 1 to 9) on an unscrolled board.
+# The finder's zones sit on the strings at x 114, 159, 204 and 249; fret rows lie at y 118 (open),
+# 181, 235, 288, 340, 396, 449, 503, 556 and 611 (frets 1 to 9) on an unscrolled board.
 
 # From start-up to a screen of the tools menu.
 to_tool() {
@@ -29,13 +29,13 @@ run finder "$NO_HELP" "$(
     to_tool finder_lt
     echo "screenshot $OUT/finder_c_major.png"
     # 0, 3, 3, 2: an augmented chord with six names, of which the header shows four.
-    drag 159 94 264
-    drag 204 94 264
-    drag 249 264 211
+    drag 159 118 288
+    drag 204 118 288
+    drag 249 288 235
     echo "wait 300"
     echo "screenshot $OUT/finder_many_names.png"
     # 0, 3, 3, 6: no chord type fits.
-    drag 249 211 425
+    drag 249 235 449
     echo "wait 300"
     echo "screenshot $OUT/finder_unknown.png"
     echo "quit"

@@ -10,6 +10,7 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
@@ -28,14 +29,17 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
 
     const double ds = layout::DISPLAY_SCALE;
+    // The zones on the open strings must come out from under the header: the board starts lower by
+    // the room their row needs, and scrolls down to the twelfth fret as far as before.
+    const double clearance = ChordLibraryScene::openRowClearance();
     board_ = MY_UKE->getSoftwareDevice()->createFretboard(
         {.handler = [](const platform::TouchEvent&, double, double) {},
-         .topspace = BOARD_TOP * ds,
+         .topspace = (BOARD_TOP + clearance) * ds,
          .notchAdjustment = layout::TOP,
          .disableScrolling = false,
          .touchZoneHandler = [this](const platform::TouchEvent& event,
                                     int column) { return onZoneTouch(event, column); },
-         .finalHeight = BOARD_HEIGHT * ds});
+         .finalHeight = (BOARD_HEIGHT + clearance) * ds});
     board_->setId("fretboard");
     view().insert(board_);
     for (int fret = 0; fret <= ukecode::fretboard_geometry::MAX_FRETS; ++fret)

@@ -11,6 +11,7 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
@@ -52,10 +53,13 @@ void ScalesScene::create(const platform::SceneEvent&) {
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
     const double ds = layout::DISPLAY_SCALE;
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
+    // Built lower by the room the open-string row needs to clear the header; a position comes
+    // down into that room only when it has dots on open strings.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
                                                            .notchAdjustment = layout::TOP,
                                                            .disableScrolling = true,
-                                                           .finalHeight = BOARD_HEIGHT * ds});
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
     board_->setId("fretboard");
     view().insert(board_);
     gesture_.build(view());
@@ -183,6 +187,12 @@ void ScalesScene::draw() {
     const ukecode::ScaleDisplayPatterns patterns =
         MY_UKE->getScaleDataPattern(position_, {.withOthers = otherNotes_});
     const ukecode::NotePatternOptions look{.showNotes = options_.notes, .altColour = options_.altColour};
+    auto onOpenRow = [](const ukecode::DisplayPattern& pairs) {
+        for (std::size_t i = 1; i < pairs.size(); i += 2)
+            if (pairs[i] == 0) return true;
+        return false;
+    };
+    openRowDrawn_ = onOpenRow(patterns.main) || onOpenRow(patterns.others);
     board_->clearAllDots();
     // The position on show is drawn last, so its dots end at full opacity over the faint ones.
     board_->showAltNotePattern(patterns.others, look);
@@ -209,9 +219,12 @@ std::pair<double, double> ScalesScene::fitBand() const {
     return {top, bottom - FIT_GAP * ds};
 }
 
-double ScalesScene::centredOffset(const ukecode::PatternRange& range) {
+double ScalesScene::centredOffset(const ukecode::PatternRange& range, bool openRowShown) {
+    const double ds = layout::DISPLAY_SCALE;
+    const double clearance = ChordLibraryScene::openRowClearance() * ds;
     const double middle = (range.minYFretPos + range.maxYFretPos) / 2;
-    return limit(layout::H / 2 - middle, layout::H - BOARD_HEIGHT * layout::DISPLAY_SCALE, 0);
+    return limit(layout::H / 2 - middle, layout::H - BOARD_HEIGHT * ds - clearance,
+                 openRowShown ? 0 : -clearance);
 }
 
 void ScalesScene::frame() {
@@ -221,7 +234,7 @@ void ScalesScene::frame() {
         const auto [top, bottom] = fitBand();
         framing = zoomToFit(range, top, bottom);
     } else {
-        framing.offset = centredOffset(range);
+        framing.offset = centredOffset(range, openRowDrawn_);
     }
     platform::Tweens& tweens = platform::engine().tweens();
     tweens.cancel(framingTween_);

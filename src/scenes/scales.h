@@ -83,8 +83,9 @@ public:
         double offset = 0;
     };
     static Framing zoomToFit(const ukecode::PatternRange& range, double top, double bottom);
-    // The board offset that centres a position's range, within the board's scroll range.
-    static double centredOffset(const ukecode::PatternRange& range);
+    // The board offset that centres a position's range, within the board's scroll range; only with
+    // dots on open strings does the board come down far enough for their row to clear the header.
+    static double centredOffset(const ukecode::PatternRange& range, bool openRowShown);
 
 private:
     struct Buttons {
@@ -126,6 +127,7 @@ private:
     int position_ = 0;
     int count_ = 0;
     bool otherNotes_ = true;
+    bool openRowDrawn_ = false;  // the last drawing had dots on open strings
     bool repeat_ = false;
     bool pingpong_ = false;
     // A pause that play may resume; a stop drops it.

@@ -26,7 +26,7 @@ class ChordFinder : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.startToTitle());
-        ASSERT_TRUE(practice_screens::openTool(app, "finder_lt", "scenes.chordFinder"));
+        ASSERT_TRUE(app.openTool("finder_lt", "scenes.chordFinder"));
         app.clearSounds();
     }
 
@@ -87,6 +87,9 @@ TEST_F(ChordFinder, FirstOpeningShowsCMajorWithItsOtherNameAndFingerNumber) {
         const int fret = column == 4 ? 3 : 0;
         EXPECT_DOUBLE_EQ(zoneY(column), finder().row(fret)) << column;
     }
+    // The zones on the open strings lie clear of the header (its image is 80 design units tall).
+    const double ds = layout::DISPLAY_SCALE;
+    EXPECT_GE(finder().row(0) - ukecode::fretboard_geometry::DOT_CELL_SIZE / 2 * ds, 80 * ds + layout::TOP);
     EXPECT_TRUE(shown("play"));
     EXPECT_FALSE(shown("pause"));
 }
@@ -96,7 +99,7 @@ TEST(ChordFinderFirstOpening, StartsFromTheChordLastLeftInTheLibrary) {
     ASSERT_TRUE(fresh.startToTitle());
     selection::CURRENT_CHORD_KEY = 8;  // G major: 0, 2, 3, 2
     selection::CURRENT_CHORD_TYPE = 1;
-    ASSERT_TRUE(practice_screens::openTool(fresh, "finder_lt", "scenes.chordFinder"));
+    ASSERT_TRUE(fresh.openTool("finder_lt", "scenes.chordFinder"));
     auto& scene = dynamic_cast<ChordFinderScene&>(*fresh.engine().scenes().findScene("scenes.chordFinder"));
     EXPECT_EQ(scene.shape(), (FretsByColumn{0, 2, 3, 2}));
     EXPECT_EQ(titleOf(scene.header()), "G major");

@@ -12,12 +12,6 @@
 
 namespace practice_screens {
 
-// From the title screen through the tools menu to one of its tools, by taps.
-[[nodiscard]] inline bool openTool(ScreensApp& app, std::string_view label, std::string_view scene) {
-    app.scrollTitleToMenu();
-    return app.tapTo("tools_lt", "scenes.toolsMenu") && app.tapTo(label, scene);
-}
-
 inline std::string titleOf(const HeaderWithSubtitle& header) {
     return header.getState().titleObject->text();
 }

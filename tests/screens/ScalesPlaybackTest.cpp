@@ -22,7 +22,7 @@ class ScalesPlayback : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(app.startToTitle());
-        ASSERT_TRUE(practice_screens::openTool(app, "scales_lt", "scenes.scales"));
+        ASSERT_TRUE(app.openTool("scales_lt", "scenes.scales"));
         app.advance(600);
         app.clearSounds();
     }
