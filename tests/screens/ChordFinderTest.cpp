@@ -247,3 +247,19 @@ TEST_F(ChordFinder, HelpOpensAndClosesOverTheBoard) {
     EXPECT_EQ(HELP_OVERLAY_REFERENCE, nullptr);
     EXPECT_TRUE(screenHelp->isVisible());
 }
+
+TEST(ChordFinderLeftHanded, ReadsTheMirroredBoardByColumn) {
+    ScreensApp lefty({.preferences = {{"optionAlwaysShowHelp", false}, {"optionLeftHandMode", true}}});
+    ASSERT_TRUE(lefty.startToTitle());
+    ASSERT_TRUE(lefty.openTool("finder_lt", "scenes.chordFinder"));
+    auto& scene = dynamic_cast<ChordFinderScene&>(*lefty.engine().scenes().findScene("scenes.chordFinder"));
+    // C major's first fingering mirrored: the A string is column 1.
+    EXPECT_EQ(scene.shape(), (FretsByColumn{3, 0, 0, 0}));
+    EXPECT_EQ(titleOf(scene.header()), "C major");
+    EXPECT_EQ(subtitleOf(scene.header()), "Am7");
+    EXPECT_EQ(scene.board().dotImageName(3, 1), "dot_1");
+    lefty.clearSounds();
+    ASSERT_TRUE(lefty.harness().tap("play"));
+    lefty.advance(200);
+    EXPECT_EQ(lefty.soundNames(), (std::vector<std::string>{"G4", "C4", "E4", "C5"})) << "string 1 first";
+}

@@ -226,3 +226,23 @@ TEST(ScalesWelcome, TheFirstScreenWithHelpShowsTheWelcomePage) {
     app.harness().pressKey("back");
     EXPECT_EQ(HELP_OVERLAY_REFERENCE, nullptr);
 }
+
+TEST_F(Scales, TheVariationSliderStepsThroughThePositionsWithinTheirRange) {
+    app.harness().touch(platform::TouchPhase::Began, 180, 360);
+    app.advance(build::POPUP_TIMER_DELAY + 10);
+    ASSERT_NE(scales().gesture().slider(), nullptr) << "after a rest of the finger";
+    // The pill at the top end steps up, and stops at the last position.
+    app.harness().touch(platform::TouchPhase::Moved, 180, 0);
+    app.advance(1000);
+    EXPECT_EQ(scales().position(), 4);
+    EXPECT_EQ(subtitle(), "4 / 4");
+    // At the bottom end it steps down to the whole scale.
+    app.harness().touch(platform::TouchPhase::Moved, 180, 640);
+    app.advance(1000);
+    EXPECT_EQ(scales().position(), 0);
+    EXPECT_EQ(subtitle(), "C D E F G A B");
+    app.harness().touch(platform::TouchPhase::Ended, 180, 640);
+    app.advance(SETTLE_MS);
+    EXPECT_EQ(scales().gesture().slider(), nullptr);
+    EXPECT_LT(board().getDisplayGroup()->yScale(), 1) << "zoomed out again";
+}
