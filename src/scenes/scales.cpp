@@ -243,7 +243,8 @@ void ScalesScene::frame() {
                                                           .y = framing.y,
                                                           .xScale = framing.scale,
                                                           .yScale = framing.scale});
-    board_->scrollToPosition({.y = framing.offset});
+    // The scroll lands with the zoom, so the top row never passes under the header on the way.
+    board_->scrollToPosition({.y = framing.offset, .time = FRAMING_MS});
 }
 
 void ScalesScene::setSubtitle() {

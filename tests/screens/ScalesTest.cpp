@@ -12,6 +12,7 @@
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
 #include "modules/preferences.h"
+#include "modules/wtf_02_imageButton.h"
 #include "scenes/scales.h"
 #include "ukecode/Uke.h"
 #include "utils/globals_helpOverlay.h"
@@ -245,4 +246,18 @@ TEST_F(Scales, TheVariationSliderStepsThroughThePositionsWithinTheirRange) {
     app.advance(SETTLE_MS);
     EXPECT_EQ(scales().gesture().slider(), nullptr);
     EXPECT_LT(board().getDisplayGroup()->yScale(), 1) << "zoomed out again";
+}
+
+TEST_F(Scales, TwelveNotesFitBetweenTheHeaderButtons) {
+    constexpr int C = 1, CHROMATIC = 5;
+    pick(C, CHROMATIC);
+    EXPECT_EQ(subtitle(), "C C# D D# E F F# G G# A A# B");
+    const auto& notes = *scales().header().getState().subtitleObject;
+    const auto back = app.harness().findAs<wtf_02::ImageButton>("back");
+    const auto help = app.harness().findAs<wtf_02::ImageButton>("help");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(help, nullptr);
+    const double halfWidth = notes.width() / 2;
+    EXPECT_GT(notes.x() - halfWidth, back->boundingBox().xMax);
+    EXPECT_LT(notes.x() + halfWidth, help->boundingBox().xMin);
 }
