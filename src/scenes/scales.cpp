@@ -21,6 +21,7 @@ namespace {
 
 constexpr double PLAY_ROW_LIFT = 36;      // design units from the footer's top to the play row
 constexpr double HISTORY_BUTTON_X = 0.1;  // of the width, from either edge
+constexpr double KEY_COLUMN_WIDTH = 96;   // units of the picker wheel's 320
 
 std::vector<std::string> asLabels(const auto& names) {
     return std::vector<std::string>(names.begin(), names.end());
@@ -140,15 +141,17 @@ void ScalesScene::buildButtons() {
 }
 
 void ScalesScene::buildPicker() {
-    picker_ = addPickerFooter(view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList())},
-                                                      {.labels = asLabels(MY_UKE->getScaleNames())}},
-                                       .handler =
-                                           [this](const std::vector<platform::PickerValue>& values) {
-                                               if (values.size() < 2) return;
-                                               pickerClosed(values[0].index, values[1].index);
-                                           },
-                                       .openButton = "chooseScale",
-                                       .closeButton = "closePicker"});
+    // The keys need little room; the scale names ("Bebop Half Diminished") take the rest.
+    picker_ = addPickerFooter(
+        view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},
+                                {.labels = asLabels(MY_UKE->getScaleNames())}},
+                 .handler =
+                     [this](const std::vector<platform::PickerValue>& values) {
+                         if (values.size() < 2) return;
+                         pickerClosed(values[0].index, values[1].index);
+                     },
+                 .openButton = "chooseScale",
+                 .closeButton = "closePicker"});
 }
 
 bool ScalesScene::onButton(const platform::TouchEvent& event) {
