@@ -9,8 +9,8 @@
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
 #include "cli/WavInput.h"
-#include "ukecode/ChordRanking.h"
 #include "ukecode/PitchDetector.h"
+#include "ukecode/ShapeNaming.h"
 #include "ukecode/Uke.h"
 
 namespace cli {
@@ -145,10 +145,15 @@ std::string nameCommand(const ParsedArguments& parsed) {
     Uke uke;
     uke.setLeftHandMode(parsed.left);
     const std::optional<std::vector<ukecode::ChordName>> names = uke.findChord(frets);
+    // What the chord finder's header shows for the same shape.
+    const ukecode::ShapeNames finder = ukecode::nameShape(uke, frets);
 
     if (parsed.json) {
         if (!names) return "null\n";
-        return json{{"names", namesJson(*names)}, {"ranked", namesJson(ukecode::rankChordNames(*names))}}
+        return json{{"names", namesJson(*names)},
+                    {"ranked", namesJson(finder.ranked)},
+                    {"title", finder.title},
+                    {"subtitle", finder.subtitle}}
                    .dump() +
                "\n";
     }
@@ -156,6 +161,8 @@ std::string nameCommand(const ParsedArguments& parsed) {
     for (int column = 1; column <= NUM_STRINGS; ++column)
         notes[column - 1] = uke.getNote(uke.columnToString(column), frets[column - 1]).name;
     std::string text = "Notes by column: " + spaced(notes) + "\n";
+    text += "Chord finder: " + finder.title +
+            (finder.subtitle.empty() ? "" : " (also " + finder.subtitle + ")") + "\n";
     if (!names) return text + "No chord: fewer than two distinct notes\n";
     if (names->empty()) return text + "No chord type fits these notes\n";
 
@@ -170,7 +177,7 @@ std::string nameCommand(const ParsedArguments& parsed) {
     text += "Names as found:\n";
     for (const ukecode::ChordName& name : *names) text += "  " + describe(name);
     text += "Ranked:\n";
-    for (const ukecode::ChordName& name : ukecode::rankChordNames(*names)) text += "  " + describe(name);
+    for (const ukecode::ChordName& name : finder.ranked) text += "  " + describe(name);
     return text;
 }
 

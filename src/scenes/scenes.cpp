@@ -14,8 +14,6 @@ struct Placeholder {
 
 // Screens reached from the menus that are still to be built.
 constexpr Placeholder PLACEHOLDERS[] = {
-    {"chordFinder", "Chord Finder", "toolsMenu"},
-    {"scales", "Scales", "toolsMenu"},
     {"chordProgressions", "Progressions", "toolsMenu"},
     {"strummingPatterns", "Strumming", "toolsMenu"},
     {"tuner", "Tuner", "toolsMenu"},
@@ -39,4 +37,6 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.community", makeCommunityScene);
     scenes.registerScene("scenes.communityClubs", makeCommunityClubsScene);
     scenes.registerScene("scenes.communityFeed", makeCommunityFeedScene);
+    scenes.registerScene("scenes.chordFinder", makeChordFinderScene);
+    scenes.registerScene("scenes.scales", makeScalesScene);
 }

@@ -16,6 +16,8 @@ std::unique_ptr<platform::Scene> makeChordLibraryScene();
 std::unique_ptr<platform::Scene> makeCommunityScene();
 std::unique_ptr<platform::Scene> makeCommunityClubsScene();
 std::unique_ptr<platform::Scene> makeCommunityFeedScene();
+std::unique_ptr<platform::Scene> makeChordFinderScene();
+std::unique_ptr<platform::Scene> makeScalesScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.

@@ -9,6 +9,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "ukecode/FretboardView.h"
+#include "ukecode/ScaleStepNote.h"
 
 namespace ukecode {
 
@@ -37,12 +38,6 @@ constexpr std::array<int, geo::NUM_COLUMNS> MIRRORED_ORDER = {4, 3, 2, 1};
 
 int mirroredColumn(int string, bool leftHanded) {
     return leftHanded ? geo::NUM_COLUMNS + 1 - string : string;
-}
-
-std::string sampleNoteName(std::string_view note) {
-    std::string name(note);
-    std::replace(name.begin(), name.end(), '#', 's');
-    return name;
 }
 
 }  // namespace
@@ -250,13 +245,14 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
     scaleSteps_.clear();
     for (std::size_t i = 0; i < count; ++i) {
         const ScaleNoteEntry& entry = entries[i];
-        ScaleStep step{.sampleKey = sampleNoteName(entry.note) + std::to_string(octaves[i])};
+        ScaleStep step;
         if (options.variation == 0) {
             step.places = entry.positions;
         } else if (!entry.positions.empty()) {
             step.places = {entry.positions.front()};
             step.column = entry.positions.front().column;
         }
+        step.sampleKey = scaleStepSampleKey(uke, step.places, entry.note, octaves[i]);
         scaleSteps_.push_back(std::move(step));
     }
     if (options.pingpong && count >= 2) {

@@ -4,12 +4,14 @@
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Display.h"
+#include "platform/Text.h"
 
 namespace {
 
 constexpr double SUBTITLE_SIZE = 18;
 constexpr double HEADER_LINE_LIFT = 15;  // design units above the image's middle and bottom
 constexpr double SUBTITLE_HEADER_X = 0.525;
+constexpr double SUBTITLE_MAX_WIDTH = 0.6;  // of W: the room between the header's buttons
 
 std::string scriptFont(const char* role) {
     return wtf_02::resolveFont(role, wtf_02::normalFont());
@@ -127,6 +129,13 @@ void HeaderWithSubtitle::setTitle(const std::string& text) {
 
 void HeaderWithSubtitle::setSubtitle(const std::string& text) {
     State& state = *state_;
+    // A long subtitle (the twelve notes of a chromatic scale) is made smaller until it fits.
+    double size = SUBTITLE_SIZE;
+    while (size > 1 && platform::measureTextWidth(text, scriptFont("scriptBold"), size) >
+                           SUBTITLE_MAX_WIDTH * layout::W) {
+        size -= 1;
+    }
+    if (state.subtitle->fontSize() != size) state.subtitle->setFontSize(size);
     state.subtitle->setText(text);
     state.subtitleText = text;
     state.subtitle->setY(state.subtitleY);

@@ -115,7 +115,6 @@ TEST(Menus, EveryEntryLeadsToAScreenThatLeadsBack) {
             ASSERT_TRUE(app.tapTo("tools_lt", "scenes.toolsMenu"));
         }
         ASSERT_TRUE(app.tapTo(c.label, c.scene)) << c.label;
-        EXPECT_NE(app.harness().find("comingSoon"), nullptr) << c.scene << " says it is on its way";
         ASSERT_TRUE(app.tapTo("back", c.from)) << c.scene << " leads back with its button";
         ASSERT_TRUE(app.tapTo(c.label, c.scene)) << c.label;
         app.harness().pressKey("back");

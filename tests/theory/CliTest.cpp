@@ -114,13 +114,37 @@ TEST(Cli, NameGivesFoundAndRankedOrders) {
         "names": [{"root": "A", "type": "m7", "roles": ["7m", "3m", "5", "3m"]},
                   {"root": "C", "type": "M", "roles": ["5", "R", "3", "R"]}],
         "ranked": [{"root": "C", "type": "M", "roles": ["5", "R", "3", "R"]},
-                   {"root": "A", "type": "m7", "roles": ["7m", "3m", "5", "3m"]}]})"));
+                   {"root": "A", "type": "m7", "roles": ["7m", "3m", "5", "3m"]}],
+        "title": "C major", "subtitle": "Am7"})"));
     EXPECT_EQ(runJson({"name", "0", "0", "0", "3", "--left"})["names"][0]["type"], "13");
     EXPECT_TRUE(runJson({"name", "5", "0", "8", "3"}).is_null());  // C on every string
 
     const CliRun text = run({"name", "0", "0", "0", "3"});
+    EXPECT_NE(text.out.find("Chord finder: C major (also Am7)\n"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Ranked:\n  C major (CM), roles 5 R 3 R\n  A minor 7 (Am7)"), std::string::npos)
         << text.out;
+}
+
+// The chord finder's header and the command line name a shape through one function.
+TEST(Cli, NameSaysWhatTheChordFinderShows) {
+    struct Case {
+        std::vector<std::string> frets;
+        std::string title, subtitle;
+    };
+    const Case cases[] = {
+        {{"0", "1", "0", "1"}, "A# / Bb dim7", "C#dim7, Edim7, Gdim7"},  // eight names: three others
+        {{"0", "0", "0", "6"}, "Unknown", ""},                           // notes no type fits
+        {{"0", "0", "3", "3"}, "C 5", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"name"};
+        args.insert(args.end(), c.frets.begin(), c.frets.end());
+        const json named = runJson(args);
+        EXPECT_EQ(named["title"], c.title);
+        EXPECT_EQ(named["subtitle"], c.subtitle);
+    }
+    EXPECT_NE(run({"name", "5", "0", "8", "3"}).out.find("Chord finder: Unknown\n"), std::string::npos)
+        << "one note on every string";
 }
 
 TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {

@@ -1,0 +1,247 @@
+#include "scenes/chordFinder.h"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
+#include "scenes/scenes.h"
+#include "ukecode/PixeloUke.h"
+#include "utils/globals_helpOverlay.h"
+
+namespace {
+
+constexpr double PLAY_ROW_LIFT = 36;  // design units from the footer's top to the play row
+
+}  // namespace
+
+// ---------------------------------------------------------------- lifecycle
+
+void ChordFinderScene::create(const platform::SceneEvent&) {
+    returnTo = "toolsMenu";
+    readDisplayOptions();
+    addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+
+    const double ds = layout::DISPLAY_SCALE;
+    // The zones on the open strings must come out from under the header: the board starts lower by
+    // the room their row needs, and scrolls down to the twelfth fret as far as before.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard(
+        {.handler = [](const platform::TouchEvent&, double, double) {},
+         .topspace = (BOARD_TOP + clearance) * ds,
+         .notchAdjustment = layout::TOP,
+         .disableScrolling = false,
+         .touchZoneHandler = [this](const platform::TouchEvent& event,
+                                    int column) { return onZoneTouch(event, column); },
+         .finalHeight = (BOARD_HEIGHT + clearance) * ds});
+    board_->setId("fretboard");
+    view().insert(board_);
+    for (int fret = 0; fret <= ukecode::fretboard_geometry::MAX_FRETS; ++fret)
+        rows_[static_cast<std::size_t>(fret)] = board_->fingerDot(fret, 1)->y();
+
+    const int key = selection::CURRENT_CHORD_KEY;
+    const int type = selection::CURRENT_CHORD_TYPE;
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = MY_UKE->makeChordDisplayName(key, type)});
+    setHeader(MY_UKE->makeChordDisplayName(key, type), "");
+    buildButtons();
+
+    // The zones start on the remembered chord's first fingering.
+    MY_UKE->setChord(key, type);
+    MY_UKE->getChordDataPattern(1);
+    const ukecode::FretsByColumn frets = MY_UKE->getChordFingeringPattern().frets;
+    const double offset = board_->contentPosition().y;
+    for (int column = 1; column <= NUM_ZONES; ++column) {
+        const int fret = frets[static_cast<std::size_t>(column - 1)];
+        zoneFrets_[static_cast<std::size_t>(column - 1)] = fret;
+        board_->touchZone(column)->setY(row(fret) + offset);
+    }
+}
+
+void ChordFinderScene::show(const platform::SceneEvent& event) {
+    if (event.phase != platform::ScenePhase::Will) return;
+    ANALYTIC("chordFinder");
+    readDisplayOptions();
+    showShape();
+}
+
+// The playback and the zones stay as they are while the screen is away; only back stops a strum.
+void ChordFinderScene::hide(const platform::SceneEvent&) {}
+
+// ---------------------------------------------------------------- building
+
+void ChordFinderScene::buildButtons() {
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * layout::DISPLAY_SCALE;
+    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "imageButton",
+         .id = "pause",
+         .style = "pauseButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow,
+         .hidden = true},
+    };
+    wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    buttons_ = {header.back, header.help, specs[0].reference<wtf_02::ImageButton>(),
+                specs[1].reference<wtf_02::ImageButton>()};
+}
+
+bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec == nullptr) return true;
+    const std::string& id = spec->id;
+    if (id == "back") {
+        board_->stopCurrentChord();
+        return GOTO(event);
+    }
+    if (id == "help") {
+        openScreenHelp(buttons_.help, chordFinderHelpPage());
+    } else if (id == "play") {
+        play();
+    } else if (id == "pause") {
+        pause();
+    }
+    return true;
+}
+
+void ChordFinderScene::readDisplayOptions() {
+    options_ = {.fingering = APP_PREFERENCES.optionChordFingering,
+                .altColour = APP_PREFERENCES.optionAltDotColour,
+                .openStrings = APP_PREFERENCES.optionChordOpenStrings,
+                .notes = APP_PREFERENCES.optionChordNotes};
+}
+
+// ---------------------------------------------------------------- the shape
+
+int ChordFinderScene::nearestFret(double y) const {
+    int nearest = 0;
+    double best = std::abs(row(0) - y);
+    for (int fret = 1; fret <= ukecode::fretboard_geometry::MAX_FRETS; ++fret) {
+        const double distance = std::abs(row(fret) - y);
+        // Strictly nearer only: on a tie the lower fret, found first, stays.
+        if (distance < best) {
+            best = distance;
+            nearest = fret;
+        }
+    }
+    return nearest;
+}
+
+ukecode::FretsByColumn ChordFinderScene::shape() const {
+    ukecode::FretsByColumn frets{};
+    for (int column = 1; column <= NUM_ZONES; ++column)
+        frets[static_cast<std::size_t>(column - 1)] = nearestFret(board_->touchZone(column)->y());
+    return frets;
+}
+
+void ChordFinderScene::setHeader(const std::string& title, const std::string& subtitle) {
+    // A new title is a new fitted text: skip it while a drag stays within one shape's names.
+    const HeaderState state = header_.getState();
+    if (state.title != title) header_.setTitle(title);
+    if (state.subtitle != subtitle || state.subtitleObject->text() != subtitle) header_.setSubtitle(subtitle);
+}
+
+void ChordFinderScene::nameShape() {
+    names_ = ukecode::nameShape(*MY_UKE, shape());
+    setHeader(names_.title, names_.subtitle);
+}
+
+void ChordFinderScene::showShape() {
+    nameShape();
+    const ukecode::FretsByColumn frets = shape();
+    const ukecode::ShowPatternOptions look{.altColour = options_.altColour,
+                                           .showOpen = options_.openStrings,
+                                           .showNotes = options_.notes,
+                                           .moveTouchZones = true};
+    if (const ukecode::ChordName* best = names_.best()) {
+        const int count = MY_UKE->setChord(best->root, best->type);
+        for (int i = 1; i <= count; ++i) {
+            MY_UKE->getChordDataPattern(i);
+            if (MY_UKE->getChordFingeringPattern().frets != frets) continue;
+            ukecode::ShowPatternOptions withFingers = look;
+            withFingers.isTriples = options_.fingering;
+            board_->showPattern(MY_UKE->getCurrentChordDisplayPattern(i, {.withFingers = options_.fingering}),
+                                withFingers);
+            return;
+        }
+    }
+    // Not one of the best name's fingerings (or no name at all): plain dots, and the shape itself
+    // becomes the fingering that play strums.
+    MY_UKE->forceLastChordFretAndFingerPatterns(frets, {0, 0, 0, 0});
+    ukecode::DisplayPattern pairs;
+    for (int column = 1; column <= NUM_ZONES; ++column) {
+        pairs.push_back(column);
+        pairs.push_back(frets[static_cast<std::size_t>(column - 1)]);
+    }
+    board_->showPattern(pairs, look);
+}
+
+// ---------------------------------------------------------------- dragging
+
+double ChordFinderScene::boardY(const platform::TouchEvent& event) const {
+    // The offset is 0 at the top and negative while the board is scrolled down.
+    return event.y - board_->contentPosition().y;
+}
+
+void ChordFinderScene::moveZone(int column, double y) {
+    const double clamped = limit(y, row(0), row(ukecode::fretboard_geometry::MAX_FRETS));
+    board_->touchZone(column)->setY(clamped);
+    zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(clamped);
+}
+
+bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column) {
+    const auto& zone = board_->touchZone(column);
+    platform::Stage& stage = platform::engine().stage();
+    switch (event.phase) {
+        case platform::TouchPhase::Began:
+            stage.setFocus(zone, event.id);
+            zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(boardY(event));
+            break;
+        case platform::TouchPhase::Moved:
+            moveZone(column, boardY(event));
+            nameShape();
+            break;
+        case platform::TouchPhase::Ended:
+        case platform::TouchPhase::Cancelled:
+            moveZone(column, boardY(event));
+            showShape();
+            zone->setY(row(zoneFrets_[static_cast<std::size_t>(column - 1)]));
+            stage.setFocus(nullptr, event.id);
+            break;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- playback
+
+void ChordFinderScene::showPlayButtons(bool playing) {
+    buttons_.play->setHidden(playing);
+    buttons_.pause->setHidden(!playing);
+}
+
+void ChordFinderScene::play() {
+    showPlayButtons(true);
+    if (board_->playingChordIsPaused()) {
+        board_->restartCurrentChord();
+        return;
+    }
+    board_->playCurrentChord({.startIndex = STRUM_ONLY, .onComplete = [this](bool paused) {
+                                  if (!paused) showPlayButtons(false);
+                              }});
+}
+
+void ChordFinderScene::pause() {
+    showPlayButtons(false);
+    board_->pauseCurrentChord();
+}
+
+std::unique_ptr<platform::Scene> makeChordFinderScene() {
+    return std::make_unique<ChordFinderScene>();
+}

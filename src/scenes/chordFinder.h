@@ -1,0 +1,82 @@
+#pragma once
+
+// The chord finder: four finger markers ("zones"), one on each string, dragged along the strings to
+// any fret from 0 to 12. The header names the chord the four notes form, best name first with up to
+// three other names below it; a shape that is one of the best name's fingerings shows its finger
+// numbers. Play strums the shape. The zones keep their places for the whole run.
+
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_spec.h"
+#include "platform/Scene.h"
+#include "ukecode/FretboardView.h"
+#include "ukecode/ShapeNaming.h"
+#include "utils/globals.h"
+
+class ChordFinderScene : public platform::Scene {
+public:
+    static constexpr double BOARD_TOP = -180;    // design units
+    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr int STRUM_ONLY = 5;         // the chord step where the strum begins
+    static constexpr int NUM_ZONES = ukecode::fretboard_geometry::NUM_COLUMNS;
+
+    void create(const platform::SceneEvent& event) override;
+    void show(const platform::SceneEvent& event) override;
+    void hide(const platform::SceneEvent& event) override;
+
+    // The fret f in 0..12 whose row lies nearest the board height y; a tie goes to the lower fret.
+    int nearestFret(double y) const;
+    // The fret under each zone, by column.
+    ukecode::FretsByColumn shape() const;
+    // Names the shape under the zones in the header.
+    void nameShape();
+    // Names the shape, makes it the instrument's current fingering and draws it.
+    void showShape();
+
+    void play();
+    void pause();
+
+    ukecode::FretboardView& board() const { return *board_; }
+    const HeaderWithSubtitle& header() const { return header_; }
+    const ukecode::ShapeNames& names() const { return names_; }
+    // The board height of fret f's row.
+    double row(int fret) const { return rows_[static_cast<std::size_t>(fret)]; }
+
+private:
+    struct Buttons {
+        std::shared_ptr<wtf_02::ImageButton> back, help, play, pause;
+    };
+    struct DisplayOptions {
+        bool fingering = true;
+        bool altColour = false;
+        bool openStrings = false;
+        bool notes = false;
+    };
+
+    void buildButtons();
+    bool onButton(const platform::TouchEvent& event);
+    bool onZoneTouch(const platform::TouchEvent& event, int column);
+    // The touch's height in board coordinates.
+    double boardY(const platform::TouchEvent& event) const;
+    void moveZone(int column, double y);
+    void setHeader(const std::string& title, const std::string& subtitle);
+    void showPlayButtons(bool playing);
+    void readDisplayOptions();
+
+    std::shared_ptr<ukecode::FretboardView> board_;
+    HeaderWithSubtitle header_;
+    Buttons buttons_;
+    std::array<double, ukecode::fretboard_geometry::MAX_FRET_ROWS> rows_{};
+    // The fret each zone is nearest while it is dragged.
+    std::array<int, NUM_ZONES> zoneFrets_{};
+    ukecode::ShapeNames names_;
+    DisplayOptions options_;
+};
+
+// The help page of the chord finder.
+std::vector<wtf_02::LineRecord> chordFinderHelpPage();

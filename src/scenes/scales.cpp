@@ -1,0 +1,395 @@
+#include "scenes/scales.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "data/appData.h"
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
+#include "scenes/scenes.h"
+#include "ukecode/PixeloUke.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/globals_pickerFooter.h"
+
+namespace {
+
+constexpr double PLAY_ROW_LIFT = 36;      // design units from the footer's top to the play row
+constexpr double HISTORY_BUTTON_X = 0.1;  // of the width, from either edge
+constexpr double KEY_COLUMN_WIDTH = 96;   // units of the picker wheel's 320
+
+std::vector<std::string> asLabels(const auto& names) {
+    return std::vector<std::string>(names.begin(), names.end());
+}
+
+std::string joinedNotes(const std::vector<std::string_view>& notes) {
+    std::string text;
+    for (std::string_view note : notes) {
+        if (!text.empty()) text += ' ';
+        text += note;
+    }
+    return text;
+}
+
+}  // namespace
+
+ScalesScene::ScalesScene() : gesture_([this](int step) { requestPosition(position_ + step); }) {}
+
+ScalesScene::~ScalesScene() {
+    if (auto* engine = platform::Engine::current()) engine->timers().cancel(repeatTimer_);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void ScalesScene::create(const platform::SceneEvent&) {
+    returnTo = "toolsMenu";
+    key_ = selection::CURRENT_SCALE_KEY;
+    scale_ = selection::CURRENT_SCALE_TYPE;
+    readDisplayOptions();
+
+    addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+    const double ds = layout::DISPLAY_SCALE;
+    // Built lower by the room the open-string row needs to clear the header; a position comes
+    // down into that room only when it has dots on open strings.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
+                                                           .notchAdjustment = layout::TOP,
+                                                           .disableScrolling = true,
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
+    board_->setId("fretboard");
+    view().insert(board_);
+    gesture_.build(view());
+    gesture_.surface()->setTapListener([this](const platform::TapEvent& tap) {
+        if (tap.numTaps == 2) toggleOtherNotes();
+        return true;
+    });
+
+    count_ = MY_UKE->setScale(key_, scale_);
+    position_ = 0;
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = MY_UKE->makeScaleDisplayName(key_, scale_)});
+    header_.setTitle(MY_UKE->makeScaleDisplayName(key_, scale_));
+    setSubtitle();
+    buildButtons();
+    buildPicker();
+    draw();
+    frame();
+}
+
+void ScalesScene::show(const platform::SceneEvent& event) {
+    const auto* params = event.paramsAs<NavigationParams>();
+    if (event.phase == platform::ScenePhase::Did) {
+        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(buttons_.help, SHOW_FIRST_RUN_HELP);
+        return;
+    }
+    ANALYTIC("scales");
+    refresh();
+}
+
+void ScalesScene::hide(const platform::SceneEvent& event) {
+    if (event.phase == platform::ScenePhase::Will) {
+        stopPlayback();
+        gesture_.cancel();
+        return;
+    }
+    selection::CURRENT_SCALE_KEY = key_;
+    selection::CURRENT_SCALE_TYPE = scale_;
+}
+
+// ---------------------------------------------------------------- building
+
+void ScalesScene::buildButtons() {
+    // The play row sits just above the footer bar, which is drawn over the buttons.
+    const double ds = layout::DISPLAY_SCALE;
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
+    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton",
+         .id = "historyBack",
+         .style = "history_back_button",
+         .x = HISTORY_BUTTON_X * layout::W,
+         .y = layout::CY,
+         .hidden = true},
+        {.type = "imageButton",
+         .id = "historyFwd",
+         .style = "history_forward_button",
+         .x = (1 - HISTORY_BUTTON_X) * layout::W,
+         .y = layout::CY,
+         .hidden = true},
+        {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = bottomRow},
+        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "imageButton",
+         .id = "pause",
+         .style = "pauseButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow,
+         .hidden = true},
+        {.type = "imageButton",
+         .id = "pingpong",
+         .style = "pingPongButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow - PINGPONG_LIFT * ds},
+    };
+    wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
+    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4), button(5)};
+}
+
+void ScalesScene::buildPicker() {
+    // The keys need little room; the scale names ("Bebop Half Diminished") take the rest.
+    picker_ = addPickerFooter(
+        view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},
+                                {.labels = asLabels(MY_UKE->getScaleNames())}},
+                 .handler =
+                     [this](const std::vector<platform::PickerValue>& values) {
+                         if (values.size() < 2) return;
+                         pickerClosed(values[0].index, values[1].index);
+                     },
+                 .openButton = "chooseScale",
+                 .closeButton = "closePicker"});
+}
+
+bool ScalesScene::onButton(const platform::TouchEvent& event) {
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec == nullptr) return true;
+    const std::string& id = spec->id;
+    if (id == "back") {
+        stopPlayback();
+        return GOTO(event);
+    }
+    if (id == "help") {
+        openScreenHelp(buttons_.help, scalesHelpPage());
+    } else if (id == "historyBack") {
+        historyBack();
+    } else if (id == "historyFwd") {
+        historyForward();
+    } else if (id == "repeat") {
+        repeat_ = buttons_.repeat->isPressed();
+    } else if (id == "pingpong") {
+        pingpong_ = buttons_.pingpong->isPressed();
+    } else if (id == "play") {
+        play();
+    } else if (id == "pause") {
+        pause();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- drawing and framing
+
+void ScalesScene::readDisplayOptions() {
+    options_ = {.notes = APP_PREFERENCES.optionScaleNotes, .altColour = APP_PREFERENCES.optionAltDotColour};
+}
+
+void ScalesScene::draw() {
+    const ukecode::ScaleDisplayPatterns patterns =
+        MY_UKE->getScaleDataPattern(position_, {.withOthers = otherNotes_});
+    const ukecode::NotePatternOptions look{.showNotes = options_.notes, .altColour = options_.altColour};
+    auto onOpenRow = [](const ukecode::DisplayPattern& pairs) {
+        for (std::size_t i = 1; i < pairs.size(); i += 2)
+            if (pairs[i] == 0) return true;
+        return false;
+    };
+    openRowDrawn_ = onOpenRow(patterns.main) || onOpenRow(patterns.others);
+    board_->clearAllDots();
+    // The position on show is drawn last, so its dots end at full opacity over the faint ones.
+    board_->showAltNotePattern(patterns.others, look);
+    board_->showNotePattern(patterns.main, look);
+}
+
+ScalesScene::Framing ScalesScene::zoomToFit(const ukecode::PatternRange& range, double top, double bottom) {
+    // Half a dot above the top row and below the bottom one, so that no dot is cut by the chrome.
+    const double dotRadius = (ukecode::fretboard_geometry::DOT_RADIUS + 1) * layout::DISPLAY_SCALE;
+    const double span = std::max(0.0, range.maxYFretPos - range.minYFretPos) + 2 * dotRadius;
+    const double s = std::min(1.0, (bottom - top) / span);
+    return {.scale = s,
+            .x = (layout::W - layout::W * s) / 2,
+            .y = top + dotRadius * s,
+            .offset = -range.minYFretPos * s};
+}
+
+std::pair<double, double> ScalesScene::fitBand() const {
+    const double ds = layout::DISPLAY_SCALE;
+    const data::Asset* header = data::findAsset("blue_swoosh");
+    const double top = layout::TOP + (header != nullptr ? header->size.height * ds : 0) + FIT_GAP * ds;
+    double bottom = layout::FOOTER_YPOS;
+    if (picker_ && picker_->iconOpen) bottom = std::min(bottom, picker_->iconOpen->boundingBox().yMin);
+    return {top, bottom - FIT_GAP * ds};
+}
+
+double ScalesScene::centredOffset(const ukecode::PatternRange& range, bool openRowShown) {
+    const double ds = layout::DISPLAY_SCALE;
+    const double clearance = ChordLibraryScene::openRowClearance() * ds;
+    const double middle = (range.minYFretPos + range.maxYFretPos) / 2;
+    return limit(layout::H / 2 - middle, layout::H - BOARD_HEIGHT * ds - clearance,
+                 openRowShown ? 0 : -clearance);
+}
+
+void ScalesScene::frame() {
+    const ukecode::PatternRange range = board_->getPatternRange();
+    Framing framing;
+    if (position_ == 0) {
+        const auto [top, bottom] = fitBand();
+        framing = zoomToFit(range, top, bottom);
+    } else {
+        framing.offset = centredOffset(range, openRowDrawn_);
+    }
+    platform::Tweens& tweens = platform::engine().tweens();
+    tweens.cancel(framingTween_);
+    framingTween_ = tweens.to(board_->getDisplayGroup(), {.time = FRAMING_MS,
+                                                          .x = framing.x,
+                                                          .y = framing.y,
+                                                          .xScale = framing.scale,
+                                                          .yScale = framing.scale});
+    // The scroll lands with the zoom, so the top row never passes under the header on the way.
+    board_->scrollToPosition({.y = framing.offset, .time = FRAMING_MS});
+}
+
+void ScalesScene::setSubtitle() {
+    header_.setSubtitle(position_ == 0 ? joinedNotes(MY_UKE->getScaleNotes())
+                                       : std::to_string(position_) + " / " + std::to_string(count_));
+}
+
+void ScalesScene::refresh() {
+    readDisplayOptions();
+    // Left-hand mode may have changed since the scale was computed.
+    count_ = MY_UKE->setScale(key_, scale_);
+    position_ = std::clamp(position_, 0, count_);
+    draw();
+}
+
+// ---------------------------------------------------------------- positions
+
+void ScalesScene::requestPosition(int requested) {
+    const int r = std::clamp(requested, 0, count_);
+    if (r == position_) return;
+    stopPlayback();
+    position_ = r;
+    setSubtitle();
+    draw();
+    frame();
+}
+
+void ScalesScene::toggleOtherNotes() {
+    if (position_ == 0) return;
+    otherNotes_ = !otherNotes_;
+    refresh();
+}
+
+// ---------------------------------------------------------------- choosing
+
+void ScalesScene::fadeToCurrent() {
+    platform::Tweens& tweens = platform::engine().tweens();
+    std::weak_ptr<ukecode::FretboardView> weak = board_;
+    tweens.cancelAll(board_.get());
+    tweens.to(board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak] {
+                           auto board = weak.lock();
+                           if (!board) return;
+                           // What is current when the fade ends, so a swipe during the fade is kept.
+                           draw();
+                           frame();
+                           header_.setTitle(MY_UKE->makeScaleDisplayName(key_, scale_));
+                           platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+                       }});
+}
+
+void ScalesScene::select(int key, int scale, int position) {
+    // A scale that plays goes on to its end; a paused one would resume notes no longer on show.
+    if (paused_) stopPlayback();
+    count_ = MY_UKE->setScale(key, scale);
+    key_ = key;
+    scale_ = scale;
+    position_ = std::clamp(position, 0, count_);
+    setSubtitle();
+    showHistoryButtons();
+    fadeToCurrent();
+}
+
+void ScalesScene::pickerClosed(int key, int scale) {
+    if (key == key_ && scale == scale_) return;
+    history_.push({key_, scale_, position_});
+    select(key, scale, 0);
+}
+
+void ScalesScene::historyBack() {
+    if (auto entry = history_.back({key_, scale_, position_})) restore(*entry);
+    showHistoryButtons();
+}
+
+void ScalesScene::historyForward() {
+    if (auto entry = history_.forward({key_, scale_, position_})) restore(*entry);
+    showHistoryButtons();
+}
+
+void ScalesScene::restore(const ScaleChoice& entry) {
+    select(entry.scaleKey, entry.scaleType, entry.variation);
+}
+
+void ScalesScene::showHistoryButtons() {
+    buttons_.historyBack->setHidden(!history_.canGoBack());
+    buttons_.historyFwd->setHidden(!history_.canGoForward());
+}
+
+// ---------------------------------------------------------------- playback
+
+void ScalesScene::showPlaying(bool playing) {
+    buttons_.play->setHidden(playing);
+    buttons_.pause->setHidden(!playing);
+    // The direction of a scale cannot change under it.
+    buttons_.pingpong->setDisabled(playing);
+}
+
+void ScalesScene::play() {
+    showPlaying(true);
+    if (paused_ && board_->playingScaleIsPaused()) {
+        paused_ = false;
+        board_->restartCurrentScale();
+        return;
+    }
+    startPlaying();
+}
+
+void ScalesScene::startPlaying() {
+    paused_ = false;
+    board_->playCurrentScale({.variation = position_,
+                              .pingpong = pingpong_,
+                              .onComplete = [this](bool paused) { playbackEnded(paused); }});
+}
+
+void ScalesScene::pause() {
+    showPlaying(false);
+    paused_ = true;
+    board_->pauseCurrentScale();
+}
+
+void ScalesScene::playbackEnded(bool paused) {
+    if (paused) return;
+    showPlaying(false);
+    if (!repeat_) return;
+    platform::Timers& timers = platform::engine().timers();
+    timers.cancel(repeatTimer_);
+    repeatTimer_ = timers.after(REPEAT_DELAY_MS, [this] {
+        repeatTimer_ = {};
+        // Checked when it fires: unticking repeat or pressing play meanwhile lets it pass.
+        if (!repeat_ || !buttons_.pause->isHidden()) return;
+        showPlaying(true);
+        startPlaying();
+    });
+}
+
+void ScalesScene::stopPlayback() {
+    paused_ = false;
+    board_->stopCurrentScale();
+    platform::engine().timers().cancel(repeatTimer_);
+    repeatTimer_ = {};
+    showPlaying(false);
+}
+
+std::unique_ptr<platform::Scene> makeScalesScene() {
+    return std::make_unique<ScalesScene>();
+}
