@@ -76,7 +76,7 @@ public:
         intro_ = intro();
         stepOne_ = stepOne();
         stepTwo_ = stepTwo();
-        contact_ = contact([this] { contactUs(); });
+        contact_ = contact([] { contactUs(); });
         showBlocks({intro_, stepOne_});
 
         countries_.push_back(SELECT_COUNTRY);
