@@ -7,6 +7,7 @@
 
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/instrumentPreferences.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -95,6 +96,7 @@ void READ_PREFERENCES() {
             APP_PREFERENCES.*key.field = *stored;
     }
     SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
+    READ_INSTRUMENT_PREFERENCES();
 
     if (std::optional<nlohmann::json> file = loadsave::loadTable(LOCAL_DATA_FILE)) {
         APP_LOCAL_DATA = localDataFromJson(*file);
