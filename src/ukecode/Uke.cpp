@@ -143,6 +143,11 @@ void Uke::buildTables() {
     toCase = std::max(fromCase, lastBoardFret - capo);
 }
 
+NoteWithOctave Uke::getOpenNote(int string) const {
+    if (string < 1 || string > NUM_STRINGS) return {};
+    return {openNotes[string - 1], openOctaves[string - 1]};
+}
+
 NoteWithOctave Uke::getOpenAltNoteName(int column) const {
     if (column < 1 || column > NUM_STRINGS) return {};
     const int index = columnToString(column) - 1;

@@ -131,6 +131,8 @@ public:
     // The open string of a column as the instrument is tuned, without the capo (what a tuner
     // plays): the alt name and the octave.
     NoteWithOctave getOpenAltNoteName(int column) const;
+    // The same by physical string, with the sharp name ("G", 3 for low G's first string).
+    NoteWithOctave getOpenNote(int string) const;
 
     // By physical string; an empty name for a place off the board.
     NoteWithOctave getNote(int string, int fret) const;

@@ -168,6 +168,8 @@ TEST(Tunings, TuningAndCapoAreKeptApartAndFollowLeftHandMode) {
     EXPECT_EQ(noteText(uke.getAltNoteName(4, 0)), "E3");
     EXPECT_EQ(noteText(uke.getOpenAltNoteName(4)), "D3");
     EXPECT_EQ(noteText(uke.getOpenAltNoteName(1)), "E4");
+    EXPECT_EQ(noteText(uke.getOpenNote(1)), "D3") << "by string, whatever the hand";
+    EXPECT_EQ(uke.getOpenNote(5), NoteWithOctave{});
     ASSERT_TRUE(uke.applyTuning("standard"));
     EXPECT_EQ(noteText(uke.getNote(1, 0)), "A4");
 }
