@@ -1,5 +1,6 @@
 #include "cli/Cli.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -35,6 +36,9 @@ constexpr std::string_view USAGE =
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
     "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n"
+    "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
+    "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
+    "at fret 12 of the board unless --to says otherwise, and names are of what sounds.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
     "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz).\n";
 
@@ -79,17 +83,35 @@ std::array<std::string_view, NUM_STRINGS> byColumn(
     return columns;
 }
 
+// The instrument as the options set it: tuning, capo, window and hand.
+Uke makeUke(const ParsedArguments& parsed) {
+    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to + parsed.capo});
+    const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
+    (void)known;  // both were checked while parsing
+    uke.setLeftHandMode(parsed.left);
+    return uke;
+}
+
+// The first line of a text answer when the instrument is not the standard one without a capo.
+std::string instrumentLine(const ParsedArguments& parsed) {
+    if (parsed.tuning == ukecode::STANDARD_TUNING.name && parsed.capo == 0) return "";
+    std::string line = "Tuning " + std::string(ukecode::findTuning(parsed.tuning)->displayName);
+    if (parsed.capo > 0)
+        line += ", capo at fret " + std::to_string(parsed.capo) +
+                ": frets are counted from the capo, names are of what sounds";
+    return line + "\n";
+}
+
 std::string chordsCommand(const ParsedArguments& parsed) {
     expectCount(parsed, 2, 2, "chords ROOT TYPE [--from N] [--to M] [--left] [--json]");
     const int key = parseKey(parsed.positionals[0]);
     const int type = parseChordType(parsed.positionals[1]);
-    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
-    uke.setLeftHandMode(parsed.left);
+    Uke uke = makeUke(parsed);
     const int count = uke.setChord(key, type);
 
     json list = json::array();
-    std::string text = uke.makeChordDisplayName(key, type) + ": " + std::to_string(count) +
-                       (count == 1 ? " fingering" : " fingerings") + " with frets " +
+    std::string text = instrumentLine(parsed) + uke.makeCapoChordName(key, type) + ": " +
+                       std::to_string(count) + (count == 1 ? " fingering" : " fingerings") + " with frets " +
                        std::to_string(parsed.from) + " to " + std::to_string(parsed.to) +
                        (parsed.left ? ", left-handed" : "") + "\n";
     for (int variation = 1; variation <= count; ++variation) {
@@ -115,9 +137,9 @@ std::string chordsCommand(const ParsedArguments& parsed) {
 
 std::string tableCommand(const ParsedArguments& parsed) {
     expectCount(parsed, 0, 0, "table [--from N] [--to M] [--json]");
-    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
+    Uke uke = makeUke(parsed);
     json book = json::object();
-    std::string text;
+    std::string text = instrumentLine(parsed);
     for (int key = 1; key <= ukecode::uke_tables::KEY_COUNT; ++key) {
         for (int type = 1; type <= static_cast<int>(ukecode::MusicFunctions::INTERVALSBYTYPE_SORTED.size());
              ++type) {
@@ -142,8 +164,7 @@ std::string nameCommand(const ParsedArguments& parsed) {
     expectCount(parsed, NUM_STRINGS, NUM_STRINGS, "name F1 F2 F3 F4 [--left] [--json]");
     ukecode::FretsByColumn frets{};
     for (int c = 0; c < NUM_STRINGS; ++c) frets[c] = parseFret(parsed.positionals[c]);
-    Uke uke;
-    uke.setLeftHandMode(parsed.left);
+    const Uke uke = makeUke(parsed);
     const std::optional<std::vector<ukecode::ChordName>> names = uke.findChord(frets);
     // What the chord finder's header shows for the same shape.
     const ukecode::ShapeNames finder = ukecode::nameShape(uke, frets);
@@ -160,7 +181,7 @@ std::string nameCommand(const ParsedArguments& parsed) {
     std::array<std::string_view, NUM_STRINGS> notes;
     for (int column = 1; column <= NUM_STRINGS; ++column)
         notes[column - 1] = uke.getNote(uke.columnToString(column), frets[column - 1]).name;
-    std::string text = "Notes by column: " + spaced(notes) + "\n";
+    std::string text = instrumentLine(parsed) + "Notes by column: " + spaced(notes) + "\n";
     text += "Chord finder: " + finder.title +
             (finder.subtitle.empty() ? "" : " (also " + finder.subtitle + ")") + "\n";
     if (!names) return text + "No chord: fewer than two distinct notes\n";
@@ -188,8 +209,7 @@ std::string scaleCommand(const ParsedArguments& parsed) {
     std::string scaleName = parsed.positionals[1];
     for (std::size_t i = 2; i < parsed.positionals.size(); ++i) scaleName += " " + parsed.positionals[i];
     const int scale = parseScale(scaleName);
-    Uke uke;
-    uke.setLeftHandMode(parsed.left);
+    Uke uke = makeUke(parsed);
     const int patternCount = uke.setScale(key, scale);
     const std::vector<int> octaves = uke.getScaleOctaves();
 
@@ -213,7 +233,8 @@ std::string scaleCommand(const ParsedArguments& parsed) {
                    .dump() +
                "\n";
     }
-    std::string text = uke.makeScaleDisplayName(key, scale) + ": " + spaced(uke.getScaleNotes()) + "\n";
+    std::string text = instrumentLine(parsed) + uke.makeScaleDisplayName(key, scale) + ": " +
+                       spaced(uke.getScaleNotes()) + "\n";
     text += "Positions (column,fret), frets " + std::to_string(uke.fromCase) + " to " +
             std::to_string(uke.toCase) + (parsed.left ? ", left-handed" : "") + ":\n";
     for (std::size_t i = 0; i < uke.scaleNotePositions.size(); ++i) {
@@ -292,9 +313,20 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return 0;
     }
     try {
-        if (args.empty()) throw UsageError("missing command");
-        const std::string& command = args[0];
-        const std::span<const std::string> rest(args.begin() + 1, args.end());
+        // --tuning and --capo may also come before the command; they are handed on with the rest.
+        std::vector<std::string> restArgs;
+        std::size_t at = 0;
+        while (at < args.size() && (args[at] == "--tuning" || args[at] == "--capo")) {
+            // An option without its value says what the value should be.
+            if (at + 1 == args.size()) parseArguments(std::span(args).subspan(at), {});
+            restArgs.insert(restArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(at),
+                            args.begin() + static_cast<std::ptrdiff_t>(std::min(at + 2, args.size())));
+            at += 2;
+        }
+        if (at >= args.size()) throw UsageError("missing command");
+        const std::string& command = args[at];
+        restArgs.insert(restArgs.end(), args.begin() + static_cast<std::ptrdiff_t>(at) + 1, args.end());
+        const std::span<const std::string> rest(restArgs);
         std::string output;
         if (command == "chords") {
             output = chordsCommand(parseArguments(rest, {.left = true, .window = true}));

@@ -1,8 +1,10 @@
 #include "cli/CliArguments.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "ukecode/MusicFunctions.h"
+#include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
 
@@ -35,6 +37,10 @@ std::optional<int> wholeNumber(std::string_view text) {
     return value;
 }
 
+std::string tuningNames() {
+    return listed(ukecode::TUNINGS, [](const ukecode::TuningSpec& spec) { return std::string(spec.name); });
+}
+
 int parseWindowFret(std::string_view option, const std::string* value) {
     if (value == nullptr) throw UsageError(std::string(option) + " needs a fret number from 0 to 17");
     return parseFret(*value);
@@ -44,9 +50,11 @@ int parseWindowFret(std::string_view option, const std::string* value) {
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed) {
     ParsedArguments parsed;
+    bool toGiven = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         const bool looksLikeOption = arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9');
+        const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
         if (!looksLikeOption) {
             parsed.positionals.push_back(arg);
         } else if (arg == "--json") {
@@ -54,15 +62,32 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
         } else if (arg == "--left" && allowed.left) {
             parsed.left = true;
         } else if ((arg == "--from" || arg == "--to") && allowed.window) {
-            const std::string* value = i + 1 < args.size() ? &args[++i] : nullptr;
             (arg == "--from" ? parsed.from : parsed.to) = parseWindowFret(arg, value);
+            toGiven = toGiven || arg == "--to";
+            i += value != nullptr;
+        } else if (arg == "--tuning") {
+            if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
+            parsed.tuning = parseTuning(*value);
+            ++i;
+        } else if (arg == "--capo") {
+            if (value == nullptr) throw UsageError("--capo needs a fret number from 0 to 7");
+            parsed.capo = parseCapo(*value);
+            ++i;
         } else {
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
             if (allowed.window) valid += ", --from N, --to M";
+            valid += ", --tuning NAME, --capo N";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }
     }
+    // Frets are counted from the capo, and the board still ends at fret 12 (17 at most).
+    const int highest = MusicFunctions::MAX_FRETS - parsed.capo;
+    if (!toGiven) parsed.to = std::max(parsed.from, parsed.to - parsed.capo);
+    if (parsed.to > highest)
+        throw UsageError("--to " + std::to_string(parsed.to) + " lies beyond fret 17 with the capo at " +
+                         std::to_string(parsed.capo) + "; above the capo the frets run 0 to " +
+                         std::to_string(highest));
     if (parsed.from > parsed.to)
         throw UsageError("--from " + std::to_string(parsed.from) + " is above --to " +
                          std::to_string(parsed.to));
@@ -111,6 +136,19 @@ int parseFret(std::string_view text) {
     if (!fret || *fret < 0 || *fret > MusicFunctions::MAX_FRETS)
         throw UsageError("fret " + quoted(text) + " is not a whole number from 0 to " +
                          std::to_string(MusicFunctions::MAX_FRETS));
+    return *fret;
+}
+
+std::string parseTuning(std::string_view text) {
+    if (ukecode::findTuning(text)) return std::string(text);
+    throw UsageError("unknown tuning " + quoted(text) + "; valid tunings: " + tuningNames());
+}
+
+int parseCapo(std::string_view text) {
+    const std::optional<int> fret = wholeNumber(text);
+    if (!fret || !ukecode::isCapoFret(*fret))
+        throw UsageError("capo " + quoted(text) + " is not a whole number from 0 to " +
+                         std::to_string(ukecode::MAX_CAPO) + " (0 is no capo)");
     return *fret;
 }
 

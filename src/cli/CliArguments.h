@@ -17,7 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Which options a command takes besides --json.
+// Which options a command takes besides --json, --tuning NAME and --capo N.
 struct AllowedOptions {
     bool left = false;    // --left
     bool window = false;  // --from N, --to M
@@ -28,7 +28,9 @@ struct ParsedArguments {
     bool json = false;
     bool left = false;
     int from = 0;
-    int to = 12;
+    int to = 12;                      // counted from the capo; without --to the board's last fret
+    std::string tuning = "standard";  // one of the named tunings
+    int capo = 0;                     // 0 (none) to 7
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);
@@ -41,6 +43,10 @@ int parseChordType(std::string_view text);
 int parseScale(std::string_view text);
 // A fret from 0 to the highest fret of the board.
 int parseFret(std::string_view text);
+// One of the named tunings.
+std::string parseTuning(std::string_view text);
+// A capo fret from 0 (none) to 7.
+int parseCapo(std::string_view text);
 // Checks every numeral of a progression element ("ii-V7" holds two).
 void checkProgressionElement(std::string_view element);
 

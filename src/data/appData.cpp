@@ -130,11 +130,13 @@ SampleTable makeSampleTable() {
     static const char* const FILE_NAMES[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     const std::string ext(SAMPLE_EXTENSION);
     SampleTable table;
-    for (int octave = 4; octave <= 5; ++octave) {
-        for (int i = 0; i < 12; ++i) {
-            const std::string o = std::to_string(octave);
-            table.notes.push_back({KEY_NAMES[i] + o, "audio/" + (FILE_NAMES[i] + o) + ext});
-        }
+    // D3, the low string of a baritone, is the lowest note any tuning sounds; B5 is the highest
+    // on frets 0 to 12 (the board ends there, with or without a capo).
+    constexpr int LOWEST = 3 * 12 + 2;  // semitones above C0
+    constexpr int HIGHEST = 5 * 12 + 11;
+    for (int note = LOWEST; note <= HIGHEST; ++note) {
+        const std::string o = std::to_string(note / 12);
+        table.notes.push_back({KEY_NAMES[note % 12] + o, "audio/" + (FILE_NAMES[note % 12] + o) + ext});
     }
     table.misc.push_back({"progressionBeat", "audio/stick" + ext});
     return table;

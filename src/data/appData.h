@@ -93,11 +93,11 @@ std::span<const FontRole> FONTS();
 inline constexpr std::string_view SAMPLE_EXTENSION = ".wav";
 
 struct SampleEntry {
-    std::string key;   // "C4", "Cs4", ... "B5"; "progressionBeat"
+    std::string key;   // "D3", "Ds3", ... "B5"; "progressionBeat"
     std::string file;  // relative to the resource folder: "audio/C#4.wav", "audio/stick.wav"
 };
 
-// SMR_audio: the 24 notes C4 to B5 in rising order, no chord samples, and the beat click.
+// SMR_audio: the 34 notes D3 to B5 in rising order, no chord samples, and the beat click.
 struct SampleTable {
     int version = 0;
     std::vector<SampleEntry> notes;

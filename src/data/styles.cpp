@@ -192,6 +192,18 @@ constexpr NamedStyle STYLE_TABLE[] = {
                                           .width = 170,
                                           .height = 44,
                                           .strokeWidth = 2}},
+
+    // Chord library: the small capo control beside the board.
+    {"capoButton", TextButtonStyle{.fillColor = ButtonColors{COLOR.footerBar, COLOR.footerHL},
+                                   .strokeColor = ButtonColors{PLUM_EDGE, SKY_EDGE},
+                                   .labelColor = ButtonColors{CREAM, COLOR.white},
+                                   .font = "button",
+                                   .fontSize = 12,
+                                   .shape = "roundedRect",
+                                   .cornerRadius = 8,
+                                   .width = 56,
+                                   .height = 28,
+                                   .strokeWidth = 2}},
 };
 
 constexpr bool namesAreUnique() {

@@ -13,6 +13,7 @@
 #include "modules/deploymentSettings.h"
 #include "modules/externalMessages.h"
 #include "modules/launchScreen.h"
+#include "modules/instrumentPreferences.h"
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
 #include "modules/push.h"
@@ -178,6 +179,7 @@ void START_APP(const ChainRecordPtr&) {
                         const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
     });
     MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+    APPLY_INSTRUMENT_PREFERENCES();
     // The instrument's view factory plays through the app's audio and its loaded note samples.
     ukecode::attachPixeloUke(*MY_UKE,
                              {.audio = audio,

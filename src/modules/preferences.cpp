@@ -13,6 +13,7 @@
 #include "data/appState.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/instrumentPreferences.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -159,6 +160,7 @@ void READ_PREFERENCES() {
             APP_PREFERENCES.*key.field = *stored;
     }
     SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
+    READ_INSTRUMENT_PREFERENCES();
 
     readLocalData();
     if (build::RESET_TITLE_VIEWS) {

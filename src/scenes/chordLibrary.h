@@ -11,6 +11,7 @@
 
 #include "modules/wtf_02_imageButton.h"
 #include "modules/wtf_02_spec.h"
+#include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Timers.h"
 #include "scenes/chordLibraryGesture.h"
@@ -48,6 +49,8 @@ public:
     // Ends any playback and cancels a pending repeat; the play button shows afterwards.
     void stopPlayback();
     void setCleanView(bool on);
+    // Moves the capo one fret up, from 7 back to none, and shows the chord on show above it.
+    void nextCapo();
 
     // The part of a chord change that waits for the board's fade-out: the current chord's current
     // variation drawn, the board centred at once and the title set.
@@ -64,6 +67,9 @@ public:
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
+    // The capo drawn over the nut (hidden without a capo) and the button that moves it.
+    const platform::Group& capoMark() const { return *capoMark_; }
+    const wtf_02::TextButton& capoButton() const { return *capoButton_; }
     // The vertical offset the board is scrolled to for a pattern whose mean height is m; with dots
     // on open strings the board may come lower, so that their row clears the header.
     static double centredOffset(double m, bool openRowShown = false);
@@ -79,6 +85,11 @@ private:
 
     void buildButtons();
     void buildPicker();
+    void buildCapo();
+    // The capo mark and the capo button's label as the instrument has them.
+    void showCapo();
+    // The header title: what sounds, and the shape that plays it when a capo is on.
+    std::string chordTitle() const;
     bool onButton(const platform::TouchEvent& event);
     void readDisplayOptions();
     ukecode::DisplayPattern fetchPattern(int variation) const;
@@ -109,6 +120,9 @@ private:
     HeaderWithSubtitle header_;
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
+    std::shared_ptr<platform::Group> capoMark_;
+    std::shared_ptr<platform::Text> capoMarkLabel_;
+    std::shared_ptr<wtf_02::TextButton> capoButton_;
 
     int key_ = 1;
     int type_ = 1;

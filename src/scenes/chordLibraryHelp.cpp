@@ -35,6 +35,10 @@ std::vector<wtf_02::LineRecord> chordLibraryHelpPage() {
         {.text = "Swipe up or down to change the variation, or press and hold to bring up the variation "
                  "slider and slide it up or down."},
         {.text = ""},
+        {.text = "The capo button puts a capo on the next fret up, as far as fret 7 and then off again. "
+                 "The shapes are then shown from the capo, and the title says what sounds and which "
+                 "shape plays it."},
+        {.text = ""},
     };
     for (const HelpRow& row : ROWS) {
         // The icon stands beside the caption, its top level with the caption's first line; the

@@ -81,33 +81,77 @@ std::vector<std::string_view> progressionNumerals(std::string_view element) {
 
 Uke::Uke(UkeOptions uke_options) : options(std::move(uke_options)) {
     fromCase = options.firstFret.value_or(0);
-    toCase = options.lastFret.value_or(options.numFrets.value_or(DEFAULT_NUM_FRETS));
-    const bool tuned = setTuning({"G", "C", "E", "A"}, {8, 1, 5, 10}, {4, 4, 4, 4});
+    lastBoardFret = options.lastFret.value_or(options.numFrets.value_or(DEFAULT_NUM_FRETS));
+    toCase = lastBoardFret;
+    const bool tuned = applyTuning(STANDARD_TUNING.name);
     (void)tuned;  // the re-entrant G4 C4 E4 A4 tuning is always valid
 }
 
-bool Uke::setTuning(const Tuning& openNotes, const std::array<int, NUM_STRINGS>& keyNumbers,
+bool Uke::setTuning(const Tuning& openNoteNames, const std::array<int, NUM_STRINGS>& keyNumbers,
                     const std::array<int, NUM_STRINGS>& startOctaves) {
     for (int s = 0; s < NUM_STRINGS; ++s)
-        if (MusicFunctions::inArray(openNotes[s], MusicFunctions::NOTES) < 0 || !isKeyNumber(keyNumbers[s]))
+        if (MusicFunctions::inArray(openNoteNames[s], MusicFunctions::NOTES) < 0 ||
+            !isKeyNumber(keyNumbers[s]))
             return false;
+    for (int s = 0; s < NUM_STRINGS; ++s)
+        openNotes[s] = MusicFunctions::transposeNote(openNoteNames[s], 0);  // points into the static table
+    openKeys = keyNumbers;
+    openOctaves = startOctaves;
+    buildTables();
+    return true;
+}
+
+bool Uke::applyTuning(std::string_view name) {
+    const std::optional<TuningSpec> spec = findTuning(name);
+    return spec && setTuning(spec->openNotes, spec->keyNumbers, spec->octaves);
+}
+
+std::string_view Uke::getTuningName() const {
+    for (const TuningSpec& spec : TUNINGS)
+        if (spec.openNotes == openNotes && spec.keyNumbers == openKeys && spec.octaves == openOctaves)
+            return spec.name;
+    return {};
+}
+
+bool Uke::setCapo(int fret) {
+    if (!isCapoFret(fret)) return false;
+    capo = fret;
+    buildTables();
+    return true;
+}
+
+void Uke::buildTables() {
     for (int string = 1; string <= NUM_STRINGS; ++string) {
         const std::string_view open = openNotes[string - 1];
-        tuning[string - 1] = MusicFunctions::transposeNote(open, 0);  // points into the static table
-        int key = keyNumbers[string - 1];
-        int octave = startOctaves[string - 1];
-        for (int fret = 0; fret <= MusicFunctions::MAX_FRETS; ++fret) {
+        int key = openKeys[string - 1];
+        int octave = openOctaves[string - 1];
+        // Walk up from the open string; the tables start at the capo.
+        for (int fret = 0; fret <= capo + MusicFunctions::MAX_FRETS; ++fret) {
             if (fret > 0 && ++key > KEY_COUNT) {
                 key = 1;
                 ++octave;
             }
-            notes.at(string, fret) = MusicFunctions::transposeNote(open, fret);
-            octaves.at(string, fret) = octave;
-            altNotes.at(string, fret) = ALT_NOTE_NAMES[key - 1];
-            displayNotes.at(string, fret) = DISPLAY_NOTE_NAMES[key - 1];
+            const int place = fret - capo;
+            if (place < 0) continue;
+            notes.at(string, place) = MusicFunctions::transposeNote(open, fret);
+            octaves.at(string, place) = octave;
+            altNotes.at(string, place) = ALT_NOTE_NAMES[key - 1];
+            displayNotes.at(string, place) = DISPLAY_NOTE_NAMES[key - 1];
         }
+        tuning[string - 1] = notes.at(string, 0);
     }
-    return true;
+    toCase = std::max(fromCase, lastBoardFret - capo);
+}
+
+NoteWithOctave Uke::getOpenNote(int string) const {
+    if (string < 1 || string > NUM_STRINGS) return {};
+    return {openNotes[string - 1], openOctaves[string - 1]};
+}
+
+NoteWithOctave Uke::getOpenAltNoteName(int column) const {
+    if (column < 1 || column > NUM_STRINGS) return {};
+    const int index = columnToString(column) - 1;
+    return {ALT_NOTE_NAMES[openKeys[index] - 1], openOctaves[index]};
 }
 
 NoteWithOctave Uke::getNote(int string, int fret) const {
@@ -145,6 +189,22 @@ int Uke::intervalTypeToNumber(std::string_view code) const {
 
 std::string Uke::makeChordDisplayName(int key, int type) const {
     return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getChordDisplayName(type));
+}
+
+std::string Uke::makeChordSymbol(int key, int type) const {
+    const std::string_view code = oneBased(MusicFunctions::INTERVALSBYTYPE_SORTED, type);
+    return std::string(getKeyFromNumber(key)) + (code == "M" ? "" : std::string(code));
+}
+
+int Uke::shapeKey(int soundingKey) const {
+    if (!isKeyNumber(soundingKey)) return 0;
+    return (soundingKey - 1 - capo + KEY_COUNT) % KEY_COUNT + 1;
+}
+
+std::string Uke::makeCapoChordName(int key, int type) const {
+    if (capo == 0) return makeChordDisplayName(key, type);
+    return makeChordSymbol(key, type) + " (" + makeChordSymbol(shapeKey(key), type) + " shape, capo " +
+           std::to_string(capo) + ")";
 }
 
 std::string_view Uke::getScaleName(int scale) const {

@@ -6,6 +6,11 @@
 // Tables are indexed by physical string (1 = G, 2 = C, 3 = E, 4 = A in the default tuning);
 // everything exchanged with screens is by column of the on-screen board, 1 to 4 from the left.
 // In left-hand mode column c is string 5 - c.
+//
+// With a capo every fret is counted from the capo, which then acts as the nut: fret 0 is the
+// string stopped by the capo, the note tables hold what each place sounds, and the fret window
+// ends where the board does, so the search and the scale positions stay inside the frets above
+// the capo. Names are of what sounds.
 
 #include <array>
 #include <functional>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "ukecode/MusicFunctions.h"
+#include "ukecode/Tunings.h"
 #include "ukecode/UkeTables.h"
 
 namespace ukecode {
@@ -109,9 +115,24 @@ public:
 
     // Builds the per-string tables from each string's open note, key number and start octave.
     // Returns false, leaving the tables as they were, for a name that is not a note or a key number
-    // outside 1 to 12.
+    // outside 1 to 12. The capo stays where it is.
     [[nodiscard]] bool setTuning(const Tuning& openNotes, const std::array<int, NUM_STRINGS>& keyNumbers,
                                  const std::array<int, NUM_STRINGS>& startOctaves);
+    // Sets one of the named tunings (TUNINGS); false, changing nothing, for an unknown name.
+    [[nodiscard]] bool applyTuning(std::string_view name);
+    // The name of the tuning in use, or "" for open notes that are none of the named tunings.
+    std::string_view getTuningName() const;
+
+    // Puts the capo on fret 0 (none) to MAX_CAPO and rebuilds the tables; false, changing nothing,
+    // outside that range. Chord and scale data computed before stay as they were until the next
+    // setChord or setScale.
+    [[nodiscard]] bool setCapo(int fret);
+    int getCapo() const { return capo; }
+    // The open string of a column as the instrument is tuned, without the capo (what a tuner
+    // plays): the alt name and the octave.
+    NoteWithOctave getOpenAltNoteName(int column) const;
+    // The same by physical string, with the sharp name ("G", 3 for low G's first string).
+    NoteWithOctave getOpenNote(int string) const;
 
     // By physical string; an empty name for a place off the board.
     NoteWithOctave getNote(int string, int fret) const;
@@ -130,6 +151,14 @@ public:
     // 1 to 29 for a chord type code, 0 otherwise.
     int intervalTypeToNumber(std::string_view code) const;
     std::string makeChordDisplayName(int key, int type) const;
+    // The short chord symbol: the sharp name, then the type code, nothing for major ("C", "C#m7").
+    std::string makeChordSymbol(int key, int type) const;
+    // The key whose shape, played above the capo, sounds the given key (the key itself without a
+    // capo).
+    int shapeKey(int soundingKey) const;
+    // What sounds and the shape that plays it: "D (C shape, capo 2)" for D major with the capo at
+    // fret 2; without a capo the display name ("C major").
+    std::string makeCapoChordName(int key, int type) const;
 
     const auto& getScaleNames() const { return MusicFunctions::INTERVALSBYSCALE_SORTED; }
     std::string_view getScaleName(int scale) const;
@@ -168,6 +197,7 @@ public:
     int columnToString(int column) const { return leftHandModeActive ? NUM_STRINGS + 1 - column : column; }
 
     // State, read by the screens and the view; changed only through the operations above.
+    // The notes of fret 0, the capo's when there is one.
     Tuning tuning{};
     NoteTable notes;
     PerStringTable<int> octaves;
@@ -186,8 +216,16 @@ public:
 
 private:
     void log(const std::string& line) const;
+    // Fills the note tables from the open strings and the capo, and ends the window at the board.
+    void buildTables();
 
     UkeOptions options;
+    // The instrument's open strings without the capo.
+    Tuning openNotes{};
+    std::array<int, NUM_STRINGS> openKeys{};
+    std::array<int, NUM_STRINGS> openOctaves{};
+    int capo = 0;
+    int lastBoardFret = 12;
 };
 
 }  // namespace ukecode

@@ -90,17 +90,18 @@ TEST_F(WorkingTables, FontTableHasEveryRole) {
     }
 }
 
-TEST(SampleTable, NotesRunFromC4ToB5WithSharpsSpelledTwoWays) {
+TEST(SampleTable, NotesRunFromD3ToB5WithSharpsSpelledTwoWays) {
     const data::SampleTable& audio = data::SMR_audio();
-    ASSERT_EQ(audio.notes.size(), 24u);
+    ASSERT_EQ(audio.notes.size(), 34u);
     const std::string ext(data::SAMPLE_EXTENSION);
     const struct {
         std::size_t index;
         const char* key;
         std::string file;
     } cases[] = {
-        {0, "C4", "audio/C4" + ext},    {1, "Cs4", "audio/C#4" + ext},  {9, "A4", "audio/A4" + ext},
-        {10, "As4", "audio/A#4" + ext}, {13, "Cs5", "audio/C#5" + ext}, {23, "B5", "audio/B5" + ext},
+        {0, "D3", "audio/D3" + ext},    {1, "Ds3", "audio/D#3" + ext},  {9, "B3", "audio/B3" + ext},
+        {10, "C4", "audio/C4" + ext},   {11, "Cs4", "audio/C#4" + ext}, {19, "A4", "audio/A4" + ext},
+        {20, "As4", "audio/A#4" + ext}, {23, "Cs5", "audio/C#5" + ext}, {33, "B5", "audio/B5" + ext},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(audio.notes[c.index].key, c.key);
@@ -111,8 +112,8 @@ TEST(SampleTable, NotesRunFromC4ToB5WithSharpsSpelledTwoWays) {
         keys.insert(note.key);
         files.insert(note.file);
     }
-    EXPECT_EQ(keys.size(), 24u);
-    EXPECT_EQ(files.size(), 24u);
+    EXPECT_EQ(keys.size(), 34u);
+    EXPECT_EQ(files.size(), 34u);
     EXPECT_TRUE(audio.chords.empty());
     ASSERT_EQ(audio.misc.size(), 1u);
     EXPECT_EQ(audio.misc[0].key, "progressionBeat");

@@ -29,7 +29,7 @@ synth::SynthSettings shippedSettings() {
 
 TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinTwoCents) {
     const synth::SynthSettings settings = shippedSettings();
-    for (int midi = 60; midi <= 81; ++midi) {
+    for (int midi = 50; midi <= 81; ++midi) {
         const std::vector<float> note = toFloat(synth::renderNote(midi, settings));
         // Claiming another sample rate retunes the recording exactly by that ratio.
         for (double cents : {0.0, 5.0, -5.0, 20.0, -20.0, 45.0, -45.0}) {
@@ -48,8 +48,8 @@ TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinTwoCen
 
 TEST(PitchDetectorOnPluckedNotes, EveryShippedSampleReadsItsOwnNoteUntilItFades) {
     const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    for (int i = 0; i < 24; ++i) {
-        const std::string note = std::string(names[i % 12]) + std::to_string(4 + i / 12);
+    for (int i = -10; i < 24; ++i) {  // D3 to B5
+        const std::string note = std::string(names[(i + 12) % 12]) + std::to_string(3 + (i + 12) / 12);
         const WavData wav = readWav(std::string(STRUMORA_AUDIO_DIR) + "/" + note + ".wav");
         ASSERT_TRUE(wav.error.empty()) << note << ": " << wav.error;
         const auto readings =

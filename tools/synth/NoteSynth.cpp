@@ -32,9 +32,11 @@ void normalise(std::vector<double>& x, double peak) {
         for (double& v : x) v *= peak / largest;
 }
 
-// 0 for the lowest note, 1 for the highest.
+// 0 at C4 and below, 1 at B5: where the note lies between the two notes the settings describe.
 double notePosition(int midiNote) {
-    return static_cast<double>(midiNote - LOWEST_NOTE) / (HIGHEST_NOTE - LOWEST_NOTE);
+    const double t =
+        static_cast<double>(midiNote - SETTINGS_LOW_NOTE) / (SETTINGS_HIGH_NOTE - SETTINGS_LOW_NOTE);
+    return std::clamp(t, 0.0, 1.0);
 }
 
 }  // namespace

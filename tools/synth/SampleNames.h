@@ -7,10 +7,11 @@ namespace synth {
 
 struct NoteSample {
     int midiNote;
-    std::string name;  // note with "#" for a sharp and the octave: "C4", "C#4", ... "B5"
+    std::string name;  // note with "#" for a sharp and the octave: "D3", "D#3", ... "B5"
 };
 
-// The 24 notes the app plays, C4 to B5, in rising order.
+// The 34 notes the app plays, D3 to B5, in rising order: every note of every tuning on frets 0 to
+// 12, with or without a capo.
 std::vector<NoteSample> noteSamples();
 
 // Sample file names: the note name or "stick", and this extension.

@@ -1,0 +1,101 @@
+#include "modules/instrumentPreferences.h"
+
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "modules/appGlobals.h"
+#include "modules/preferences.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "ukecode/Uke.h"
+
+namespace {
+
+// The engine's preference store; one is made (in the data root) when the engine has none yet.
+platform::Preferences& store() {
+    platform::Engine& engine = platform::engine();
+    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
+    return engine.setService(std::make_unique<platform::Preferences>());
+}
+
+bool stored(const platform::Preferences& prefs, const std::string& key) {
+    return prefs.getBool(PREFERENCE_CATEGORY, key).value_or(false);
+}
+
+// Every flag of both kinds, exactly one of each set to what INSTRUMENT_PREFERENCES holds.
+std::vector<std::pair<std::string, bool>> flags() {
+    std::vector<std::pair<std::string, bool>> values;
+    for (const ukecode::TuningSpec& spec : ukecode::TUNINGS)
+        values.emplace_back(tuningPreferenceKey(spec.name), spec.name == INSTRUMENT_PREFERENCES.tuning);
+    for (int fret = 1; fret <= ukecode::MAX_CAPO; ++fret)
+        values.emplace_back(capoPreferenceKey(fret), fret == INSTRUMENT_PREFERENCES.capo);
+    return values;
+}
+
+void storeAndApply() {
+    if (!store().setBools(PREFERENCE_CATEGORY, flags()))
+        platform::log("The tuning and capo could not be stored");
+    APPLY_INSTRUMENT_PREFERENCES();
+}
+
+}  // namespace
+
+std::string tuningPreferenceKey(std::string_view tuning) {
+    // "low-g" -> "optionTuningLowG": each word capitalised, the dashes left out.
+    std::string key = "optionTuning";
+    bool startOfWord = true;
+    for (char c : tuning) {
+        if (c == '-') {
+            startOfWord = true;
+            continue;
+        }
+        key += startOfWord ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+        startOfWord = false;
+    }
+    return key;
+}
+
+std::string capoPreferenceKey(int fret) {
+    return "optionCapo" + std::to_string(fret);
+}
+
+void READ_INSTRUMENT_PREFERENCES() {
+    INSTRUMENT_PREFERENCES = {};
+    const platform::Preferences& prefs = store();
+    for (const ukecode::TuningSpec& spec : ukecode::TUNINGS) {
+        if (stored(prefs, tuningPreferenceKey(spec.name))) {
+            INSTRUMENT_PREFERENCES.tuning = spec.name;
+            break;
+        }
+    }
+    for (int fret = 1; fret <= ukecode::MAX_CAPO; ++fret) {
+        if (stored(prefs, capoPreferenceKey(fret))) {
+            INSTRUMENT_PREFERENCES.capo = fret;
+            break;
+        }
+    }
+}
+
+void APPLY_INSTRUMENT_PREFERENCES() {
+    if (!MY_UKE) return;
+    // Both were checked before they were kept; a failure leaves the instrument as it was.
+    if (!MY_UKE->applyTuning(INSTRUMENT_PREFERENCES.tuning) || !MY_UKE->setCapo(INSTRUMENT_PREFERENCES.capo))
+        platform::log("Cannot apply tuning " + INSTRUMENT_PREFERENCES.tuning + " with capo " +
+                      std::to_string(INSTRUMENT_PREFERENCES.capo));
+}
+
+bool applyTuning(std::string_view name) {
+    if (!ukecode::findTuning(name)) return false;
+    INSTRUMENT_PREFERENCES.tuning = std::string(name);
+    storeAndApply();
+    return true;
+}
+
+bool setCapo(int fret) {
+    if (!ukecode::isCapoFret(fret)) return false;
+    INSTRUMENT_PREFERENCES.capo = fret;
+    storeAndApply();
+    return true;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+// The instrument the user plays: its tuning and where the capo sits. Both are kept in the
+// preference store with the options and applied to MY_UKE at start and whenever they change, so
+// every practice screen follows them the next time it selects a chord or a scale.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "data/appState.h"
+#include "ukecode/Tunings.h"
+
+struct InstrumentPreferences {
+    std::string tuning{ukecode::STANDARD_TUNING.name};  // one of the names of ukecode::TUNINGS
+    int capo = 0;                                       // 0 (none) to ukecode::MAX_CAPO
+};
+inline InstrumentPreferences& INSTRUMENT_PREFERENCES = appPart<InstrumentPreferences>();
+
+// The store holds booleans only, so each tuning and each capo fret has a flag of its own in the
+// "app" category, exactly one of each kind set: "optionTuningLowG", "optionCapo2". No tuning flag
+// set means the standard tuning, no capo flag no capo.
+std::string tuningPreferenceKey(std::string_view tuning);
+std::string capoPreferenceKey(int fret);  // fret 1 to MAX_CAPO
+
+// Reads the tuning and the capo from the store (defaults for what is missing or unknown).
+void READ_INSTRUMENT_PREFERENCES();
+// Applies the tuning and the capo to MY_UKE, when it exists.
+void APPLY_INSTRUMENT_PREFERENCES();
+
+// Choose the tuning by name or put the capo on a fret: stored at once and applied to MY_UKE.
+// False, changing nothing, for a name that is not a tuning or a fret outside 0 to MAX_CAPO.
+// Screens select their chord or scale again afterwards to show it in the new tuning.
+bool applyTuning(std::string_view name);
+bool setCapo(int fret);
