@@ -35,7 +35,7 @@ std::string fontOf(const char* role) {
 std::array<double, ukecode::NUM_STRINGS> openStringHz() {
     std::array<double, ukecode::NUM_STRINGS> hz{};
     for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
-        const ukecode::NoteWithOctave note = MY_UKE->getNote(string, 0);
+        const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
         hz[static_cast<std::size_t>(string - 1)] = ukecode::noteFrequency(note.name, note.octave);
     }
     return hz;
@@ -175,7 +175,7 @@ void TunerListener::analyse(double now, std::optional<double> hz) {
     const bool sameString = shown_.string == nearest;
     shown_.cents = sameString ? shown_.cents + SMOOTHING * (cents - shown_.cents) : cents;
     shown_.string = nearest;
-    shown_.name = std::string(MY_UKE->getNote(nearest, 0).name);
+    shown_.name = std::string(MY_UKE->getOpenNote(nearest).name);
     shown_.inTune = std::abs(shown_.cents) <= IN_TUNE_CENTS;
     draw();
     if (!sameString && onStringChange) onStringChange(nearest);

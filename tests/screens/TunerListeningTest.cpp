@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "modules/instrumentPreferences.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Stage.h"
@@ -106,6 +107,18 @@ TEST_F(TunerListening, OurOwnToneIsNotHeard) {
     app.advance(400);
     EXPECT_EQ(listener.shown().name, "A");
     EXPECT_NEAR(listener.shown().cents, -20, 2);
+}
+
+TEST_F(TunerListening, TheStringsAreThoseOfTheTuningInUseWhateverTheCapo) {
+    ASSERT_TRUE(applyTuning("baritone"));
+    ASSERT_TRUE(setCapo(3));
+    hear({{146.83 * std::exp2(-10.0 / 1200), 1.0}});  // D3, the baritone's fourth string
+    TunerListener listener(*layer, 180, 400, 300);
+    ASSERT_TRUE(listener.start());
+    app.advance(900);
+    EXPECT_EQ(listener.shown().name, "D");
+    EXPECT_EQ(listener.shown().string, 1);
+    EXPECT_NEAR(listener.shown().cents, -10, 2);
 }
 
 TEST_F(TunerListening, WithoutAMicrophoneItSaysSoInOneLine) {
