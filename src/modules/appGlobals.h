@@ -18,6 +18,7 @@ namespace ukecode {
 class Uke;
 }
 class ChordProgressionLibrary;
+class VideoLibrary;
 namespace platform {
 class Sound;
 }
@@ -51,6 +52,9 @@ struct AppGlobals {
     SampleTable CHORD_SAMPLES;
     SampleTable MISC_SAMPLES;
 
+    // The video catalogue, built by DOWNLOAD_VIDEO_LIST from the video-list file.
+    std::unique_ptr<VideoLibrary> VIDEO_LIBRARY;
+
     // The maker's pages by link key, filled from the video list.
     std::map<std::string, std::string, std::less<>> LINKS;
 };
@@ -68,4 +72,5 @@ inline std::vector<ExternalMessage>& EXTERNAL_MESSAGE_CANDIDATES =
 inline SampleTable& NOTE_SAMPLES = appPart<AppGlobals>().NOTE_SAMPLES;
 inline SampleTable& CHORD_SAMPLES = appPart<AppGlobals>().CHORD_SAMPLES;
 inline SampleTable& MISC_SAMPLES = appPart<AppGlobals>().MISC_SAMPLES;
+inline std::unique_ptr<VideoLibrary>& VIDEO_LIBRARY = appPart<AppGlobals>().VIDEO_LIBRARY;
 inline std::map<std::string, std::string, std::less<>>& LINKS = appPart<AppGlobals>().LINKS;

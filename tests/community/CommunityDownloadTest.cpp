@@ -21,6 +21,8 @@ namespace {
 
 const std::string APP_DATA_PATH = "/app/resource/SMR_APP_DATA.json";
 const std::string CLUB_PATH = "/app/resource/SMR_CLUB_DATA.json";
+// Fetched by every start-up, between the app data and the club file.
+const std::string VIDEO_LIST_PATH = "/app/resource/SMR_YOUTUBE_VIDEO_LIST.json";
 
 std::string appDataAnnouncingClubs(double clubVersion) {
     return json{{"Preferences", {{{"VideoVersion", 0}, {"ClubVersion", clubVersion}}}},
@@ -102,7 +104,7 @@ TEST(CommunityDownload, WithoutANewerVersionTheKeptCopyIsUsedAndNothingIsFetched
                      }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
         EXPECT_EQ(firstCountry(), c.expected.empty() ? shippedFirstCountry() : c.expected) << c.name;
-        EXPECT_EQ(server.paths(), std::vector<std::string>{APP_DATA_PATH}) << c.name;
+        EXPECT_EQ(server.paths(), (std::vector<std::string>{APP_DATA_PATH, VIDEO_LIST_PATH})) << c.name;
         EXPECT_TRUE(app.logged("USE EXISITING DATA - ITS NOT CHANGED...")) << c.name;
         EXPECT_EQ(readText(app.documents(CLUB_DATA_FILE)), c.documentsCopy) << c.name << ": left as it was";
     }
@@ -127,7 +129,8 @@ TEST(CommunityDownload, ANewerVersionIsStoredOnlyOnceItsFileIsSaved) {
         server.reply(CLUB_PATH, c.reply);
         TestApp app({.server = server.url(), .beforeStart = [] { seed(clubFileWithCountry("Kept"), 3); }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
-        EXPECT_EQ(server.paths(), (std::vector<std::string>{APP_DATA_PATH, CLUB_PATH})) << c.name;
+        EXPECT_EQ(server.paths(), (std::vector<std::string>{APP_DATA_PATH, VIDEO_LIST_PATH, CLUB_PATH}))
+            << c.name;
         EXPECT_EQ(firstCountry(), c.saved ? "Served" : "Kept") << c.name;
         EXPECT_EQ(readText(app.documents(CLUB_DATA_FILE)),
                   c.saved ? c.reply.body : clubFileWithCountry("Kept"))

@@ -1,0 +1,391 @@
+#include "classes/VideoLibrary.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+
+#include "utils/utils.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::string_view textOf(const json& value) {
+    return value.is_string() ? std::string_view(value.get_ref<const std::string&>()) : std::string_view();
+}
+
+std::string textField(const json& record, const char* key) {
+    auto it = record.find(key);
+    return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const json& member(const json& file, const char* key) {
+    static const json none = json::array();
+    if (!file.is_object()) return none;
+    auto it = file.find(key);
+    return it != file.end() && it->is_array() ? *it : none;
+}
+
+// One pass over the record's members: cheaper than a lookup per field on a large catalogue.
+VideoRecord makeRecord(const json& source) {
+    VideoRecord r;
+    r.source = &source;
+    for (auto it = source.begin(); it != source.end(); ++it) {
+        const std::string& key = it.key();
+        const json& value = it.value();
+        if (key.size() != 2) continue;
+        const std::string_view text = textOf(value);
+        switch (key[0]) {
+            case 'I':
+                if (key[1] == 'D') {
+                    r.ID = text;
+                    r.hasID = value.is_string();
+                }
+                break;
+            case 'V':
+                if (key[1] == 'T') r.VT = text;
+                break;
+            case 'S':
+                if (key[1] == 'T') {
+                    r.ST = text;
+                } else if (key[1] == 'O') {
+                    if (value.is_number()) {
+                        r.soKind = VideoRecord::OrderKind::Number;
+                        r.soNumber = value.get<double>();
+                    } else if (value.is_string()) {
+                        r.soKind = VideoRecord::OrderKind::Text;
+                        r.soText = text;
+                    }
+                }
+                break;
+            case 'A':
+                if (key[1] == '1') {
+                    r.A1 = text;
+                    r.hasA1 = value.is_string();
+                } else if (key[1] == '2') {
+                    r.A2 = text;
+                } else if (key[1] == '3') {
+                    r.A3 = text;
+                }
+                break;
+            case 'P':
+                if (key[1] >= '1' && key[1] <= '5') r.P[static_cast<std::size_t>(key[1] - '1')] = text;
+                break;
+            case 'T':
+                if (key[1] == 'Y') r.TY = text;
+                break;
+            case 'D':
+                if (key[1] == 'T') r.DT = text;
+                break;
+            case 'N':
+                if (key[1] == 'T') r.NT = text;
+                break;
+            default:
+                break;
+        }
+    }
+    return r;
+}
+
+// The items of a filter's comma-separated list: empty items are skipped, blanks are kept.
+std::vector<std::string> filterItems(const json& filters, std::string_view name) {
+    for (const json& filter : filters) {
+        if (!filter.is_object() || textField(filter, "FT") != name) continue;
+        std::vector<std::string> items;
+        std::vector<std::string> pieces =
+            utils::explode(",", textField(filter, "FC")).value_or(std::vector<std::string>{});
+        for (std::string& item : pieces) {
+            if (!item.empty()) items.push_back(std::move(item));
+        }
+        return items;
+    }
+    return {};
+}
+
+bool isItem(const std::vector<std::string>& items, std::string_view value) {
+    return std::find(items.begin(), items.end(), value) != items.end();
+}
+
+bool byTitle(const VideoRecord* a, const VideoRecord* b) {
+    return a->VT < b->VT;
+}
+
+bool byArtist(const VideoRecord* a, const VideoRecord* b) {
+    if (a->A1 != b->A1) return a->A1 < b->A1;
+    return a->VT < b->VT;
+}
+
+// Numbers before texts, records without a place last.
+bool byOrder(const VideoRecord* a, const VideoRecord* b) {
+    if (a->soKind != b->soKind) return a->soKind < b->soKind;
+    if (a->soKind == VideoRecord::OrderKind::Number) return a->soNumber < b->soNumber;
+    return a->soText < b->soText;
+}
+
+char fold(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+std::string folded(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) c = fold(c);
+    return out;
+}
+
+// Whether the field, folded, holds the folded query.
+bool containsFolded(std::string_view field, std::string_view query) {
+    if (query.size() > field.size()) return false;
+    for (std::size_t i = 0; i + query.size() <= field.size(); ++i) {
+        std::size_t j = 0;
+        while (j < query.size() && fold(field[i + j]) == query[j]) ++j;
+        if (j == query.size()) return true;
+    }
+    return false;
+}
+
+VideoPlaylist makePlaylist(const json& record) {
+    return {.TI = textField(record, "TI"),
+            .PT = textField(record, "PT"),
+            .DE = textField(record, "DE"),
+            .SO = textField(record, "SO"),
+            .FL = textField(record, "FL"),
+            .ST = textField(record, "ST"),
+            .videos = {}};
+}
+
+}  // namespace
+
+VideoLibrary::VideoLibrary(nlohmann::json data, VideoLibraryOptions options)
+    : options_(std::move(options)), database_(std::make_unique<json>(std::move(data))) {
+    init();
+}
+
+VideoLibrary::~VideoLibrary() = default;
+
+void VideoLibrary::log(const std::string& line) const {
+    if (options_.log) options_.log(line);
+}
+
+void VideoLibrary::alert(const std::string& message) const {
+    if (options_.showAlert) options_.showAlert(options_.appTitle, message);
+}
+
+void VideoLibrary::init() {
+    const json& file = *database_;
+    const std::vector<std::string> songTypes = filterItems(member(file, "Filters"), "Song");
+    const std::vector<std::string> blogTypes = filterItems(member(file, "Filters"), "Blog");
+
+    const json& videos = member(file, "VideoList");
+    records_.reserve(videos.size());
+    for (const json& source : videos) {
+        if (source.is_object()) records_.push_back(makeRecord(source));
+    }
+    dateList.reserve(records_.size());
+    for (const VideoRecord& r : records_) dateList.push_back(&r);
+
+    searchList = dateList;
+    std::stable_sort(searchList.begin(), searchList.end(), byTitle);
+    for (const VideoRecord* r : dateList) {
+        if (isItem(songTypes, r->TY)) songList.push_back(r);
+        if (isItem(blogTypes, r->TY)) blogList.push_back(r);
+    }
+    std::stable_sort(songList.begin(), songList.end(), byTitle);
+    log("VideoLibrary:init searchList " + std::to_string(searchList.size()) + ", songList " +
+        std::to_string(songList.size()) + ", blogList " + std::to_string(blogList.size()));
+    if (!dateList.empty()) log("VideoLibrary:init newest video " + std::string(dateList.front()->VT));
+
+    artistList = songList;
+    std::stable_sort(artistList.begin(), artistList.end(), byArtist);
+
+    for (const json& source : member(file, "MostPopular")) {
+        if (source.is_object()) popular_.push_back(makeRecord(source));
+    }
+    for (const VideoRecord& r : popular_) favouritesList.push_back(&r);
+    latestList.assign(dateList.begin(), dateList.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(LATEST_COUNT, dateList.size())));
+
+    for (const json& record : member(file, "Playlists")) {
+        if (record.is_object()) playLists.push_back(makePlaylist(record));
+    }
+    for (const json& record : member(file, "LessonPlaylists")) {
+        if (record.is_object()) lessonLists.push_back(makePlaylist(record));
+    }
+
+    // One walk of the videos fills every playlist and lesson: each title names the lists it feeds.
+    std::unordered_map<std::string_view, std::vector<VideoList*>> byTitleOfList;
+    for (VideoPlaylist& p : playLists) {
+        if (p.FL == "Blog") {
+            p.videos = blogList;
+        } else {
+            byTitleOfList[p.TI].push_back(&p.videos);
+        }
+    }
+    for (VideoPlaylist& p : lessonLists) byTitleOfList[p.TI].push_back(&p.videos);
+    if (!byTitleOfList.empty()) {
+        for (const VideoRecord* r : dateList) {
+            for (std::string_view title : r->P) {
+                auto it = byTitleOfList.find(title);
+                if (it == byTitleOfList.end()) continue;
+                for (VideoList* list : it->second) {
+                    // A video that names the same list twice is in it once.
+                    if (list->empty() || list->back() != r) list->push_back(r);
+                }
+            }
+        }
+    }
+    auto order = [](VideoPlaylist& p) {
+        if (p.SO == "VT") std::stable_sort(p.videos.begin(), p.videos.end(), byTitle);
+        if (p.SO == "SO") std::stable_sort(p.videos.begin(), p.videos.end(), byOrder);
+    };
+    for (VideoPlaylist& p : playLists) {
+        if (p.FL != "Blog") order(p);
+    }
+    for (VideoPlaylist& p : lessonLists) order(p);
+
+    buildSearchText();
+    loadBookmarks();
+}
+
+void VideoLibrary::buildSearchText() {
+    std::size_t bytes = 0;
+    for (const VideoRecord* r : searchList) {
+        bytes += r->VT.size() + r->ST.size() + r->A1.size() + r->A2.size() + r->A3.size() + 10;
+        for (std::string_view p : r->P) bytes += p.size();
+    }
+    searchText_.reserve(bytes);
+    searchStart_.reserve(searchList.size() + 1);
+    auto add = [this](std::string_view field) {
+        for (char c : field) searchText_.push_back(fold(c));
+        searchText_.push_back('\0');
+    };
+    for (const VideoRecord* r : searchList) {
+        searchStart_.push_back(searchText_.size());
+        for (std::string_view field : {r->VT, r->ST, r->A1, r->A2, r->A3}) add(field);
+        for (std::string_view field : r->P) add(field);
+    }
+    searchStart_.push_back(searchText_.size());
+}
+
+VideoSearchResult VideoLibrary::search(std::optional<std::string_view> text) const {
+    VideoSearchResult result;
+    const std::string query = folded(utils::trim(text));
+    if (query.size() < MIN_QUERY_BYTES) {
+        alert("Search criteria too small - try again!");
+        return result;
+    }
+
+    // The folded text of all records is scanned in one go; each hit is then checked field by field,
+    // which also rejects a hit that runs across two fields.
+    std::size_t pos = 0;
+    while ((pos = searchText_.find(query, pos)) != std::string::npos) {
+        const auto next = std::upper_bound(searchStart_.begin(), searchStart_.end(), pos);
+        const std::size_t index = static_cast<std::size_t>(next - searchStart_.begin()) - 1;
+        const VideoRecord* r = searchList[index];
+        bool matched = true;
+        if (containsFolded(r->VT, query) || containsFolded(r->ST, query)) {
+            result.title.push_back(r);
+        } else {
+            matched = false;
+            for (std::string_view artist : {r->A1, r->A2, r->A3}) {
+                if (containsFolded(artist, query)) {
+                    result.artist.push_back(r);
+                    result.artistTitles.emplace_back(artist);
+                    matched = true;
+                    break;
+                }
+            }
+            for (std::size_t i = 0; !matched && i < r->P.size(); ++i) {
+                if (containsFolded(r->P[i], query)) {
+                    result.playlist.push_back(r);
+                    result.playlistTitles.emplace_back(r->P[i]);
+                    matched = true;
+                }
+            }
+        }
+        pos = matched ? searchStart_[index + 1] : pos + 1;
+    }
+
+    result.total = static_cast<int>(result.title.size() + result.artist.size() + result.playlist.size());
+    if (result.total == 0) alert("No results found!");
+    return result;
+}
+
+const VideoRecord* VideoLibrary::findVideo(std::string_view id) const {
+    for (const VideoRecord* r : dateList) {
+        if (r->hasID && r->ID == id) return r;
+    }
+    return nullptr;
+}
+
+bool VideoLibrary::isVideoBookmarked(std::string_view id) const {
+    return std::any_of(bookmarkedList.begin(), bookmarkedList.end(),
+                       [&](const VideoRecord* r) { return r->hasID && r->ID == id; });
+}
+
+void VideoLibrary::bookmarkVideo(std::string_view id, bool on) {
+    if (on) {
+        if (const VideoRecord* found = findVideo(id)) {
+            // A copy taken now: later lists do not change the bookmark.
+            auto copy = std::make_shared<const json>(*found->source);
+            bookmarks_.push_back(makeRecord(*copy));
+            bookmarkSources_.push_back(std::move(copy));
+            bookmarkedList.insert(bookmarkedList.begin(), &bookmarks_.back());
+        }
+    } else {
+        auto it = std::find_if(bookmarkedList.begin(), bookmarkedList.end(),
+                               [&](const VideoRecord* r) { return r->hasID && r->ID == id; });
+        if (it != bookmarkedList.end()) bookmarkedList.erase(it);
+    }
+    saveBookmarks();
+}
+
+void VideoLibrary::loadBookmarks() {
+    if (!options_.loadBookmarks) return;
+    BookmarkFileLoad load = options_.loadBookmarks();
+    if (load.state != BookmarkFileState::Loaded || !load.records || !load.records->is_array()) return;
+    for (const json& source : *load.records) {
+        if (!source.is_object()) continue;
+        bookmarks_.push_back(makeRecord(source));
+        bookmarkedList.push_back(&bookmarks_.back());
+    }
+    bookmarkSources_.push_back(std::move(load.records));
+}
+
+void VideoLibrary::saveBookmarks() const {
+    if (!options_.saveBookmarks) return;
+    json records = json::array();
+    for (const VideoRecord* r : bookmarkedList) records.push_back(*r->source);
+    options_.saveBookmarks(records);
+}
+
+LinksTable VideoLibrary::buildLinksTable() const {
+    LinksTable links;
+    for (const json& record : member(*database_, "Links")) {
+        if (!record.is_object()) continue;
+        auto key = record.find("LT");
+        auto address = record.find("LN");
+        if (key == record.end() || address == record.end() || !key->is_string() || !address->is_string())
+            continue;
+        links[key->get<std::string>()] = address->get<std::string>();
+    }
+    return links;
+}
+
+namespace {
+
+const VideoList* videosOf(const std::vector<VideoPlaylist>& lists, std::string_view title) {
+    for (const VideoPlaylist& p : lists) {
+        if (p.TI == title) return &p.videos;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const VideoList* VideoLibrary::listByPlaylist(std::string_view title) const {
+    return videosOf(playLists, title);
+}
+
+const VideoList* VideoLibrary::listByLesson(std::string_view title) const {
+    return videosOf(lessonLists, title);
+}

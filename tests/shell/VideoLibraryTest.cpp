@@ -1,0 +1,230 @@
+// The video catalogue on small hand-made files: the prepared lists and their orders, playlists and
+// lessons, the search with its alerts, bookmarks and the links table.
+
+#include "classes/VideoLibrary.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+using nlohmann::json;
+using Strings = std::vector<std::string>;
+
+namespace {
+
+json video(const std::string& id, const std::string& title, const std::string& type = "Song",
+           const std::string& artist = "", json extra = json::object()) {
+    json r = {{"ID", id},
+              {"VT", title},
+              {"ST", ""},
+              {"A1", artist},
+              {"A2", ""},
+              {"A3", ""},
+              {"P1", ""},
+              {"P2", ""},
+              {"P3", ""},
+              {"P4", ""},
+              {"P5", ""},
+              {"TY", type},
+              {"DT", "Sat Dec 08 2018"}};
+    for (auto& [key, value] : extra.items()) r[key] = value;
+    return r;
+}
+
+Strings ids(const VideoList& list) {
+    Strings out;
+    for (const VideoRecord* r : list) out.emplace_back(r->ID);
+    return out;
+}
+
+// Five videos newest first, two filters, a popular list, playlists of every order and one lesson.
+json fixture() {
+    return {
+        {"VideoList",
+         {video("v1", "banana", "Song", "Zed", {{"P1", "Mix"}, {"SO", 3}}),
+          video("v2", "Apple", "Song", "Amy", {{"P2", "Mix"}, {"P3", "Mix"}, {"SO", 1}}),
+          video("v3", "cherry", "Blog", "", {{"P1", "Mix"}, {"SO", 2}}), video("v4", "Date", "Cover", "Amy"),
+          video("v5", "apple", "Vlog", "Bob", {{"P5", "Course"}})}},
+        {"Filters", {{{"FT", "Song"}, {"FC", "Song,,Cover"}}, {{"FT", "Blog"}, {"FC", "Blog, Vlog,Vlog"}}}},
+        {"MostPopular", {video("v4", "Date"), video("v1", "banana")}},
+        {"Playlists",
+         {{{"TI", "Mix"}, {"PT", "The Mix"}, {"DE", "d"}, {"SO", "VT"}},
+          {{"TI", "Mix"}, {"PT", "By place"}, {"DE", "d"}, {"SO", "SO"}},
+          {{"TI", "Mix"}, {"PT", "As listed"}, {"DE", "d"}, {"SO", ""}},
+          {{"TI", "Uke Blog"}, {"PT", "Blog"}, {"DE", "d"}, {"SO", "VT"}, {"FL", "Blog"}}}},
+        {"LessonPlaylists",
+         {{{"TI", "Course"}, {"PT", "A course"}, {"DE", "d"}, {"SO", ""}, {"ST", "title"}}}},
+        {"Links",
+         {{{"LT", "TW"}, {"LN", "https://a.example"}},
+          {{"LT", "YT"}, {"LN", "https://y.example"}},
+          {{"LT", "TW"}, {"LN", "https://b.example"}}}},
+    };
+}
+
+struct Alerts {
+    Strings messages;
+    VideoLibraryOptions options() {
+        return {.appTitle = "Strumora",
+                .showAlert = [this](const std::string& title, const std::string& message) {
+                    messages.push_back(title + ": " + message);
+                }};
+    }
+};
+
+}  // namespace
+
+TEST(VideoLibrary, PreparesEveryListInItsOrder) {
+    const VideoLibrary library(fixture());
+    EXPECT_EQ(ids(library.listByDate()), (Strings{"v1", "v2", "v3", "v4", "v5"}));
+    // Byte order: capitals before small letters.
+    EXPECT_EQ(ids(library.searchList), (Strings{"v2", "v4", "v5", "v1", "v3"}));
+    // "Song" items are "Song" and "Cover" (the empty item is skipped).
+    EXPECT_EQ(ids(library.listByTitle()), (Strings{"v2", "v4", "v1"}));
+    // Items keep their blanks: " Vlog" is an item of its own, beside "Vlog".
+    EXPECT_EQ(ids(library.blogList), (Strings{"v3", "v5"}));
+    // By first artist, equal artists by title.
+    EXPECT_EQ(ids(library.listByArtist()), (Strings{"v2", "v4", "v1"}));
+    EXPECT_EQ(ids(library.listByFavourites()), (Strings{"v4", "v1"}));
+    EXPECT_EQ(ids(library.listByLatest()), ids(library.listByDate()));
+    EXPECT_TRUE(library.listBySaved().empty());
+}
+
+TEST(VideoLibrary, PlaylistsKeepTheirOrderAndTheBlogFlagWins) {
+    const VideoLibrary library(fixture());
+    ASSERT_EQ(library.listByPlaylist().size(), 4u);
+    const auto& lists = library.listByPlaylist();
+    EXPECT_EQ(ids(lists[0].videos), (Strings{"v2", "v1", "v3"})) << "by title; v2 names Mix twice";
+    EXPECT_EQ(ids(lists[1].videos), (Strings{"v2", "v3", "v1"})) << "by SO";
+    EXPECT_EQ(ids(lists[2].videos), (Strings{"v1", "v2", "v3"})) << "file order";
+    EXPECT_EQ(ids(lists[3].videos), (Strings{"v3", "v5"})) << "the blog list in file order, whatever SO";
+    // By title: the first playlist with it.
+    ASSERT_NE(library.listByPlaylist("Mix"), nullptr);
+    EXPECT_EQ(ids(*library.listByPlaylist("Mix")), ids(lists[0].videos));
+    EXPECT_EQ(library.listByPlaylist("None"), nullptr);
+
+    ASSERT_EQ(library.listByLesson().size(), 1u);
+    EXPECT_EQ(library.listByLesson()[0].ST, "title");
+    EXPECT_EQ(ids(*library.listByLesson("Course")), Strings{"v5"});
+}
+
+TEST(VideoLibrary, SmallOrOddFilesGiveShortOrEmptyLists) {
+    json thirty = fixture();
+    thirty["VideoList"] = json::array();
+    for (int i = 0; i < 30; ++i) thirty["VideoList"].push_back(video("n" + std::to_string(i), "t"));
+    thirty.erase("LessonPlaylists");
+    const VideoLibrary small(thirty);
+    EXPECT_EQ(small.listByLatest().size(), 30u);
+    EXPECT_TRUE(small.listByLesson().empty());
+    EXPECT_EQ(small.listByLesson("Course"), nullptr);
+
+    json sixty = thirty;
+    for (int i = 30; i < 60; ++i) sixty["VideoList"].push_back(video("n" + std::to_string(i), "t"));
+    EXPECT_EQ(ids(VideoLibrary(sixty).listByLatest()).back(), "n49");
+
+    for (const char* text : {"[]", "{}", R"({"VideoList": 3, "Filters": [1], "Playlists": [null]})",
+                             R"({"VideoList": [7, {"VT": 5, "ID": "x"}]})"}) {
+        const VideoLibrary odd(json::parse(text));
+        EXPECT_TRUE(odd.listByTitle().empty()) << text;
+        EXPECT_TRUE(odd.listByPlaylist().empty()) << text;
+        EXPECT_EQ(odd.search("xyz").total, 0) << text;
+    }
+}
+
+TEST(VideoLibrary, SearchGroupsTitlesArtistsAndPlaylists) {
+    json file = fixture();
+    file["VideoList"] = {
+        video("t1", "Songs of the Sea", "Song", "Sea Shanty Crew"),  // title and artist: title only
+        video("t2", "Blue Moon", "Song", "Ann", {{"ST", "Moonlight SEA"}}),
+        video("a1", "Other", "Song", "Ann", {{"A2", "seaside band"}, {"A3", "Sea three"}}),
+        video("p1", "Other 2", "Song", "Bo", {{"P3", "Seashore"}, {"P4", "sea again"}}),
+        video("x1", "\xC3\xA9t\xC3\xA9 song", "Song", "Bo"),  // "été"
+        video("n1", "Nothing", "Song", "Bo"),
+    };
+    Alerts alerts;
+    const VideoLibrary library(file, alerts.options());
+
+    const VideoSearchResult sea = library.search("  sea\t");
+    EXPECT_EQ(ids(sea.title), (Strings{"t2", "t1"})) << "title order";
+    EXPECT_EQ(ids(sea.artist), Strings{"a1"});
+    EXPECT_EQ(sea.artistTitles, Strings{"seaside band"}) << "the first matching artist, as stored";
+    EXPECT_EQ(ids(sea.playlist), Strings{"p1"});
+    EXPECT_EQ(sea.playlistTitles, Strings{"Seashore"});
+    EXPECT_EQ(sea.total, 4);
+    EXPECT_TRUE(alerts.messages.empty());
+
+    // Only a-z are folded: a small accented letter does not find its capital.
+    EXPECT_EQ(library.search("\xC3\x89T\xC3\x89").total, 0);
+    EXPECT_EQ(library.search("\xC3\xA9T\xC3\xA9").total, 1);
+    // No match across two fields ("Nothing" then "" then "Bo").
+    EXPECT_EQ(library.search(std::string("NG\0", 3)).total, 0);
+    EXPECT_EQ(alerts.messages, (Strings{"Strumora: No results found!", "Strumora: No results found!"}));
+
+    alerts.messages.clear();
+    for (std::optional<std::string_view> query :
+         std::initializer_list<std::optional<std::string_view>>{" ab ", "", std::nullopt}) {
+        const VideoSearchResult none = library.search(query);
+        EXPECT_EQ(none.total, 0);
+        EXPECT_TRUE(none.title.empty() && none.artist.empty() && none.playlist.empty());
+    }
+    EXPECT_EQ(alerts.messages, Strings(3, "Strumora: Search criteria too small - try again!"));
+}
+
+TEST(VideoLibrary, BookmarksGoFirstAndEveryChangeIsSaved) {
+    std::vector<json> saved;
+    const json earlier = json::array({video("v4", "Date (as bookmarked)")});
+    VideoLibraryOptions options{
+        .loadBookmarks =
+            [&] {
+                return BookmarkFileLoad{.state = BookmarkFileState::Loaded,
+                                        .records = std::make_shared<const json>(earlier)};
+            },
+        .saveBookmarks =
+            [&](const json& records) {
+                saved.push_back(records);
+                return true;
+            },
+    };
+    VideoLibrary library(fixture(), options);
+    ASSERT_EQ(ids(library.listBySaved()), Strings{"v4"});
+    EXPECT_EQ(library.listBySaved()[0]->VT, "Date (as bookmarked)") << "the stored copy, not the list's";
+    EXPECT_TRUE(library.isVideoBookmarked("v4"));
+
+    library.bookmarkVideo("v2", true);
+    EXPECT_EQ(ids(library.listBySaved()), (Strings{"v2", "v4"}));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved.back(), json::array({fixture()["VideoList"][1], earlier[0]})) << "whole records";
+
+    library.bookmarkVideo("missing", false);
+    EXPECT_EQ(ids(library.listBySaved()), (Strings{"v2", "v4"}));
+    EXPECT_EQ(saved.size(), 2u) << "rewritten all the same";
+
+    library.bookmarkVideo("unknown", true);
+    EXPECT_EQ(library.listBySaved().size(), 2u) << "only videos of the list can be bookmarked";
+
+    const VideoRecord* shown = library.listBySaved()[1];
+    library.bookmarkVideo("v4", false);
+    EXPECT_EQ(ids(library.listBySaved()), Strings{"v2"});
+    EXPECT_EQ(shown->VT, "Date (as bookmarked)") << "a removed bookmark stays readable for its viewer";
+    EXPECT_EQ(saved.back(), json::array({fixture()["VideoList"][1]}));
+    EXPECT_FALSE(library.isVideoBookmarked("v4"));
+}
+
+TEST(VideoLibrary, BookmarkFilesThatCannotBeUsedGiveAnEmptyList) {
+    for (BookmarkFileLoad load : {BookmarkFileLoad{.state = BookmarkFileState::Missing},
+                                  BookmarkFileLoad{.state = BookmarkFileState::Undecodable},
+                                  BookmarkFileLoad{.state = BookmarkFileState::Loaded,
+                                  .records = std::make_shared<const json>(json::object())}}) {
+        const VideoLibrary library(fixture(), {.loadBookmarks = [&] { return load; }});
+        EXPECT_TRUE(library.listBySaved().empty());
+    }
+}
+
+TEST(VideoLibrary, ALaterLinkWithTheSameKeyWins) {
+    json file = fixture();
+    file["Links"].push_back({{"LT", 3}, {"LN", "https://bad.example"}});
+    const LinksTable links = VideoLibrary(file).buildLinksTable();
+    EXPECT_EQ(links, (LinksTable{{"TW", "https://b.example"}, {"YT", "https://y.example"}}));
+    EXPECT_TRUE(VideoLibrary(json::object()).buildLinksTable().empty());
+}

@@ -1,0 +1,143 @@
+// The video list at start-up, with a local server standing in for the maker's server: good and bad
+// replies, the kept documents copy, the links table, and a bookmark file that does not decode.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "ShellApp.h"
+#include "TestServer.h"
+#include "classes/VideoLibrary.h"
+#include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "platform/Files.h"
+#include "platform/Http.h"
+
+using nlohmann::json;
+
+namespace {
+
+const std::string LIST_PATH = "/app/resource/SMR_YOUTUBE_VIDEO_LIST.json";
+
+std::string videoList(const std::string& title, const std::string& twitter) {
+    return json{{"VideoList", {{{"ID", "abc"}, {"VT", title}, {"TY", "Song"}, {"A1", ""}}}},
+                {"Filters", {{{"FT", "Song"}, {"FC", "Song"}}}},
+                {"MostPopular", json::array()},
+                {"Playlists", json::array()},
+                {"Links", {{{"LT", "TW"}, {"LN", twitter}}}}}
+        .dump();
+}
+
+std::string newestTitle() {
+    return VIDEO_LIBRARY && !VIDEO_LIBRARY->listByDate().empty()
+               ? std::string(VIDEO_LIBRARY->listByDate().front()->VT)
+               : "";
+}
+
+std::string shippedNewestTitle() {
+    const auto text =
+        platform::readFile(platform::pathFor("data/SMR_YOUTUBE_VIDEO_LIST.json", platform::Folder::Resource));
+    return json::parse(text.value_or("{}"))["VideoList"][0]["VT"];
+}
+
+void seed(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(platform::writeFileAtomic(platform::pathFor(name, platform::Folder::Documents), text));
+}
+
+}  // namespace
+
+TEST(VideoListDownload, AGoodListIsSavedAndBuildsTheLibraryAndLinks) {
+    TestServer server;
+    const std::string body = videoList("Served", "https://social.example/strumora");
+    server.reply(LIST_PATH, {.body = body});
+    ShellApp app({.server = server.url()});
+    ASSERT_TRUE(app.startToTitle());
+
+    EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), body);
+    EXPECT_EQ(newestTitle(), "Served");
+    EXPECT_EQ(LINKS.at("TW"), "https://social.example/strumora");
+    // The address carries a number from 1 to 9999999, so that no cache answers.
+    bool asked = false;
+    for (const TestServer::Request& request : server.requests()) {
+        if (request.path != LIST_PATH) continue;
+        asked = true;
+        const int number = std::stoi(request.query.empty() ? "0" : request.query);
+        EXPECT_GE(number, 1);
+        EXPECT_LE(number, 9'999'999);
+    }
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(app.logged("### DOWNLOAD_VIDEO_LIST"));
+}
+
+TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
+    const std::string kept = videoList("Kept from an earlier run", "https://kept.example");
+    struct Case {
+        const char* name;
+        TestServer::Reply reply;
+        bool earlierCopy;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {"error status",
+         {.status = 500, .body = videoList("From an error", "x")},
+         true,
+         "SMR_YOUTUBE_VIDEO_LIST.json failed with status 500"},
+        {"error page with 200", {.body = "<html><body>Oops</body></html>"}, true, "Decode failed at 1: "},
+        {"truncated list", {.body = "{\"VideoList\": [{\"ID\": "}, true, "Decode failed at"},
+        {"stalled reply",
+         {.body = videoList("Too late", "x"), .delayMs = 1500},
+         true,
+         "SMR_YOUTUBE_VIDEO_LIST.json failed: "},
+        {"error page, no earlier copy", {.body = "<html>Oops</html>"}, false, "Decode failed at"},
+    };
+    for (const Case& c : cases) {
+        TestServer server;
+        server.reply(LIST_PATH, c.reply);
+        ShellApp app({.server = server.url(), .beforeStart = [&] {
+                          if (c.earlierCopy) seed("SMR_YOUTUBE_VIDEO_LIST.json", kept);
+                          // The time-outs of this run are short, so a stalled reply ends quickly.
+                          platform::engine().service<platform::Http>()->setSettings(
+                              {.connectTimeoutMs = 1000, .stallTimeoutMs = 400});
+                      }});
+        ASSERT_TRUE(app.startToTitle()) << c.name;
+        if (c.earlierCopy) {
+            EXPECT_EQ(newestTitle(), "Kept from an earlier run") << c.name;
+            EXPECT_EQ(LINKS.at("TW"), "https://kept.example") << c.name;
+            EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), kept) << c.name;
+        } else {
+            EXPECT_EQ(newestTitle(), shippedNewestTitle()) << c.name;
+            EXPECT_FALSE(std::filesystem::exists(app.documents("SMR_YOUTUBE_VIDEO_LIST.json"))) << c.name;
+        }
+        EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+    }
+}
+
+TEST(VideoListDownload, TheLocalListFlagUsesTheShippedCopy) {
+    TestServer server;
+    server.reply(LIST_PATH, {.body = videoList("Served", "x")});
+    ShellApp app({.server = server.url(), .beforeStart = [] { build::USE_LOCAL_DOWNLOAD_LIST = true; }});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(newestTitle(), shippedNewestTitle());
+    EXPECT_FALSE(LINKS.empty());
+}
+
+TEST(VideoListDownload, AnUndecodableBookmarkFileIsSetAsideBeforeANewOneIsWritten) {
+    const std::string broken = "[{\"ID\": \"abc\", \"VT\": \"Half a bookm";
+    ShellApp app({.beforeStart = [&] {
+        seed("favouriteVideos.json", broken);
+        seed("favouriteVideos.json.unreadable", "an older one");
+    }});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_NE(VIDEO_LIBRARY, nullptr);
+    EXPECT_TRUE(VIDEO_LIBRARY->listBySaved().empty());
+    EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable-2")), broken);
+    EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable")), "an older one");
+    EXPECT_TRUE(app.logged("kept as favouriteVideos.json.unreadable-2"));
+
+    const std::string id(VIDEO_LIBRARY->listByDate().front()->ID);
+    VIDEO_LIBRARY->bookmarkVideo(id, true);
+    const json saved = json::parse(readText(app.documents("favouriteVideos.json")));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0]["ID"], id);
+}
