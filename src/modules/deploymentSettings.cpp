@@ -30,6 +30,9 @@ constexpr Key KEYS[] = {
     {"pushSenderId", &DeploymentSettings::pushSenderId, true},
     {"website", &DeploymentSettings::website, false},
     {"feedbackFormUrl", &DeploymentSettings::feedbackFormUrl, false},
+    {"videoEmbedHost", &DeploymentSettings::videoEmbedHost, false},
+    {"videoPrivacyEmbedHost", &DeploymentSettings::videoPrivacyEmbedHost, false},
+    {"networkTestHost", &DeploymentSettings::networkTestHost, false},
 };
 
 struct NumberKey {

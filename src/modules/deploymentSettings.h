@@ -27,6 +27,10 @@ struct DeploymentSettings {
     // Each start-up download (app data, news, video list) gives up after this, so that with a dead
     // network the title screen still shows within about ten seconds.
     int startupRequestDeadlineMs = 3'000;
+    // The video site's embed player: the standard host and the privacy-enhanced one (Android).
+    std::string videoEmbedHost = "https://www.youtube.com";
+    std::string videoPrivacyEmbedHost = "https://www.youtube-nocookie.com";
+    std::string networkTestHost;  // where the viewer's network test goes; "" = serverHost
 };
 
 // The settings in force for this run.

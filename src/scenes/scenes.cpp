@@ -17,8 +17,6 @@ constexpr Placeholder PLACEHOLDERS[] = {
     {"chordProgressions", "Progressions", "toolsMenu"},
     {"strummingPatterns", "Strumming", "toolsMenu"},
     {"tuner", "Tuner", "toolsMenu"},
-    {"videoMenu", "Videos", "title"},
-    {"lessonMenu", "Lessons", "title"},
     {"twitterFeed", "News", "title"},
     {"options", "Options", "title"},
     {"about", "About", "title"},
@@ -39,4 +37,8 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.communityFeed", makeCommunityFeedScene);
     scenes.registerScene("scenes.chordFinder", makeChordFinderScene);
     scenes.registerScene("scenes.scales", makeScalesScene);
+    scenes.registerScene("scenes.videoMenu", makeVideoMenuScene);
+    scenes.registerScene("scenes.lessonMenu", makeLessonMenuScene);
+    scenes.registerScene("scenes.videoFeed", makeVideoFeedScene);
+    scenes.registerScene("scenes.videoViewerOverlay", makeVideoViewerOverlayScene);
 }

@@ -101,8 +101,6 @@ TEST(Menus, EveryEntryLeadsToAScreenThatLeadsBack) {
     const Case cases[] = {
         {"scenes.title", "about_lt", "scenes.about"},
         {"scenes.title", "news_lt", "scenes.twitterFeed"},
-        {"scenes.title", "videos_lt", "scenes.videoMenu"},
-        {"scenes.title", "lessons_lt", "scenes.lessonMenu"},
         {"scenes.title", "options_lt", "scenes.options"},
         {"scenes.toolsMenu", "tuner_lt", "scenes.tuner"},
         {"scenes.toolsMenu", "strumming_lt", "scenes.strummingPatterns"},

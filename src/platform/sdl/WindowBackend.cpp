@@ -1,5 +1,7 @@
 #include "platform/sdl/WindowBackend.h"
 
+#include "platform/AppEvents.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -159,9 +161,19 @@ private:
     void handle(Engine& engine, const SDL_Event& e) {
         switch (e.type) {
             case SDL_QUIT:
+                appEvents().post("applicationExit");
                 engine.requestQuit(0);
                 break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                appEvents().post("applicationSuspend");
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                appEvents().post("applicationResume");
+                break;
             case SDL_WINDOWEVENT:
+                // A minimised window stands for an app sent to the background.
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) appEvents().post("applicationSuspend");
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) appEvents().post("applicationResume");
                 if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                     e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                     e.window.event == SDL_WINDOWEVENT_RESTORED) {

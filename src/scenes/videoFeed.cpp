@@ -1,0 +1,285 @@
+// The video feed: one list screen for every video list of the app. The list shows in a table with
+// category rows where its row kind asks for them; a playlist's videos slide in on a second table;
+// a tapped video opens the viewer overlay over the feed.
+
+#include "scenes/videoFeed.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/nativeControls.h"
+#include "modules/wtf_02.h"
+#include "platform/Engine.h"
+#include "platform/Scene.h"
+#include "platform/Text.h"
+#include "platform/widgets/TableView.h"
+#include "scenes/scenes.h"
+#include "scenes/videoRows.h"
+#include "scenes/videoViewerOverlay.h"
+#include "utils/globals.h"
+
+namespace {
+
+constexpr double LIST_TOP = 80;  // design units below the top inset: under the header box
+constexpr double CATEGORY_HEIGHT = 40;
+constexpr double ENTRY_HEIGHT = 116;
+constexpr double SLIDE_IN_MS = 125;
+constexpr double SLIDE_BACK_MS = 250;
+constexpr double VIEWER_FADE_MS = 125;
+constexpr double HEADER_SIZE = 48;
+constexpr double HEADER_MAX_WIDTH = 160;  // design units
+
+using FeedRow = VideoFeedRow;
+
+std::string firstByte(std::string_view text) {
+    return std::string(text.substr(0, 1));
+}
+
+// "top10" and "saved": the artist, then " - " and the first playlist when there is one; a record
+// without an artist member is one of the latest videos.
+std::string top10Subtitle(const VideoRecord& r) {
+    if (!r.hasA1) return "Latest Videos";
+    std::string text(r.A1);
+    if (!r.P[0].empty()) text += " - " + std::string(r.P[0]);
+    return text;
+}
+
+void renderRow(const platform::RowRenderEvent& event) {
+    const FeedRow* row = event.paramsAs<FeedRow>();
+    if (row == nullptr) return;
+    if (event.isCategory) {
+        drawCategoryRow(event.row, event.width, event.height, row->header);
+        return;
+    }
+    std::string title, subtitle;
+    if (row->playlist != nullptr) {
+        title = row->playlist->TI;
+        subtitle = row->playlist->DE;
+    } else if (row->entry != nullptr) {
+        const VideoRecord& r = *row->entry;
+        title = std::string(r.VT);
+        if (row->sort == "title") {
+            subtitle = std::string(r.A1);
+        } else if (row->sort == "top10" || row->sort == "saved") {
+            subtitle = top10Subtitle(r);
+        } else if (row->sort == "playlistSearch") {
+            subtitle = row->subtitle;
+        }
+    }
+    drawVideoRow(event.row, event.width, event.height, title, subtitle);
+}
+
+void addCategory(platform::TableView& table, std::string header) {
+    table.insertRow(
+        {.height = CATEGORY_HEIGHT, .isCategory = true, .params = FeedRow{.header = std::move(header)}});
+}
+
+void addEntry(platform::TableView& table, const VideoRecord* entry, std::string sort,
+              std::string subtitle = {}) {
+    table.insertRow(
+        {.height = ENTRY_HEIGHT,
+         .params = FeedRow{.entry = entry, .sort = std::move(sort), .subtitle = std::move(subtitle)}});
+}
+
+// Records under a category row for every change of their key.
+template <class Key>
+void addGrouped(platform::TableView& table, const VideoList& list, const std::string& sort, Key key) {
+    std::string last;
+    for (const VideoRecord* r : list) {
+        std::string header = key(*r);
+        if (header != last) {
+            addCategory(table, header);
+            last = std::move(header);
+        }
+        addEntry(table, r, sort);
+    }
+}
+
+class VideoFeedScene : public platform::Scene, public VideoFeedView {
+public:
+    void create(const platform::SceneEvent&) override {
+        addBackdrop(view(), "about_back");
+        header_ = addHeaderWithBox(view(), {.text = "VIDEOS",
+                                            .size = HEADER_SIZE,
+                                            .maxWidth = HEADER_MAX_WIDTH * layout::DISPLAY_SCALE,
+                                            .asset = "red_blank_swoosh"});
+        // The back button's target depends on the request, so this screen handles it, not GOTO.
+        const auto onBack = [this](const platform::TouchEvent& event) { return backTouched(event); };
+        back_ = addHeaderButtons(view(), {.back = "videoMenu", .help = false}, onBack).back;
+    }
+
+    void show(const platform::SceneEvent& event) override {
+        if (event.phase != platform::ScenePhase::Will) return;
+        if (const auto* request = event.paramsAs<VideoFeedRequest>()) request_ = *request;
+        returnTo = request_.returnAddress;
+        makeTables();
+        header_.setTitle(request_.title.empty() ? "VIDEOS" : request_.title);
+        ANALYTIC("videoFeed-" + request_.sort);
+        level_ = 1;
+        fill(*main_);
+        if (request_.sort == "saved" && main_->rowCount() == 0) showEmptyBookmarksAlert();
+    }
+
+    void hide(const platform::SceneEvent& event) override {
+        if (event.phase != platform::ScenePhase::Did) return;
+        removeTables();
+    }
+
+    void refreshList() override {
+        if (request_.sort != "saved" || !main_) return;
+        removeTables();
+        makeTables();
+        fill(*main_);
+        if (main_->rowCount() == 0) showEmptyBookmarksAlert();
+    }
+
+    int level() const override { return level_; }
+    std::string headerTitle() const override { return header_.title() ? header_.title()->text() : ""; }
+
+private:
+    void makeTables() {
+        const double top = layout::TOP + LIST_TOP * layout::DISPLAY_SCALE;
+        auto make = [&](const char* id, double left) {
+            auto table = platform::TableView::create({
+                .id = id,
+                .left = left,
+                .top = top,
+                .width = layout::W,
+                .height = layout::REAL_HEIGHT - top,
+                .onRowRender = renderRow,
+                .onRowTouch = [this](const platform::RowTouchEvent& e) { rowTouched(e); },
+            });
+            // Under the header, so the list scrolls beneath it.
+            view().insert(1, table);
+            return table;
+        };
+        main_ = make("feedTable", 0);
+        second_ = make("playlistTable", layout::W);
+    }
+
+    void removeTables() {
+        for (auto* table : {&main_, &second_}) {
+            if (!*table) continue;
+            platform::engine().tweens().cancelAll(table->get());
+            (*table)->deleteAllRows();
+            (*table)->removeSelf();
+            table->reset();
+        }
+    }
+
+    void fill(platform::TableView& table) {
+        const std::string& sort = request_.sort;
+        if (const auto* result = std::get_if<std::shared_ptr<const VideoSearchResult>>(&request_.feed)) {
+            if (!*result) return;
+            const VideoSearchResult& found = **result;
+            if (!found.title.empty()) {
+                addCategory(table, "Titles");
+                for (const VideoRecord* r : found.title) addEntry(table, r, "title");
+            }
+            if (!found.artist.empty()) {
+                addCategory(table, "Artists");
+                for (std::size_t i = 0; i < found.artist.size(); ++i)
+                    addEntry(table, found.artist[i], "playlistSearch", found.artistTitles[i]);
+            }
+            if (!found.playlist.empty()) {
+                addCategory(table, "Playlist Entries");
+                for (std::size_t i = 0; i < found.playlist.size(); ++i)
+                    addEntry(table, found.playlist[i], "playlistSearch", found.playlistTitles[i]);
+            }
+            return;
+        }
+        if (const auto* lists = std::get_if<const std::vector<VideoPlaylist>*>(&request_.feed)) {
+            if (*lists == nullptr) return;
+            for (const VideoPlaylist& p : **lists) {
+                table.insertRow({.height = ENTRY_HEIGHT, .params = FeedRow{.playlist = &p, .sort = sort}});
+            }
+            return;
+        }
+        const VideoList* list = std::get<const VideoList*>(request_.feed);
+        if (list == nullptr) return;
+        if (sort == "artist") {
+            addGrouped(table, *list, sort, [](const VideoRecord& r) { return std::string(r.A1); });
+        } else if (sort == "title") {
+            addGrouped(table, *list, sort, [](const VideoRecord& r) { return firstByte(r.VT); });
+        } else {
+            for (const VideoRecord* r : *list) addEntry(table, r, sort);
+        }
+    }
+
+    void rowTouched(const platform::RowTouchEvent& event) {
+        if (event.phase != platform::RowTouchPhase::Release) return;
+        const FeedRow* row = event.paramsAs<FeedRow>();
+        if (row == nullptr) return;
+        if (row->playlist != nullptr) {
+            openPlaylist(*row->playlist);
+        } else if (row->entry != nullptr) {
+            platform::engine().scenes().showOverlay("scenes.videoViewerOverlay",
+                                                    {.effect = platform::SceneEffect::CrossFade,
+                                                     .time = VIEWER_FADE_MS,
+                                                     .params = VideoViewerParams{.entry = row->entry}});
+        }
+    }
+
+    void openPlaylist(const VideoPlaylist& playlist) {
+        if (level_ != 1) return;
+        second_->deleteAllRows();
+        if (playlist.SO == "VT") {
+            addGrouped(*second_, playlist.videos, "title",
+                       [](const VideoRecord& r) { return firstByte(r.VT); });
+        } else {
+            for (const VideoRecord* r : playlist.videos) addEntry(*second_, r, "title");
+        }
+        header_.setTitle(" " + playlist.PT + " ");
+        platform::Tweens& tweens = platform::engine().tweens();
+        tweens.to(main_, {.time = SLIDE_IN_MS, .x = -layout::W});
+        tweens.to(second_, {.time = SLIDE_IN_MS, .x = 0});
+        level_ = 2;
+    }
+
+    bool backTouched(const platform::TouchEvent& event) {
+        if (event.phase != platform::TouchPhase::Ended || !back_) return true;
+        if (!back_->isInside(event.x, event.y)) return true;
+        if (level_ == 2) {
+            header_.setTitle(" Playlists ");
+            platform::Tweens& tweens = platform::engine().tweens();
+            tweens.to(main_, {.time = SLIDE_BACK_MS, .x = 0});
+            std::weak_ptr<platform::TableView> second = second_;
+            tweens.to(second_, {.time = SLIDE_BACK_MS, .x = layout::W, .onComplete = [second] {
+                                    if (auto table = second.lock()) table->deleteAllRows();
+                                }});
+            level_ = 1;
+            return true;
+        }
+        GOTO_SCENE("scenes." + request_.returnAddress, NavigationParams{.ignoreHelp = true});
+        return true;
+    }
+
+    void showEmptyBookmarksAlert() {
+        showNativeAlert(
+            build::TITLE,
+            "You don't currently have any videos bookmarked.\n\nYou can bookmark videos by clicking on "
+            "the favourite icon in the top right of the video player page.",
+            {"Ok"});
+    }
+
+    VideoFeedRequest request_;
+    HeaderWithBox header_;
+    std::shared_ptr<wtf_02::ImageButton> back_;
+    std::shared_ptr<platform::TableView> main_, second_;
+    int level_ = 1;
+};
+
+}  // namespace
+
+void openVideoFeed(VideoFeedRequest request) {
+    GOTO_SCENE("scenes.videoFeed", std::move(request));
+}
+
+std::unique_ptr<platform::Scene> makeVideoFeedScene() {
+    return std::make_unique<VideoFeedScene>();
+}

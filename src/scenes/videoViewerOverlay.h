@@ -1,0 +1,13 @@
+#pragma once
+
+// The video viewer overlay's parameters and what tests read of it.
+
+#include <string>
+
+#include "classes/VideoLibrary.h"
+
+struct VideoViewerParams {
+    const VideoRecord* entry = nullptr;
+};
+
+inline constexpr const char* VIDEO_PAGE_FILE = "playVideo.html";
