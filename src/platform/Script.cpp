@@ -98,6 +98,11 @@ ScriptParseResult parseScript(std::string_view text) {
             if (file.empty()) return fail("expected screenshot FILE");
             c.kind = ScriptCommand::Kind::Screenshot;
             c.file = std::filesystem::path(std::string(file));
+        } else if (cmd == "type") {
+            const std::string_view text = restAfterCommand(line);
+            if (text.empty()) return fail("expected type TEXT");
+            c.kind = ScriptCommand::Kind::Type;
+            c.text = std::string(text);
         } else if (cmd == "quit") {
             if (w.size() != 1) return fail("quit takes nothing");
             c.kind = ScriptCommand::Kind::Quit;
@@ -157,6 +162,9 @@ void ScriptRunner::step() {
             case ScriptCommand::Kind::Quit:
                 engine_.requestQuit(0);
                 return;
+            case ScriptCommand::Kind::Type:
+                engine_.injectText(c.text);
+                break;
         }
     }
     if (onFinished_) onFinished_();

@@ -19,10 +19,11 @@ class Engine;
 //   touch PHASE X Y        one touch phase (began, moved, ended, cancelled) at content coordinates
 //   key NAME PHASE         a key event (PHASE down or up), e.g. "key back up"
 //   wait MS                lets MS milliseconds pass (at most MAX_WAIT_MS)
+//   type TEXT              types the rest of the line into the text field that has the focus
 //   screenshot FILE        saves the current frame as a PNG
 //   quit                   ends the run (exit status 0)
 struct ScriptCommand {
-    enum class Kind { Tap, Touch, Key, Wait, Screenshot, Quit };
+    enum class Kind { Tap, Touch, Key, Wait, Screenshot, Quit, Type };
     // One hour: a headless run steps through every frame of a wait, so a longer one would never end.
     static constexpr double MAX_WAIT_MS = 3'600'000;
     Kind kind = Kind::Wait;
@@ -35,6 +36,7 @@ struct ScriptCommand {
     KeyPhase keyPhase = KeyPhase::Down;
     double ms = 0;
     std::filesystem::path file;
+    std::string text;  // type
 };
 
 struct ScriptParseResult {
