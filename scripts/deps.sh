@@ -8,6 +8,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-lobster fonts-dejavu-core
   lame sox xvfb xauth xdg-utils xdotool imagemagick
+  # Tests only: the video viewer's page is loaded in headless Chromium.
+  chromium
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

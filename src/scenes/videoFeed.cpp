@@ -33,6 +33,7 @@ constexpr double SLIDE_BACK_MS = 250;
 constexpr double VIEWER_FADE_MS = 125;
 constexpr double HEADER_SIZE = 48;
 constexpr double HEADER_MAX_WIDTH = 160;  // design units
+constexpr double HEADER_TEXT_DROP = 6;    // the large title sits a little lower in the box
 
 using FeedRow = VideoFeedRow;
 
@@ -107,6 +108,7 @@ public:
         header_ = addHeaderWithBox(view(), {.text = "VIDEOS",
                                             .size = HEADER_SIZE,
                                             .maxWidth = HEADER_MAX_WIDTH * layout::DISPLAY_SCALE,
+                                            .yOffset = HEADER_TEXT_DROP,
                                             .asset = "red_blank_swoosh"});
         // The back button's target depends on the request, so this screen handles it, not GOTO.
         const auto onBack = [this](const platform::TouchEvent& event) { return backTouched(event); };
