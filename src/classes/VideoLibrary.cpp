@@ -1,6 +1,7 @@
 #include "classes/VideoLibrary.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
 
@@ -30,9 +31,8 @@ const json& member(const json& file, const char* key) {
 VideoRecord makeRecord(const json& source) {
     VideoRecord r;
     r.source = &source;
-    for (auto it = source.begin(); it != source.end(); ++it) {
-        const std::string& key = it.key();
-        const json& value = it.value();
+    // The object's own map, walked directly: the generic iterator costs more on a large catalogue.
+    for (const auto& [key, value] : source.get_ref<const json::object_t&>()) {
         if (key.size() != 2) continue;
         const std::string_view text = textOf(value);
         switch (key[0]) {
@@ -106,13 +106,40 @@ bool isItem(const std::vector<std::string>& items, std::string_view value) {
     return std::find(items.begin(), items.end(), value) != items.end();
 }
 
-bool byTitle(const VideoRecord* a, const VideoRecord* b) {
-    return a->VT < b->VT;
+// The first sixteen bytes as two numbers whose order is the texts' byte order (shorter texts padded
+// with 0, which sorts first, as a prefix does).
+struct PrefixKey {
+    std::uint64_t high = 0, low = 0;
+    bool operator==(const PrefixKey&) const = default;
+    bool operator<(const PrefixKey& other) const {
+        return high != other.high ? high < other.high : low < other.low;
+    }
+};
+
+PrefixKey prefixKey(std::string_view text) {
+    PrefixKey key;
+    for (std::size_t i = 0; i < 16; ++i) {
+        std::uint64_t& part = i < 8 ? key.high : key.low;
+        part = (part << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
+    }
+    return key;
 }
 
-bool byArtist(const VideoRecord* a, const VideoRecord* b) {
-    if (a->A1 != b->A1) return a->A1 < b->A1;
-    return a->VT < b->VT;
+// A stable sort by one text field in byte order. Most comparisons of a large list are settled by the
+// prefix numbers alone, without reading the texts.
+void sortByText(VideoList& list, std::string_view VideoRecord::*field) {
+    struct Keyed {
+        PrefixKey prefix;
+        const VideoRecord* record;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(list.size());
+    for (const VideoRecord* r : list) keyed.push_back({prefixKey(r->*field), r});
+    std::stable_sort(keyed.begin(), keyed.end(), [field](const Keyed& a, const Keyed& b) {
+        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
+        return a.record->*field < b.record->*field;
+    });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].record;
 }
 
 // Numbers before texts, records without a place last.
@@ -183,19 +210,22 @@ void VideoLibrary::init() {
     dateList.reserve(records_.size());
     for (const VideoRecord& r : records_) dateList.push_back(&r);
 
+    // Sorted once by title; the song list is the songs of that list, in the same (stable) order, and the
+    // artist list re-sorts it by artist alone, so equal artists stay in title order.
     searchList = dateList;
-    std::stable_sort(searchList.begin(), searchList.end(), byTitle);
-    for (const VideoRecord* r : dateList) {
+    sortByText(searchList, &VideoRecord::VT);
+    for (const VideoRecord* r : searchList) {
         if (isItem(songTypes, r->TY)) songList.push_back(r);
+    }
+    for (const VideoRecord* r : dateList) {
         if (isItem(blogTypes, r->TY)) blogList.push_back(r);
     }
-    std::stable_sort(songList.begin(), songList.end(), byTitle);
     log("VideoLibrary:init searchList " + std::to_string(searchList.size()) + ", songList " +
         std::to_string(songList.size()) + ", blogList " + std::to_string(blogList.size()));
     if (!dateList.empty()) log("VideoLibrary:init newest video " + std::string(dateList.front()->VT));
 
     artistList = songList;
-    std::stable_sort(artistList.begin(), artistList.end(), byArtist);
+    sortByText(artistList, &VideoRecord::A1);
 
     for (const json& source : member(file, "MostPopular")) {
         if (source.is_object()) popular_.push_back(makeRecord(source));
@@ -234,7 +264,7 @@ void VideoLibrary::init() {
         }
     }
     auto order = [](VideoPlaylist& p) {
-        if (p.SO == "VT") std::stable_sort(p.videos.begin(), p.videos.end(), byTitle);
+        if (p.SO == "VT") sortByText(p.videos, &VideoRecord::VT);
         if (p.SO == "SO") std::stable_sort(p.videos.begin(), p.videos.end(), byOrder);
     };
     for (VideoPlaylist& p : playLists) {
@@ -247,21 +277,23 @@ void VideoLibrary::init() {
 }
 
 void VideoLibrary::buildSearchText() {
+    // In file order, the order the decoded texts lie in memory, which reads them fastest.
     std::size_t bytes = 0;
-    for (const VideoRecord* r : searchList) {
-        bytes += r->VT.size() + r->ST.size() + r->A1.size() + r->A2.size() + r->A3.size() + 10;
-        for (std::string_view p : r->P) bytes += p.size();
+    for (const VideoRecord& r : records_) {
+        bytes += r.VT.size() + r.ST.size() + r.A1.size() + r.A2.size() + r.A3.size() + FIELDS;
+        for (std::string_view p : r.P) bytes += p.size();
     }
-    searchText_.reserve(bytes);
-    searchStart_.reserve(searchList.size() + 1);
-    auto add = [this](std::string_view field) {
-        for (char c : field) searchText_.push_back(fold(c));
-        searchText_.push_back('\0');
+    searchText_.resize(bytes);
+    searchStart_.reserve(records_.size() + 1);
+    char* out = searchText_.data();
+    auto add = [&out](std::string_view field) {
+        for (char c : field) *out++ = fold(c);
+        *out++ = '\0';
     };
-    for (const VideoRecord* r : searchList) {
-        searchStart_.push_back(searchText_.size());
-        for (std::string_view field : {r->VT, r->ST, r->A1, r->A2, r->A3}) add(field);
-        for (std::string_view field : r->P) add(field);
+    for (const VideoRecord& r : records_) {
+        searchStart_.push_back(static_cast<std::size_t>(out - searchText_.data()));
+        for (std::string_view field : {r.VT, r.ST, r.A1, r.A2, r.A3}) add(field);
+        for (std::string_view field : r.P) add(field);
     }
     searchStart_.push_back(searchText_.size());
 }
@@ -274,35 +306,46 @@ VideoSearchResult VideoLibrary::search(std::optional<std::string_view> text) con
         return result;
     }
 
-    // The folded text of all records is scanned in one go; each hit is then checked field by field,
-    // which also rejects a hit that runs across two fields.
+    // One scan of the folded text of all records. The fields of a record follow one another in the
+    // order they are tried (titles, artists, playlists), so the first hit in a record names its group:
+    // the number of field ends before it is the field. A query holding a 0 byte could match across
+    // two fields, so its hits are checked field by field instead.
+    const bool plain = query.find('\0') == std::string::npos;
+    std::vector<std::int8_t> fieldOf(records_.size(), -1);
+    std::size_t index = 0;
     std::size_t pos = 0;
     while ((pos = searchText_.find(query, pos)) != std::string::npos) {
-        const auto next = std::upper_bound(searchStart_.begin(), searchStart_.end(), pos);
-        const std::size_t index = static_cast<std::size_t>(next - searchStart_.begin()) - 1;
-        const VideoRecord* r = searchList[index];
-        bool matched = true;
-        if (containsFolded(r->VT, query) || containsFolded(r->ST, query)) {
-            result.title.push_back(r);
+        while (searchStart_[index + 1] <= pos) ++index;
+        int field = -1;
+        if (plain) {
+            field = static_cast<int>(
+                std::count(searchText_.begin() + static_cast<std::ptrdiff_t>(searchStart_[index]),
+                           searchText_.begin() + static_cast<std::ptrdiff_t>(pos), '\0'));
         } else {
-            matched = false;
-            for (std::string_view artist : {r->A1, r->A2, r->A3}) {
-                if (containsFolded(artist, query)) {
-                    result.artist.push_back(r);
-                    result.artistTitles.emplace_back(artist);
-                    matched = true;
-                    break;
-                }
-            }
-            for (std::size_t i = 0; !matched && i < r->P.size(); ++i) {
-                if (containsFolded(r->P[i], query)) {
-                    result.playlist.push_back(r);
-                    result.playlistTitles.emplace_back(r->P[i]);
-                    matched = true;
-                }
+            const VideoRecord& r = records_[index];
+            const std::string_view fields[FIELDS] = {r.VT,   r.ST,   r.A1,   r.A2,   r.A3,
+                                                     r.P[0], r.P[1], r.P[2], r.P[3], r.P[4]};
+            for (int f = 0; f < FIELDS && field < 0; ++f) {
+                if (containsFolded(fields[f], query)) field = f;
             }
         }
-        pos = matched ? searchStart_[index + 1] : pos + 1;
+        fieldOf[index] = static_cast<std::int8_t>(field);
+        pos = searchStart_[index + 1];
+    }
+
+    // The matches in title order.
+    for (const VideoRecord* r : searchList) {
+        const int field = fieldOf[static_cast<std::size_t>(r - records_.data())];
+        if (field < 0) continue;
+        if (field <= 1) {
+            result.title.push_back(r);
+        } else if (field <= 4) {
+            result.artist.push_back(r);
+            result.artistTitles.emplace_back(field == 2 ? r->A1 : field == 3 ? r->A2 : r->A3);
+        } else {
+            result.playlist.push_back(r);
+            result.playlistTitles.emplace_back(r->P[static_cast<std::size_t>(field - 5)]);
+        }
     }
 
     result.total = static_cast<int>(result.title.size() + result.artist.size() + result.playlist.size());

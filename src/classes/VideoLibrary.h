@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -128,8 +129,9 @@ private:
     std::vector<VideoRecord> popular_;   // MostPopular
     std::deque<VideoRecord> bookmarks_;  // every bookmark record made in this run, never freed
     std::deque<std::shared_ptr<const nlohmann::json>> bookmarkSources_;
-    // The searched fields of searchList, capitals folded, each field followed by a 0 byte; record i
-    // starts at searchStart_[i].
+    // The searched fields of every record (VT, ST, A1-A3, P1-P5) in file order, capitals folded, each
+    // field followed by a 0 byte; record i of records_ starts at searchStart_[i].
+    static constexpr int FIELDS = 10;
     std::string searchText_;
     std::vector<std::size_t> searchStart_;
 };

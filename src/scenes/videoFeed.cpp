@@ -4,6 +4,7 @@
 
 #include "scenes/videoFeed.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,8 +38,8 @@ constexpr double HEADER_TEXT_DROP = 6;    // the large title sits a little lower
 
 using FeedRow = VideoFeedRow;
 
-std::string firstByte(std::string_view text) {
-    return std::string(text.substr(0, 1));
+std::string_view firstByte(std::string_view text) {
+    return text.substr(0, 1);
 }
 
 // "top10" and "saved": the artist, then " - " and the first playlist when there is one; a record
@@ -51,55 +52,65 @@ std::string top10Subtitle(const VideoRecord& r) {
 }
 
 void renderRow(const platform::RowRenderEvent& event) {
-    const FeedRow* row = event.paramsAs<FeedRow>();
-    if (row == nullptr) return;
+    const auto* const* held = event.paramsAs<const FeedRow*>();
+    if (held == nullptr || *held == nullptr) return;
+    const FeedRow& row = **held;
     if (event.isCategory) {
-        drawCategoryRow(event.row, event.width, event.height, row->header);
+        drawCategoryRow(event.row, event.width, event.height, std::string(row.header));
         return;
     }
     std::string title, subtitle;
-    if (row->playlist != nullptr) {
-        title = row->playlist->TI;
-        subtitle = row->playlist->DE;
-    } else if (row->entry != nullptr) {
-        const VideoRecord& r = *row->entry;
+    if (row.playlist != nullptr) {
+        title = row.playlist->TI;
+        subtitle = row.playlist->DE;
+    } else if (row.entry != nullptr) {
+        const VideoRecord& r = *row.entry;
         title = std::string(r.VT);
-        if (row->sort == "title") {
+        if (row.sort == "title") {
             subtitle = std::string(r.A1);
-        } else if (row->sort == "top10" || row->sort == "saved") {
+        } else if (row.sort == "top10" || row.sort == "saved") {
             subtitle = top10Subtitle(r);
-        } else if (row->sort == "playlistSearch") {
-            subtitle = row->subtitle;
+        } else if (row.sort == "playlistSearch") {
+            subtitle = std::string(row.subtitle);
         }
     }
     drawVideoRow(event.row, event.width, event.height, title, subtitle);
 }
 
-void addCategory(platform::TableView& table, std::string header) {
-    table.insertRow(
-        {.height = CATEGORY_HEIGHT, .isCategory = true, .params = FeedRow{.header = std::move(header)}});
-}
+// The rows of one table: the table holds a pointer to each row's parameters, which live here (a
+// deque keeps their places), so a long list costs no allocation per row.
+struct RowSet {
+    std::deque<FeedRow> params;
+    std::vector<platform::TableRowOptions> rows;
 
-void addEntry(platform::TableView& table, const VideoRecord* entry, std::string sort,
-              std::string subtitle = {}) {
-    table.insertRow(
-        {.height = ENTRY_HEIGHT,
-         .params = FeedRow{.entry = entry, .sort = std::move(sort), .subtitle = std::move(subtitle)}});
-}
-
-// Records under a category row for every change of their key.
-template <class Key>
-void addGrouped(platform::TableView& table, const VideoList& list, const std::string& sort, Key key) {
-    std::string last;
-    for (const VideoRecord* r : list) {
-        std::string header = key(*r);
-        if (header != last) {
-            addCategory(table, header);
-            last = std::move(header);
-        }
-        addEntry(table, r, sort);
+    void category(std::string_view header) {
+        params.push_back({.header = header});
+        rows.push_back(
+            {.height = CATEGORY_HEIGHT, .isCategory = true, .params = &std::as_const(params.back())});
     }
-}
+    void entry(const VideoRecord* record, std::string_view sort, std::string_view subtitle = {}) {
+        params.push_back({.entry = record, .sort = sort, .subtitle = subtitle});
+        rows.push_back({.height = ENTRY_HEIGHT, .params = &std::as_const(params.back())});
+    }
+    void playlist(const VideoPlaylist* list, std::string_view sort) {
+        params.push_back({.playlist = list, .sort = sort});
+        rows.push_back({.height = ENTRY_HEIGHT, .params = &std::as_const(params.back())});
+    }
+    // The records under a category row for every change of their key.
+    template <class Key>
+    void grouped(const VideoList& list, std::string_view sort, Key key) {
+        // Room for every record and a category row for a few of them before the vector must grow.
+        rows.reserve(rows.size() + list.size() + list.size() / 8 + 1);
+        // Starting from "", so a first record with an empty key comes before any category row.
+        std::string_view last;
+        for (const VideoRecord* r : list) {
+            const std::string_view header = key(*r);
+            if (header != last) category(header);
+            last = header;
+            entry(r, sort);
+        }
+    }
+};
 
 class VideoFeedScene : public platform::Scene, public VideoFeedView {
 public:
@@ -172,51 +183,54 @@ private:
             (*table)->removeSelf();
             table->reset();
         }
+        mainRows_ = {};
+        secondRows_ = {};
     }
 
+    // Prepares the parameters of every row of the request; the table draws the rows in view.
     void fill(platform::TableView& table) {
-        const std::string& sort = request_.sort;
+        mainRows_ = {};
+        RowSet& set = mainRows_;
+        const std::string_view sort = request_.sort;
         if (const auto* result = std::get_if<std::shared_ptr<const VideoSearchResult>>(&request_.feed)) {
-            if (!*result) return;
-            const VideoSearchResult& found = **result;
-            if (!found.title.empty()) {
-                addCategory(table, "Titles");
-                for (const VideoRecord* r : found.title) addEntry(table, r, "title");
+            if (*result) {
+                const VideoSearchResult& found = **result;
+                if (!found.title.empty()) {
+                    set.category("Titles");
+                    for (const VideoRecord* r : found.title) set.entry(r, "title");
+                }
+                if (!found.artist.empty()) {
+                    set.category("Artists");
+                    for (std::size_t i = 0; i < found.artist.size(); ++i)
+                        set.entry(found.artist[i], "playlistSearch", found.artistTitles[i]);
+                }
+                if (!found.playlist.empty()) {
+                    set.category("Playlist Entries");
+                    for (std::size_t i = 0; i < found.playlist.size(); ++i)
+                        set.entry(found.playlist[i], "playlistSearch", found.playlistTitles[i]);
+                }
             }
-            if (!found.artist.empty()) {
-                addCategory(table, "Artists");
-                for (std::size_t i = 0; i < found.artist.size(); ++i)
-                    addEntry(table, found.artist[i], "playlistSearch", found.artistTitles[i]);
+        } else if (const auto* lists = std::get_if<const std::vector<VideoPlaylist>*>(&request_.feed)) {
+            if (*lists != nullptr) {
+                for (const VideoPlaylist& p : **lists) set.playlist(&p, sort);
             }
-            if (!found.playlist.empty()) {
-                addCategory(table, "Playlist Entries");
-                for (std::size_t i = 0; i < found.playlist.size(); ++i)
-                    addEntry(table, found.playlist[i], "playlistSearch", found.playlistTitles[i]);
+        } else if (const VideoList* list = std::get<const VideoList*>(request_.feed)) {
+            if (sort == "artist") {
+                set.grouped(*list, sort, [](const VideoRecord& r) { return r.A1; });
+            } else if (sort == "title") {
+                set.grouped(*list, sort, [](const VideoRecord& r) { return firstByte(r.VT); });
+            } else {
+                for (const VideoRecord* r : *list) set.entry(r, sort);
             }
-            return;
         }
-        if (const auto* lists = std::get_if<const std::vector<VideoPlaylist>*>(&request_.feed)) {
-            if (*lists == nullptr) return;
-            for (const VideoPlaylist& p : **lists) {
-                table.insertRow({.height = ENTRY_HEIGHT, .params = FeedRow{.playlist = &p, .sort = sort}});
-            }
-            return;
-        }
-        const VideoList* list = std::get<const VideoList*>(request_.feed);
-        if (list == nullptr) return;
-        if (sort == "artist") {
-            addGrouped(table, *list, sort, [](const VideoRecord& r) { return std::string(r.A1); });
-        } else if (sort == "title") {
-            addGrouped(table, *list, sort, [](const VideoRecord& r) { return firstByte(r.VT); });
-        } else {
-            for (const VideoRecord* r : *list) addEntry(table, r, sort);
-        }
+        table.insertRows(std::move(set.rows));
     }
 
     void rowTouched(const platform::RowTouchEvent& event) {
         if (event.phase != platform::RowTouchPhase::Release) return;
-        const FeedRow* row = event.paramsAs<FeedRow>();
-        if (row == nullptr) return;
+        const auto* const* held = event.paramsAs<const FeedRow*>();
+        if (held == nullptr || *held == nullptr) return;
+        const FeedRow* row = *held;
         if (row->playlist != nullptr) {
             openPlaylist(*row->playlist);
         } else if (row->entry != nullptr) {
@@ -230,12 +244,14 @@ private:
     void openPlaylist(const VideoPlaylist& playlist) {
         if (level_ != 1) return;
         second_->deleteAllRows();
+        secondRows_ = {};
         if (playlist.SO == "VT") {
-            addGrouped(*second_, playlist.videos, "title",
-                       [](const VideoRecord& r) { return firstByte(r.VT); });
+            secondRows_.grouped(playlist.videos, "title",
+                                [](const VideoRecord& r) { return firstByte(r.VT); });
         } else {
-            for (const VideoRecord* r : playlist.videos) addEntry(*second_, r, "title");
+            for (const VideoRecord* r : playlist.videos) secondRows_.entry(r, "title");
         }
+        second_->insertRows(std::move(secondRows_.rows));
         header_.setTitle(" " + playlist.PT + " ");
         platform::Tweens& tweens = platform::engine().tweens();
         tweens.to(main_, {.time = SLIDE_IN_MS, .x = -layout::W});
@@ -273,6 +289,7 @@ private:
     HeaderWithBox header_;
     std::shared_ptr<wtf_02::ImageButton> back_;
     std::shared_ptr<platform::TableView> main_, second_;
+    RowSet mainRows_, secondRows_;
     int level_ = 1;
 };
 

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -20,13 +21,14 @@ struct VideoFeedRequest {
     std::string returnAddress;  // "videoMenu" or "lessonMenu"
 };
 
-// What a row of the feed's tables is drawn from.
+// What a row of the feed's tables is drawn from; a row's parameters hold a pointer to it. The texts
+// belong to the feed's request, which outlives the rows.
 struct VideoFeedRow {
-    std::string header;                       // category rows
+    std::string_view header;                  // category rows
     const VideoRecord* entry = nullptr;       // video rows
     const VideoPlaylist* playlist = nullptr;  // "playlist" rows
-    std::string sort;                         // the row kind
-    std::string subtitle;                     // "playlistSearch" rows: the name that matched
+    std::string_view sort;                    // the row kind
+    std::string_view subtitle;                // "playlistSearch" rows: the name that matched
 };
 
 // Opens the feed with the app's standard transition.

@@ -99,15 +99,16 @@ protected:
         auto t = table(id);
         if (!t) return out;
         for (std::size_t i = 1; i <= t->rowCount(); ++i) {
-            const auto* row = std::any_cast<VideoFeedRow>(t->rowParams(i));
-            if (row == nullptr) continue;
+            const auto* held = std::any_cast<const VideoFeedRow*>(t->rowParams(i));
+            if (held == nullptr || *held == nullptr) continue;
+            const VideoFeedRow* row = *held;
             if (t->isCategory(i)) {
-                out.push_back("#" + row->header);
+                out.push_back("#" + std::string(row->header));
             } else if (row->playlist != nullptr) {
-                out.push_back(row->sort + ":" + row->playlist->TI);
+                out.push_back(std::string(row->sort) + ":" + row->playlist->TI);
             } else {
-                out.push_back(row->sort + ":" + std::string(row->entry->VT) +
-                              (row->subtitle.empty() ? "" : "/" + row->subtitle));
+                out.push_back(std::string(row->sort) + ":" + std::string(row->entry->VT) +
+                              (row->subtitle.empty() ? "" : "/" + std::string(row->subtitle)));
             }
         }
         return out;

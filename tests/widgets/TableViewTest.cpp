@@ -185,3 +185,23 @@ TEST_F(TableFixture, RowTouchHandlerMayClearTheTable) {
 }
 
 }  // namespace
+
+TEST_F(TableFixture, RowsAddedInOneGoAreLaidOutLikeRowsAddedOneByOne) {
+    addRows(2, 30);
+    std::vector<platform::TableRowOptions> more;
+    for (int i = 3; i <= 400; ++i) {
+        more.push_back(
+            {.height = 50, .isCategory = i % 100 == 0, .params = Item{"item " + std::to_string(i)}});
+    }
+    rendered.clear();
+    table->insertRows(std::move(more));
+    EXPECT_EQ(table->rowCount(), 400u);
+    EXPECT_DOUBLE_EQ(table->scrollHeight(), 2 * 30 + 398 * 50);
+    EXPECT_TRUE(table->isCategory(100));
+    EXPECT_FALSE(table->isCategory(101));
+    // Only the new rows near the view are drawn, in order, once.
+    ASSERT_FALSE(rendered.empty());
+    EXPECT_EQ(rendered.front(), 3u);
+    EXPECT_LT(rendered.size(), 20u);
+    EXPECT_EQ(table->renderedRowCount(), rendered.size() + 2);
+}

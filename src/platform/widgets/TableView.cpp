@@ -73,6 +73,19 @@ void TableView::insertRow(TableRowOptions row) {
     setScrollHeight(total_);
 }
 
+void TableView::insertRows(std::vector<TableRowOptions> rows) {
+    rows_.reserve(rows_.size() + rows.size());
+    for (TableRowOptions& row : rows) {
+        row.height = std::max(0.0, row.height);
+        Row& r = rows_.emplace_back();
+        r.y = total_;
+        total_ += row.height;
+        if (row.isCategory) categories_.push_back(rows_.size() - 1);
+        r.options = std::move(row);
+    }
+    setScrollHeight(total_);
+}
+
 void TableView::deleteAllRows() {
     ++generation_;
     engine().timers().cancel(pressTimer_);

@@ -100,6 +100,9 @@ public:
 
     // Appends a row; it is drawn at once when it is in view.
     void insertRow(TableRowOptions row);
+    // Appends the rows in order with one layout pass at the end, so a long list costs no more than
+    // its rows in view.
+    void insertRows(std::vector<TableRowOptions> rows);
     void deleteAllRows();
     std::size_t rowCount() const { return rows_.size(); }
     // index from 1; null when out of range.

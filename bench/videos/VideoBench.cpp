@@ -1,0 +1,160 @@
+// The video catalogue at a scale far beyond the maker's list: 100,000 generated videos with 2,000
+// artists, 200 playlists and lessons.
+//
+// Decode: the list's JSON text to a value (the start-up step does this before the library is built).
+// Build: the library from the decoded value, every list prepared and the search text folded.
+// Search: one query, common ("ukulele", in many titles) and rare (one artist).
+// OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
+// the rows in view drawn) and the first frame drawn into pixels, at 1 pixel per content unit.
+
+#include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "classes/VideoLibrary.h"
+#include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/videoList.h"
+#include "platform/Preferences.h"
+#include "platform/headless/Harness.h"
+#include "scenes/scenes.h"
+#include "scenes/videoFeed.h"
+
+namespace {
+
+using nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+constexpr int RECORDS = 100'000;
+constexpr int ARTISTS = 2'000;
+constexpr int PLAYLISTS = 200;
+
+const char* const WORDS[] = {"Blue",  "Moon", "Ukulele", "Tutorial", "Song",   "River",  "Sea",  "Night",
+                             "Day",   "Love", "Heart",   "Road",     "Home",   "Summer", "Rain", "Lesson",
+                             "Strum", "Easy", "Chords",  "Waltz",    "Island", "Dream",  "Star", "Light"};
+
+const json& catalogue() {
+    static const json file = [] {
+        std::mt19937 random(42);
+        auto word = [&] { return std::string(WORDS[random() % std::size(WORDS)]); };
+        json videos = json::array();
+        for (int i = 0; i < RECORDS; ++i) {
+            const std::string title = word() + " " + word() + " " + word() + " - Ukulele Tutorial";
+            const std::string artist = "Artist " + std::to_string(random() % ARTISTS);
+            const std::string playlist = "Playlist " + std::to_string(random() % PLAYLISTS);
+            videos.push_back({{"ID", "id" + std::to_string(i)},
+                              {"VT", title},
+                              {"ST", title.substr(0, title.find(" - "))},
+                              {"A1", artist},
+                              {"A2", i % 7 == 0 ? "Guest " + std::to_string(i % 300) : ""},
+                              {"A3", ""},
+                              {"P1", playlist},
+                              {"P2", i % 5 == 0 ? "Playlist " + std::to_string(random() % PLAYLISTS) : ""},
+                              {"P3", ""},
+                              {"P4", ""},
+                              {"P5", ""},
+                              {"TY", i % 10 == 0 ? "Blog" : "Song"},
+                              {"DT", "Sat Dec 08 2018 18:00:00 GMT+0000"},
+                              {"NT", "Notes for video " + std::to_string(i)},
+                              {"SO", i % 50}});
+        }
+        json playlists = json::array(), lessons = json::array();
+        for (int p = 0; p < PLAYLISTS; ++p) {
+            const std::string title = "Playlist " + std::to_string(p);
+            const char* order = p % 3 == 0 ? "VT" : p % 3 == 1 ? "SO" : "";
+            (p % 4 == 0 ? lessons : playlists)
+                .push_back({{"TI", title}, {"PT", title}, {"DE", "d"}, {"SO", order}, {"ST", "title"}});
+        }
+        playlists.push_back({{"TI", "Uke Blog"}, {"PT", "Blog"}, {"DE", "d"}, {"SO", ""}, {"FL", "Blog"}});
+        return json{{"VideoList", videos},
+                    {"Filters", {{{"FT", "Song"}, {"FC", "Song,Cover"}}, {{"FT", "Blog"}, {"FC", "Blog"}}}},
+                    {"MostPopular", json(videos.begin(), videos.begin() + 20)},
+                    {"Playlists", playlists},
+                    {"LessonPlaylists", lessons},
+                    {"Links", {{{"LT", "YT"}, {"LN", "https://video.example"}}}}};
+    }();
+    return file;
+}
+
+void Decode(benchmark::State& state) {
+    const std::string text = catalogue().dump();
+    for (auto _ : state) benchmark::DoNotOptimize(json::parse(text));
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void Build(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        json copy = catalogue();
+        state.ResumeTiming();
+        auto library = std::make_unique<VideoLibrary>(std::move(copy));
+        benchmark::DoNotOptimize(library->listByTitle().size());
+        state.PauseTiming();
+        library.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void Search(benchmark::State& state) {
+    const VideoLibrary library(catalogue());
+    const char* query = state.range(0) == 0 ? "ukulele" : "artist 1234";
+    int total = 0;
+    for (auto _ : state) total = library.search(query).total;
+    state.counters["results"] = total;
+}
+BENCHMARK(Search)->ArgName("rare")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void OpenTitleFeed(benchmark::State& state) {
+    resetApplication();
+    settings_globals::applyBuildVariant(settings_globals::BuildVariant::Release);
+    auto harness =
+        std::make_unique<platform::testing::Harness>(platform::testing::HarnessOptions{.scale = 1});
+    platform::Engine& engine = harness->engine();
+    if (auto* store = engine.service<platform::Preferences>())
+        (void)store->setBool("app", "optionAlwaysShowHelp", false);
+    registerScenes(engine.scenes());
+    startApplication(engine);
+    const bool up = harness->advanceUntil(
+        [&] {
+            return !engine.scenes().isTransitioning() && engine.scenes().currentSceneName() == "scenes.title";
+        },
+        20'000);
+    if (!up) {
+        state.SkipWithError("the app did not come up");
+        return;
+    }
+    VIDEO_LIBRARY = makeVideoLibrary(catalogue());
+    double switchMs = 0, pixelsMs = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        engine.scenes().gotoScene("scenes.videoFeed",
+                                  {.params = VideoFeedRequest{.feed = &VIDEO_LIBRARY->listByTitle(),
+                                                              .sort = "title",
+                                                              .title = " Sort by Title ",
+                                                              .returnAddress = "videoMenu"}});
+        const double switched = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        start = Clock::now();
+        engine.renderFrame();
+        const double drawn = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        state.SetIterationTime((switched + drawn) / 1000);
+        switchMs += switched;
+        pixelsMs += drawn;
+        engine.scenes().gotoScene("scenes.videoMenu");
+        harness->advance(100);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["switch_ms"] = switchMs / n;
+    state.counters["pixels_ms"] = pixelsMs / n;
+    harness.reset();
+    resetApplication();
+}
+BENCHMARK(OpenTitleFeed)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
