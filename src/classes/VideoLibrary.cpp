@@ -125,19 +125,23 @@ PrefixKey prefixKey(std::string_view text) {
     return key;
 }
 
-// A stable sort by one text field in byte order. Most comparisons of a large list are settled by the
-// prefix numbers alone, without reading the texts.
+// A stable sort by one text field in byte order: equal texts keep their order by their place in the
+// list. Most comparisons of a large list are settled by the prefix numbers alone, without reading
+// the texts.
 void sortByText(VideoList& list, std::string_view VideoRecord::*field) {
     struct Keyed {
         PrefixKey prefix;
+        std::uint32_t place;
         const VideoRecord* record;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
-    for (const VideoRecord* r : list) keyed.push_back({prefixKey(r->*field), r});
-    std::stable_sort(keyed.begin(), keyed.end(), [field](const Keyed& a, const Keyed& b) {
+    for (const VideoRecord* r : list)
+        keyed.push_back({prefixKey(r->*field), static_cast<std::uint32_t>(keyed.size()), r});
+    std::sort(keyed.begin(), keyed.end(), [field](const Keyed& a, const Keyed& b) {
         if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
-        return a.record->*field < b.record->*field;
+        const int order = (a.record->*field).compare(b.record->*field);
+        return order != 0 ? order < 0 : a.place < b.place;
     });
     for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].record;
 }
@@ -252,8 +256,10 @@ void VideoLibrary::init() {
     }
     for (VideoPlaylist& p : lessonLists) byTitleOfList[p.TI].push_back(&p.videos);
     if (!byTitleOfList.empty()) {
+        const bool emptyTitleListed = byTitleOfList.count(std::string_view()) > 0;
         for (const VideoRecord* r : dateList) {
             for (std::string_view title : r->P) {
+                if (title.empty() && !emptyTitleListed) continue;  // most slots are unused
                 auto it = byTitleOfList.find(title);
                 if (it == byTitleOfList.end()) continue;
                 for (VideoList* list : it->second) {
