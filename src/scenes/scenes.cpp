@@ -16,7 +16,6 @@ struct Placeholder {
 constexpr Placeholder PLACEHOLDERS[] = {
     {"chordProgressions", "Progressions", "toolsMenu"},
     {"strummingPatterns", "Strumming", "toolsMenu"},
-    {"tuner", "Tuner", "toolsMenu"},
     {"videoMenu", "Videos", "title"},
     {"lessonMenu", "Lessons", "title"},
     {"twitterFeed", "News", "title"},
@@ -39,4 +38,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.communityFeed", makeCommunityFeedScene);
     scenes.registerScene("scenes.chordFinder", makeChordFinderScene);
     scenes.registerScene("scenes.scales", makeScalesScene);
+    scenes.registerScene("scenes.tuner", makeTunerScene);
 }

@@ -1,0 +1,30 @@
+# Stops of the timed practice screens: the tuner, the chord progressions and the strumming patterns.
+# Sourced by scripts/screenshots; coordinates are those of the default device (360 x 640 units).
+
+# From start-up to the tools menu.
+to_tools_menu() {
+    echo "wait 2500"
+    drag 180 560 180 60
+    echo "wait 600"
+    drag 180 560 180 60
+    echo "wait 1200"
+    echo "tap tools_lt"
+    echo "wait 800"
+}
+
+run tuner "$NO_HELP" "$(
+    to_tools_menu
+    echo "tap tuner_lt"
+    echo "wait 900"
+    echo "screenshot $OUT/tuner.png"
+    # The C string at fret 3, then the G string's peg.
+    echo "touch began 159 512"
+    echo "touch ended 159 512"
+    echo "wait 200"
+    echo "screenshot $OUT/tuner_note.png"
+    echo "touch began 125 282"
+    echo "touch ended 125 282"
+    echo "wait 200"
+    echo "screenshot $OUT/tuner_peg.png"
+    echo "quit"
+)"
