@@ -28,3 +28,39 @@ run tuner "$NO_HELP" "$(
     echo "screenshot $OUT/tuner_peg.png"
     echo "quit"
 )"
+
+# A finger resting at (x, y) until the tempo slider is up, then the pill held above it.
+tempo_slider_up() {
+    echo "touch began 180 360"
+    echo "wait 400"
+    echo "touch moved 180 300"
+    echo "wait 700"
+}
+
+run progressions "$NO_HELP" "$(
+    to_tools_menu
+    echo "tap progressions_lt"
+    echo "wait 900"
+    echo "screenshot $OUT/progressions.png"
+    echo "tap play"
+    echo "wait 4100"
+    echo "screenshot $OUT/progressions_playing.png"
+    tempo_slider_up
+    echo "screenshot $OUT/progressions_tempo_slider.png"
+    echo "touch ended 180 300"
+    echo "wait 400"
+    echo "tap info"
+    echo "wait 300"
+    echo "screenshot $OUT/progressions_details.png"
+    echo "tap detailsClose"
+    echo "tap pause"
+    echo "tap pickerOpen"
+    echo "wait 500"
+    wheel_tap 100 1
+    wheel_tap 260 3
+    echo "screenshot $OUT/progressions_picker.png"
+    echo "tap pickerClose"
+    echo "wait 900"
+    echo "screenshot $OUT/progressions_new_pick.png"
+    echo "quit"
+)"

@@ -15,6 +15,8 @@ struct Placeholder {
 // Screens reached from the menus that are still to be built.
 constexpr Placeholder PLACEHOLDERS[] = {
     {"chordProgressions", "Progressions", "toolsMenu"},
+    {"chordFinder", "Chord Finder", "toolsMenu"},
+    {"scales", "Scales", "toolsMenu"},
     {"strummingPatterns", "Strumming", "toolsMenu"},
     {"videoMenu", "Videos", "title"},
     {"lessonMenu", "Lessons", "title"},
@@ -39,4 +41,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.chordFinder", makeChordFinderScene);
     scenes.registerScene("scenes.scales", makeScalesScene);
     scenes.registerScene("scenes.tuner", makeTunerScene);
+    scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
 }

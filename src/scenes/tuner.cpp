@@ -11,6 +11,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
@@ -151,27 +152,15 @@ bool TunerScene::isRepeatPending() const {
 // ---------------------------------------------------------------- help
 
 std::vector<wtf_02::LineRecord> tunerHelpPage() {
-    const double icon = 44 * layout::DISPLAY_SCALE;
-    return {
-        {.text = "Ukulele Tuner", .font = "script", .size = 36, .xOffs = layout::CX, .anchor = 0.5},
-        {.spacing = 20},
-        {.text = "The tuner helps you learn to tune your ukulele by ear, for an instrument in the "
-                 "standard gCEA tuning."},
-        {.text = ""},
-        {.text = "Press one of the four tuning pegs, or a string just above the nut, to play a single "
-                 "note to tune that string against."},
-        {.text = ""},
-        {.text = "Scroll the fretboard and press any fret to hear and see its note, and learn where "
-                 "every note lies on the neck."},
-        {.text = ""},
-        {.image =
-             wtf_02::InlineImage{
-                 .image =
-                     {.x = 30, .asset = "replay_button", .anchorX = 0, .anchorY = 0, .w = icon, .h = icon},
-                 .height = 0}},
-        {.text = "Press to automatically repeat the last note played", .indent = 56 * layout::DISPLAY_SCALE},
-        {.text = ""},
-    };
+    return toolHelpLines(
+        {.title = "Ukulele Tuner",
+         .paragraphs = {"The tuner helps you learn to tune your ukulele by ear, for an instrument in the "
+                        "standard gCEA tuning.",
+                        "Press one of the four tuning pegs, or a string just above the nut, to play a single "
+                        "note to tune that string against.",
+                        "Scroll the fretboard and press any fret to hear and see its note, and learn where "
+                        "every note lies on the neck."},
+         .rows = {{"replay_button", "Press to automatically repeat the last note played"}}});
 }
 
 std::unique_ptr<platform::Scene> makeTunerScene() {
