@@ -64,3 +64,41 @@ run progressions "$NO_HELP" "$(
     echo "screenshot $OUT/progressions_new_pick.png"
     echo "quit"
 )"
+
+run strumming "$NO_HELP" "$(
+    to_tools_menu
+    echo "tap strumming_lt"
+    echo "wait 900"
+    echo "screenshot $OUT/strumming.png"
+    echo "tap play"
+    echo "wait 2690"
+    echo "screenshot $OUT/strumming_playing.png"
+    tempo_slider_up
+    echo "screenshot $OUT/strumming_tempo_slider.png"
+    echo "touch ended 180 300"
+    echo "tap pause"
+    echo "wait 400"
+    echo "tap pickerOpen"
+    echo "wait 500"
+    wheel_tap 180 3
+    echo "screenshot $OUT/strumming_picker.png"
+    echo "tap pickerClose"
+    echo "wait 900"
+    echo "screenshot $OUT/strumming_pattern_4.png"
+    echo "quit"
+)"
+
+run strumming_large '{"app": {"optionAlwaysShowHelp": false, "optionLargeStrum": true}}' "$(
+    to_tools_menu
+    echo "tap strumming_lt"
+    echo "wait 900"
+    echo "tap pickerOpen"
+    echo "wait 500"
+    wheel_tap 180 2
+    echo "tap pickerClose"
+    echo "wait 900"
+    echo "tap play"
+    echo "wait 2690"
+    echo "screenshot $OUT/strumming_large.png"
+    echo "quit"
+)"

@@ -17,7 +17,6 @@ constexpr Placeholder PLACEHOLDERS[] = {
     {"chordProgressions", "Progressions", "toolsMenu"},
     {"chordFinder", "Chord Finder", "toolsMenu"},
     {"scales", "Scales", "toolsMenu"},
-    {"strummingPatterns", "Strumming", "toolsMenu"},
     {"videoMenu", "Videos", "title"},
     {"lessonMenu", "Lessons", "title"},
     {"twitterFeed", "News", "title"},
@@ -42,4 +41,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.scales", makeScalesScene);
     scenes.registerScene("scenes.tuner", makeTunerScene);
     scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
+    scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
 }

@@ -20,6 +20,7 @@ std::unique_ptr<platform::Scene> makeChordFinderScene();
 std::unique_ptr<platform::Scene> makeScalesScene();
 std::unique_ptr<platform::Scene> makeTunerScene();
 std::unique_ptr<platform::Scene> makeChordProgressionsScene();
+std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.
