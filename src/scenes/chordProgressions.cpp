@@ -61,10 +61,12 @@ void ChordProgressionsScene::create(const platform::SceneEvent&) {
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
     const double ds = layout::DISPLAY_SCALE;
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
+    // The board of the chord library, lowered so that the open strings' row clears the header.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
                                                            .notchAdjustment = layout::TOP,
                                                            .disableScrolling = true,
-                                                           .finalHeight = BOARD_HEIGHT * ds});
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
     board_->setId("fretboard");
     view().insert(board_);
     gesture_.build(view());
@@ -260,7 +262,9 @@ void ChordProgressionsScene::showChord() {
                                                             .altColour = options_.altColour,
                                                             .showOpen = options_.openStrings,
                                                             .showNotes = options_.notes});
-    board_->scrollToPosition({.y = ChordLibraryScene::centredOffset(meanHeight)});
+    const bool openRowShown =
+        options_.openStrings && std::find(frets_.begin(), frets_.end(), 0) != frets_.end();
+    board_->scrollToPosition({.y = ChordLibraryScene::centredOffset(meanHeight, openRowShown)});
     nameBox_->setText(chord.name);
     nameBox_->setAlpha(1);
 }

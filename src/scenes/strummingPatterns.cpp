@@ -10,6 +10,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
@@ -41,10 +42,12 @@ void StrummingPatternsScene::create(const platform::SceneEvent&) {
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
     const double ds = layout::DISPLAY_SCALE;
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = BOARD_TOP * ds,
+    // The board of the chord library, lowered so that the open strings' row clears the header.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
                                                            .notchAdjustment = layout::TOP,
                                                            .disableScrolling = true,
-                                                           .finalHeight = BOARD_HEIGHT * ds});
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
     board_->setId("fretboard");
     view().insert(board_);
     gesture_.build(view());
