@@ -53,7 +53,7 @@ protected:
         // The release build starts at 60 bpm (the scenarios run the debug build otherwise).
         settings_globals::applyBuildVariant(settings_globals::BuildVariant::Release);
         CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(nlohmann::json::parse(CATALOGUE));
-        ASSERT_TRUE(openTool(app, "progressions_lt", "scenes.chordProgressions"));
+        ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions"));
         app.clearSounds();
     }
     ChordProgressionsScene& screen() {

@@ -34,7 +34,7 @@ protected:
     }
     void SetUp() override {
         ASSERT_TRUE(app.startToTitle());
-        ASSERT_TRUE(openTool(app, "strumming_lt", "scenes.strummingPatterns"));
+        ASSERT_TRUE(app.openTool("strumming_lt", "scenes.strummingPatterns"));
         app.clearSounds();
     }
     StrummingPatternsScene& screen() {

@@ -1,8 +1,8 @@
 #pragma once
 
 // Helpers for the scenario tests of the timed practice screens (tuner, progressions, strumming):
-// reaching a tool from the title screen, the screen object itself, and the recorded sounds split
-// into metronome clicks and note samples.
+// the screen object itself, the recorded sounds split into metronome clicks and note samples, and
+// board points on the screen.
 
 #include <string>
 #include <string_view>
@@ -16,12 +16,6 @@
 namespace timing_test {
 
 inline constexpr const char* CLICK = "progressionBeat";
-
-// From the title screen through the tools menu to the tool behind the menu entry.
-[[nodiscard]] inline bool openTool(ScreensApp& app, std::string_view entry, std::string_view scene) {
-    app.scrollTitleToMenu();
-    return app.tapTo("tools_lt", "scenes.toolsMenu") && app.tapTo(entry, scene);
-}
 
 template <class T>
 T& sceneOf(ScreensApp& app, std::string_view scene) {

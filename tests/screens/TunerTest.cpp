@@ -27,7 +27,7 @@ protected:
         : app({.preferences = {{"optionAlwaysShowHelp", false}, {"optionLeftHandMode", leftHanded}}}) {}
     void SetUp() override {
         ASSERT_TRUE(app.startToTitle());
-        ASSERT_TRUE(openTool(app, "tuner_lt", "scenes.tuner"));
+        ASSERT_TRUE(app.openTool("tuner_lt", "scenes.tuner"));
         app.clearSounds();
     }
     TunerScene& tuner() { return sceneOf<TunerScene>(app, "scenes.tuner"); }
