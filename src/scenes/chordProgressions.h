@@ -61,6 +61,7 @@ public:
     bool strumSoundOn() const { return strumSound_; }
     const TempoWidget& tempoWidget() const { return *tempo_; }
     const TempoControl& tempo() const { return *tempoControl_; }
+    TempoControl& tempo() { return *tempoControl_; }
     const NameBox& chordNameBox() const { return *nameBox_; }
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }

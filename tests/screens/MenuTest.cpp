@@ -6,9 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <any>
-#include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "ScreensApp.h"
