@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "platform/Text.h"
+#include "platform/widgets/Alert.h"
 #include "scenes/chordProgressions.h"
 #include "scenes/chordProgressionsDetails.h"
 #include "ukecode/Uke.h"
@@ -325,4 +327,34 @@ TEST(ProgressionDetails, NotesMakeASecondDividerAndOneRowEach) {
                 << row;
         }
     }
+}
+
+TEST(ChordProgressionsCatalogue, AnEmptyOrUnplayableCatalogueShowsNothingAndPlaysOnlyClicks) {
+    for (const char* catalogue : {"[]", R"([{"Name": "Odd", "Prog": "Q"}])"}) {
+        ScreensApp app;
+        ASSERT_TRUE(app.startToTitle());
+        CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(nlohmann::json::parse(catalogue));
+        ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions")) << catalogue;
+        // A numeral without a chord is reported with an alert.
+        while (platform::alerts().current() != nullptr) ASSERT_TRUE(platform::alerts().answer(1));
+        auto& screen = sceneOf<ChordProgressionsScene>(app, "scenes.chordProgressions");
+        EXPECT_EQ(screen.chordCount(), 0) << catalogue;
+        EXPECT_EQ(screen.header().getState().subtitle, "0 / 0") << catalogue;
+        app.clearSounds();
+        ASSERT_TRUE(app.harness().tap("play"));
+        app.advance(6500);
+        app.harness().drag(180, 360, 100, 360, 120, 4);
+        app.advance(500);
+        const std::vector<std::string> heardNames = app.soundNames();
+        EXPECT_GE(heardNames.size(), 10u) << "the metronome keeps going";
+        EXPECT_EQ(std::count(heardNames.begin(), heardNames.end(), CLICK), std::ssize(heardNames))
+            << "clicks only";
+    }
+    // Without any progression the info button has nothing to show.
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(nlohmann::json::array());
+    ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions"));
+    ASSERT_TRUE(app.harness().tap("info"));
+    EXPECT_EQ(HELP_OVERLAY_REFERENCE, nullptr);
 }
