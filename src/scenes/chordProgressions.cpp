@@ -96,6 +96,12 @@ void ChordProgressionsScene::hide(const platform::SceneEvent& event) {
     if (event.phase == platform::ScenePhase::Will) {
         stop();
         gesture_.cancel();
+        // A pick still waiting for the board's fade-out is made now, so that it is the one remembered.
+        if (pendingPick_) {
+            platform::engine().tweens().cancelAll(board_.get());
+            applyPick();
+            board_->setAlpha(1);
+        }
         return;
     }
     selection::CURRENT_PROGRESSION_KEY = key_;
@@ -289,23 +295,30 @@ void ChordProgressionsScene::nextStrumCount() {
 
 void ChordProgressionsScene::pickerClosed(int key, int progression) {
     if (key == key_ && progression == progression_) return;
-    const ChordProgressionLibrary* library = catalogue();
-    if (library == nullptr) return;
+    if (catalogue() == nullptr) return;
+    pendingPick_ = Pick{key, progression};
     std::weak_ptr<ukecode::FretboardView> weak = board_;
-    platform::engine().tweens().to(
-        board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak, key, progression] {
-                     auto board = weak.lock();
-                     if (!board) return;
-                     reset();
-                     key_ = key;
-                     progression_ = progression;
-                     buildChordList();
-                     chord_ = 1;
-                     header_.setTitle(catalogue()->getName(progression_));
-                     setCounter();
-                     showChord();
-                     platform::engine().tweens().to(board, {.time = BOARD_FADE_MS, .alpha = 1.0});
-                 }});
+    platform::engine().tweens().to(board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak] {
+                                                auto board = weak.lock();
+                                                if (!board) return;
+                                                applyPick();
+                                                platform::engine().tweens().to(
+                                                    board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+                                            }});
+}
+
+void ChordProgressionsScene::applyPick() {
+    if (!pendingPick_) return;
+    const Pick pick = *pendingPick_;
+    pendingPick_.reset();
+    reset();
+    key_ = pick.key;
+    progression_ = pick.progression;
+    buildChordList();
+    chord_ = 1;
+    header_.setTitle(catalogue()->getName(progression_));
+    setCounter();
+    showChord();
 }
 
 // ---------------------------------------------------------------- playing

@@ -7,6 +7,7 @@
 // brings up the tempo slider (also while playing); the info button opens the progression details.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,8 @@ private:
     void setCounter();
     void strum();
     void beat();
+    // Makes the pick that waited for the board's fade-out current.
+    void applyPick();
 
     std::shared_ptr<ukecode::FretboardView> board_;
     HoldOrSwipeGesture gesture_;
@@ -100,6 +103,11 @@ private:
     std::unique_ptr<NameBox> nameBox_;
     std::shared_ptr<PickerFooter> picker_;
 
+    struct Pick {
+        int key = 1;
+        int progression = 1;
+    };
+    std::optional<Pick> pendingPick_;
     int key_ = 1;
     int progression_ = 1;
     std::vector<ukecode::ProgressionChord> chords_;

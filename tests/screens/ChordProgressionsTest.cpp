@@ -241,6 +241,23 @@ TEST_F(ChordProgressions, APickWhilePlayingStopsAndStartsOnTheFirstChord) {
     EXPECT_EQ(screen().chordIndex(), 1);
 }
 
+TEST_F(ChordProgressions, APickMadeJustBeforeLeavingIsTheOneRemembered) {
+    ASSERT_TRUE(app.harness().tap("pickerOpen"));
+    app.advance(PickerFooter::SLIDE_MS + 50);
+    screen().picker().wheel->selectRow(1, 5);
+    screen().picker().wheel->selectRow(2, 3);
+    ASSERT_TRUE(app.harness().tap("pickerClose"));
+    app.advance(PickerFooter::SLIDE_MS + 20);  // the board is still fading out
+    app.harness().pressKey("back");
+    ASSERT_TRUE(app.waitForScene("scenes.toolsMenu"));
+    EXPECT_EQ(selection::CURRENT_PROGRESSION_KEY, 5);
+    EXPECT_EQ(selection::CURRENT_PROGRESSION_TYPE, 3);
+    ASSERT_TRUE(app.tapTo("progressions_lt", "scenes.chordProgressions"));
+    EXPECT_EQ(screen().header().getState().title, "Turnaround");
+    EXPECT_EQ(screen().chordNameBox().text(), "E major");
+    EXPECT_EQ(screen().board().alpha(), 1);
+}
+
 TEST_F(ChordProgressions, LeavingStopsAndTheSelectionIsRemembered) {
     pick(2, 3);
     ASSERT_TRUE(app.harness().tap("play"));

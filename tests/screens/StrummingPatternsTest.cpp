@@ -210,8 +210,9 @@ TEST_F(StrummingPatterns, APickWhilePlayingStopsAndTheNextPlayCountsInFromSlotOn
     EXPECT_TRUE(app.sounds().empty()) << "stopped";
 
     const double start = playSlots(8);
-    EXPECT_TRUE(heard(app, start, false).front().timeMs >= 4 * TICK_MS - 0.5)
-        << "four clicks of count-in first";
+    const std::vector<Heard> notes = heard(app, start, false);
+    ASSERT_FALSE(notes.empty());
+    EXPECT_GE(notes.front().timeMs, 4 * TICK_MS - 0.5) << "four clicks of count-in first";
     EXPECT_EQ(slotsByTick(start, 8), "D-D-D-DU");
 }
 
