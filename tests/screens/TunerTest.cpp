@@ -81,6 +81,14 @@ TEST_F(Tuner, PegsOpenStringsAndFretsSoundAndNameTheirNotes) {
     checkNotes(cases);
 }
 
+TEST_F(Tuner, TheScrolledNeckStillFindsThePlaceUnderTheFinger) {
+    tuner().board().scrollToPosition({.y = -400, .time = 0});
+    app.advance(50);
+    touchPlace(4, 12);
+    EXPECT_EQ(app.soundNames(), std::vector<std::string>{"A5"});
+    EXPECT_EQ(tuner().noteBox().text(), "A");
+}
+
 TEST_F(LeftHandedTuner, NamesAndNotesFollowTheMirroredStrings) {
     const std::vector<NoteCase> cases = {
         {"column 1 is the A string", 1, -1, "A4", "A"},
