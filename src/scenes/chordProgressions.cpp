@@ -326,7 +326,6 @@ void ChordProgressionsScene::applyPick() {
 void ChordProgressionsScene::play() {
     tempo_->start();
     firstBeat_ = true;
-    strumming_ = false;
     buttons_.play->setHidden(true);
     buttons_.pause->setHidden(false);
 }
@@ -348,7 +347,6 @@ void ChordProgressionsScene::beat() {
     if (firstBeat_) {
         // Playing always starts on the chord on show.
         firstBeat_ = false;
-        strumming_ = true;
         showChord();
         return;
     }

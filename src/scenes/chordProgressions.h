@@ -117,7 +117,6 @@ private:
     int strums_ = START_STRUMS;
     bool strumSound_ = true;
     bool firstBeat_ = false;
-    bool strumming_ = false;
     DisplayOptions options_;
 };
 
