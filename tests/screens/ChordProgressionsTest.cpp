@@ -169,6 +169,33 @@ TEST_F(ChordProgressions, StrumsPerChordCycleAndAChangeWaitsForTheNextChord) {
     EXPECT_EQ(chordsByTick(start, 6), (std::vector<int>{1, 2, 2, 3, 3, 1}));
 }
 
+TEST_F(ChordProgressions, TheTogglesSilenceStrumsOrClicksAndResetStopsOnTheFirstChord) {
+    ASSERT_TRUE(app.harness().tap("soundToggle"));
+    EXPECT_FALSE(screen().strumSoundOn());
+    double start = app.harness().now();
+    ASSERT_TRUE(app.harness().tap("play"));
+    app.advance(4 * TICK_MS + 1);
+    EXPECT_GT(screen().board().pluckedString(1)->alpha(), 0) << "the strings still move";
+    app.advance(4 * TICK_MS);
+    EXPECT_TRUE(heard(app, start, false).empty()) << "silent strums";
+    EXPECT_EQ(heard(app, start, true).size(), 9u) << "the clicks go on";
+    EXPECT_EQ(screen().chordIndex(), 2);
+
+    ASSERT_TRUE(app.harness().tap("soundToggle"));
+    ASSERT_TRUE(app.harness().tap("clickToggle"));
+    app.clearSounds();
+    start = app.harness().now();
+    app.advance(2 * TICK_MS + 100);
+    EXPECT_TRUE(heard(app, start, true).empty()) << "no clicks";
+    EXPECT_EQ(heard(app, start, false).size(), 8u) << "two strums";
+
+    ASSERT_TRUE(app.harness().tap("reset"));
+    EXPECT_FALSE(screen().tempoWidget().active);
+    EXPECT_TRUE(shown("play"));
+    EXPECT_EQ(screen().chordIndex(), 1);
+    EXPECT_EQ(screen().header().getState().subtitle, "1 / 3");
+}
+
 TEST_F(ChordProgressions, SwipesStepWithWrapAroundOnlyWhileStopped) {
     struct Step {
         double dx;
