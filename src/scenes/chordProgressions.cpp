@@ -25,7 +25,6 @@ namespace {
 constexpr double PLAY_ROW_LIFT = 36;     // design units from the footer's top to the play row
 constexpr double ROW_GAP = 52;           // design units between the rows of the left column
 constexpr double UNDER_HEADER_GAP = 62;  // design units from a header button to the one under it
-constexpr double TEMPO_LIFT = 70;        // design units from the play row up to the metronome's centre
 constexpr double KEY_COLUMN = 0.28;      // of the width: the picker's key column, leaving room for the names
 
 std::string counterText(int chord, int count) {
@@ -163,8 +162,9 @@ void ChordProgressionsScene::buildTempo() {
     auto click = MISC_SAMPLES.find("progressionBeat");
     tempo_ = std::make_unique<TempoWidget>(TempoWidgetOptions{
         .parent = &view(),
+        .radius = TempoControl::badgeRadius(),
         .x = layout::CX,
-        .y = bottomRow - TEMPO_LIFT * ds,
+        .y = bottomRow - TempoControl::badgeRadius() * ds,
         .bpm = bpm,
         .beats = strums_,
         .delay = COUNT_IN,

@@ -21,7 +21,6 @@ namespace {
 
 constexpr double PLAY_ROW_LIFT = 36;  // design units from the footer's top to the play row
 constexpr double ROW_GAP = 52;        // design units between the rows of the left column
-constexpr double TEMPO_LIFT = 70;     // design units from the play row up to the metronome's centre
 constexpr double TITLE_WIDTH = 0.58;  // of the width: the label fits between the header's buttons
 
 }  // namespace
@@ -116,8 +115,9 @@ void StrummingPatternsScene::buildTempo() {
     auto click = MISC_SAMPLES.find("progressionBeat");
     tempo_ = std::make_unique<TempoWidget>(TempoWidgetOptions{
         .parent = &view(),
+        .radius = TempoControl::badgeRadius(),
         .x = layout::CX,
-        .y = bottomRow - TEMPO_LIFT * ds,
+        .y = bottomRow - TempoControl::badgeRadius() * ds,
         .bpm = START_BPM,
         .delay = COUNT_IN,
         .beatCallback = [this] { patternStart(); },

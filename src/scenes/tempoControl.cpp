@@ -25,6 +25,10 @@ std::string TempoControl::boxText(int bpm) {
     return std::to_string(bpm) + " bpm";
 }
 
+double TempoControl::badgeRadius() {
+    return layout::H < SHORT_SCREEN * layout::W ? SHORT_BADGE_RADIUS : BADGE_RADIUS;
+}
+
 void TempoControl::sliderShown() {
     box_->fadeTo(1, BOX_FADE_MS);
 }

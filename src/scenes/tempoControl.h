@@ -18,6 +18,9 @@ public:
     static constexpr int STEP_BPM = 5;
     static constexpr double BOX_FADE_MS = 250;
     static constexpr double BOX_GAP = 26;  // design units from the header image's bottom to the box's centre
+    static constexpr double BADGE_RADIUS = 70;        // design units
+    static constexpr double SHORT_BADGE_RADIUS = 52;  // design units
+    static constexpr double SHORT_SCREEN = 1.7;       // height / width below which a screen is short
 
     // The box goes into parent, just under the header.
     TempoControl(platform::Group& parent, int bpm);
@@ -32,6 +35,9 @@ public:
 
     const NameBox& box() const { return *box_; }
     static std::string boxText(int bpm);
+    // The metronome badge's radius in design units: smaller on a short screen (an old phone, a
+    // tablet), where the full size would hide most of the board.
+    static double badgeRadius();
 
 private:
     int bpm_;
