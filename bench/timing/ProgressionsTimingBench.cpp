@@ -1,15 +1,18 @@
 // The chord progressions screen keeping time: the whole app plays the first progression at 180 bpm
 // with four strums per chord for 60 seconds while every sound it starts is recorded. Each click and
 // each strummed note is set against its ideal time: the first click plus whole tick intervals
-// (333.33 ms), plus 16 ms per string within a strum. Reported: the largest distance of any click and
-// any note from that grid, the mean distance, the drift (the last click's error less the first's), how many
-// sounds missed the grid by more than one frame (16.7 ms), and the counts.
+// (333.33 ms), plus 16 ms per string within a strum. Reported: the largest distance of any click
+// and any note from that grid, the mean distance, the drift (the last click's error less the
+// first's), how many sounds missed the grid by more than one frame (16.7 ms), and the counts.
 //
 // RealClock runs the app's own window loop on the real clock (SDL's dummy video and audio drivers
 // unless set otherwise), so the figures include the loop's wake-up latency and the drawing of every
-// frame; it takes a little over a minute. VirtualClock runs the same minute headless on the virtual
-// clock, where timers fire at their due times: it shows the screen adds no error of its own, and its
-// time is the CPU cost of a minute of playing (ticks, chord changes, strums, tweens, no drawing).
+// frame; it takes a little over a minute. It also reports the longest time between two frame
+// passes: a frame that is slow to draw holds up every timer due while it draws.
+//
+// VirtualClock runs the same minute headless on the virtual clock, where timers fire at their due
+// times: it shows that the screen adds no error of its own, and its time is the CPU cost of a
+// minute of playing (ticks, chord changes, strums, tweens; no drawing).
 
 #include <benchmark/benchmark.h>
 
@@ -119,6 +122,9 @@ void RealClock(benchmark::State& state) {
         std::vector<Sound> sounds;
         double playedAt = -1;
         bool openedScreen = false;
+        // The longest time between two frame passes while playing: a frame that took long to draw
+        // holds up every timer due meanwhile.
+        double lastFrame = -1, longestGap = 0;
         const std::string dataArg = data.string();
         const char* argv[] = {"strumora", "--data-dir", dataArg.c_str(), nullptr};
         const int status = platform::appMain(3, argv, [&](platform::Engine& engine) {
@@ -132,6 +138,8 @@ void RealClock(benchmark::State& state) {
                 });
             }
             engine.addFrameListener([&](double now) {
+                if (playedAt >= 0 && lastFrame >= 0) longestGap = std::max(longestGap, now - lastFrame);
+                lastFrame = now;
                 platform::SceneManager& scenes = engine.scenes();
                 if (scenes.isTransitioning()) return;
                 if (!openedScreen && scenes.currentSceneName() == "scenes.title") {
@@ -152,6 +160,7 @@ void RealClock(benchmark::State& state) {
             return;
         }
         report(state, measure(sounds));
+        state.counters["longest_frame_gap_ms"] = longestGap;
     }
 }
 BENCHMARK(RealClock)->Iterations(1)->Unit(benchmark::kSecond);
