@@ -79,14 +79,23 @@ void TunerScene::create(const platform::SceneEvent&) {
 }
 
 void TunerScene::show(const platform::SceneEvent& event) {
-    if (event.phase != platform::ScenePhase::Did) return;
+    if (event.phase == platform::ScenePhase::Will) {
+        // Strings are tuned open: the capo the chord screens use comes off while the tuner shows
+        // and goes back on when it is left.
+        savedCapo_ = MY_UKE->getCapo();
+        if (savedCapo_ != 0) (void)MY_UKE->setCapo(0);
+        return;
+    }
     ANALYTIC("tuner");
     const auto* params = event.paramsAs<NavigationParams>();
     if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(help_, SHOW_FIRST_RUN_HELP);
 }
 
 void TunerScene::hide(const platform::SceneEvent& event) {
-    if (event.phase == platform::ScenePhase::Will) cancelRepeat();
+    if (event.phase != platform::ScenePhase::Will) return;
+    cancelRepeat();
+    if (savedCapo_ != 0) (void)MY_UKE->setCapo(savedCapo_);
+    savedCapo_ = 0;
 }
 
 // ---------------------------------------------------------------- touches

@@ -46,6 +46,7 @@ private:
     std::shared_ptr<wtf_02::ImageButton> repeatButton_;
     std::unique_ptr<NameBox> noteBox_;
     bool repeat_ = false;
+    int savedCapo_ = 0;  // the capo taken off while the tuner shows
     platform::TimerHandle repeatTimer_;
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "TimingScreens.h"
+#include "modules/appGlobals.h"
 #include "scenes/tuner.h"
+#include "ukecode/Uke.h"
 
 using namespace timing_test;
 
@@ -87,6 +89,23 @@ TEST_F(Tuner, TheScrolledNeckStillFindsThePlaceUnderTheFinger) {
     touchPlace(4, 12);
     EXPECT_EQ(app.soundNames(), std::vector<std::string>{"A5"});
     EXPECT_EQ(tuner().noteBox().text(), "A");
+}
+
+TEST(TunerCapo, TheTunerPlaysTheOpenStringsWithoutTheCapoAndPutsItBack) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(MY_UKE->setCapo(2));
+    ASSERT_TRUE(app.openTool("tuner_lt", "scenes.tuner"));
+    auto& tuner = sceneOf<TunerScene>(app, "scenes.tuner");
+    app.clearSounds();
+    const auto& peg = tuner.board().tunerMarker(1);
+    const platform::Point p = onScreen(tuner.board(), peg->x(), peg->y());
+    app.harness().touch(platform::TouchPhase::Began, p.x, p.y);
+    app.harness().touch(platform::TouchPhase::Ended, p.x, p.y);
+    EXPECT_EQ(app.soundNames(), std::vector<std::string>{"G4"}) << "not A4, the string stopped at the capo";
+    EXPECT_EQ(tuner.noteBox().text(), "G");
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    EXPECT_EQ(MY_UKE->getCapo(), 2) << "the chord screens get their capo back";
 }
 
 TEST_F(LeftHandedTuner, NamesAndNotesFollowTheMirroredStrings) {
