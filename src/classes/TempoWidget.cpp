@@ -74,14 +74,16 @@ TempoWidget::TempoWidget(TempoWidgetOptions options)
 
     const std::string font = options.font.empty() ? titleFont() : options.font;
     const double radius = options.radius * scale;
+    // The digits keep their proportion to the badge, so a smaller badge keeps them inside its rim.
+    const double digits = scale * options.radius / DEFAULT_RADIUS;
     widget = std::make_shared<platform::Group>();
     widget->setId("tempoWidget");
     background = widget->make<platform::Group>();
     foreground = widget->make<platform::Group>();
     backgroundLabel_ = makeBadge(*background, radius, RIM_WIDTH * scale, BACKGROUND_FILL, BACKGROUND_RIM,
-                                 BACKGROUND_DIGITS, font, BACKGROUND_FONT_SIZE * scale, bpm);
+                                 BACKGROUND_DIGITS, font, BACKGROUND_FONT_SIZE * digits, bpm);
     foregroundLabel_ = makeBadge(*foreground, radius, RIM_WIDTH * scale, FOREGROUND_FILL, FOREGROUND_RIM,
-                                 FOREGROUND_DIGITS, font, FOREGROUND_FONT_SIZE * scale, bpm);
+                                 FOREGROUND_DIGITS, font, FOREGROUND_FONT_SIZE * digits, bpm);
     widget->setPosition(options.x.value_or(area.width / 2), options.y.value_or(area.height / 2));
     foreground->setAlpha(0);
     widget->setAlpha(0);

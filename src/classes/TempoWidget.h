@@ -64,7 +64,8 @@ class TempoWidget {
 public:
     static constexpr double FLASH_DELAY_MS = 16;
     static constexpr double FLASH_MS = 256;
-    static constexpr double BACKGROUND_FONT_SIZE = 78;  // design units
+    static constexpr double DEFAULT_RADIUS = 70;        // design units
+    static constexpr double BACKGROUND_FONT_SIZE = 78;  // design units, for a badge of the default radius
     static constexpr double FOREGROUND_FONT_SIZE = 89;
 
     explicit TempoWidget(TempoWidgetOptions options = {});

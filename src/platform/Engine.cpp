@@ -1,8 +1,10 @@
 #include "platform/Engine.h"
 
+#include <algorithm>
 #include <cassert>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
@@ -15,6 +17,11 @@ namespace platform {
 namespace {
 
 Engine* runningEngine = nullptr;
+
+// A frame is drawn at most this late to let the timers due meanwhile run on time (ms).
+constexpr double MAX_DRAW_WAIT_MS = 33;
+// Each frame the draw estimate keeps this share of the slowest recent frame.
+constexpr double DRAW_ESTIMATE_DECAY = 0.95;
 
 Device deviceFor(const std::string& name) {
     const DevicePreset* preset = name.empty() ? nullptr : findDevicePreset(name);
@@ -194,6 +201,16 @@ double Engine::nextWake() const {
     return wake;
 }
 
+void Engine::runTimersDueWhileDrawing() {
+    const double until = clock_->now() + std::min(drawEstimateMs_, MAX_DRAW_WAIT_MS);
+    for (std::optional<double> due = timers_.nextDue(); due && *due <= until && !quit_;
+         due = timers_.nextDue()) {
+        const double wait = *due - clock_->now();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(wait));
+        runTimerPass(clock_->now());
+    }
+}
+
 void Engine::runTimerPass(double now) {
     timers_.runDue(now, false);
     runPollers();
@@ -213,8 +230,12 @@ void Engine::runFramePass(double now) {
     if (isHeadless()) {
         if (options_.renderEveryFrame) renderFrame();
     } else if (displayGeneration() != drawnGeneration_ || backend_->needsRedraw()) {
+        runTimersDueWhileDrawing();
+        const double start = clock_->now();
         renderFrame();
         backend_->present();
+        // The longest recent frame, decaying, so that one slow frame is not forgotten at once.
+        drawEstimateMs_ = std::max(clock_->now() - start, drawEstimateMs_ * DRAW_ESTIMATE_DECAY);
     }
     // Frames fall on whole multiples of the interval; a real loop that fell behind skips the missed ones.
     ++frameIndex_;

@@ -143,6 +143,9 @@ public:
 private:
     void runFramePass(double now);
     void runTimerPass(double now);
+    // Window loop: runs, each at its due time, the timers due before a frame about to be drawn would
+    // be finished, so that a slow frame delays the drawing rather than the sounds.
+    void runTimersDueWhileDrawing();
     // The next frame boundary or due timer, whichever is first.
     double nextWake() const;
 
@@ -200,6 +203,7 @@ private:
     double nextFrame_ = 0;
     std::uint64_t drawnGeneration_ = 0;
     double realWaitBudgetMs_ = 0;
+    double drawEstimateMs_ = 0;  // how long a frame takes to draw and present, from the last frames
 };
 
 // The running engine; it is a programming error to call this when there is none.

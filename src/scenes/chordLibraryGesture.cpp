@@ -7,7 +7,10 @@
 #include "modules/wtf_02_basic.h"
 #include "platform/Engine.h"
 
-HoldOrSwipeGesture::HoldOrSwipeGesture(std::function<void(int step)> step) : step_(std::move(step)) {}
+HoldOrSwipeGesture::HoldOrSwipeGesture(std::function<void(int step)> step)
+    : options_{.swipe = step, .slider = step} {}
+
+HoldOrSwipeGesture::HoldOrSwipeGesture(HoldOrSwipeOptions options) : options_(std::move(options)) {}
 
 HoldOrSwipeGesture::~HoldOrSwipeGesture() {
     if (auto* engine = platform::Engine::current()) engine->timers().cancel(holdTimer_);
@@ -91,12 +94,13 @@ void HoldOrSwipeGesture::finished(const platform::TouchEvent& event) {
     platform::engine().timers().cancel(holdTimer_);
     holdTimer_ = {};
     possibleHold_ = false;
-    const double dy = event.y - pressY_;
-    // A finger moving down the screen pulls the previous variation into view.
-    if (dy > SWIPE_DISTANCE) {
-        step_(-1);
-    } else if (dy < -SWIPE_DISTANCE) {
-        step_(+1);
+    if (!options_.swipe || (options_.swipesAllowed && !options_.swipesAllowed())) return;
+    const double travel = options_.horizontal ? event.x - pressX_ : event.y - pressY_;
+    // A finger moving down (or right) pulls the previous item into view.
+    if (travel > SWIPE_DISTANCE) {
+        options_.swipe(-1);
+    } else if (travel < -SWIPE_DISTANCE) {
+        options_.swipe(+1);
     }
 }
 
@@ -104,7 +108,7 @@ void HoldOrSwipeGesture::holdTimerFired() {
     holdTimer_ = {};
     if (!possibleHold_ || view_ == nullptr) return;
     slider_ = wtf_02::popupSlider({.type = "popupSlider",
-                                   .id = "variationSlider",
+                                   .id = options_.sliderId,
                                    .x = pressX_,
                                    .y = pressY_,
                                    .parent = view_,
@@ -116,9 +120,11 @@ void HoldOrSwipeGesture::holdTimerFired() {
                                    .scaler = SLIDER_SCALER,
                                    .fade = SLIDER_FADE_MS},
                                   [this](double, int value) {
-                                      if (value > 0) step_(+1);
-                                      if (value < 0) step_(-1);
+                                      if (!options_.slider) return;
+                                      if (value > 0) options_.slider(+1);
+                                      if (value < 0) options_.slider(-1);
                                   });
+    if (options_.sliderShown) options_.sliderShown();
 }
 
 void HoldOrSwipeGesture::releaseSlider() {
@@ -126,4 +132,5 @@ void HoldOrSwipeGesture::releaseSlider() {
     slider_->setCallback({});
     slider_->destroy();
     slider_.reset();
+    if (options_.sliderReleased) options_.sliderReleased();
 }

@@ -7,11 +7,23 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "modules/wtf_02_popupSlider.h"
 #include "modules/wtf_02_widget.h"
 #include "platform/Events.h"
 #include "platform/Timers.h"
+
+// What a screen makes of the gesture. Steps are +1 (next) or -1 (previous).
+struct HoldOrSwipeOptions {
+    std::function<void(int step)> swipe;   // empty: swipes do nothing
+    std::function<void(int step)> slider;  // each slider report with a value other than 0
+    bool horizontal = false;               // swipes measured along x (a finger moving right gives -1)
+    std::function<bool()> swipesAllowed;   // asked at release; empty: always
+    std::function<void()> sliderShown;
+    std::function<void()> sliderReleased;
+    std::string sliderId = "variationSlider";
+};
 
 class HoldOrSwipeGesture {
 public:
@@ -25,6 +37,7 @@ public:
 
     // step is called with +1 (the next variation) or -1 (the previous one).
     explicit HoldOrSwipeGesture(std::function<void(int step)> step);
+    explicit HoldOrSwipeGesture(HoldOrSwipeOptions options);
     ~HoldOrSwipeGesture();
     HoldOrSwipeGesture(const HoldOrSwipeGesture&) = delete;
     HoldOrSwipeGesture& operator=(const HoldOrSwipeGesture&) = delete;
@@ -45,7 +58,7 @@ private:
     void holdTimerFired();
     void releaseSlider();
 
-    std::function<void(int)> step_;
+    HoldOrSwipeOptions options_;
     platform::Group* view_ = nullptr;
     std::shared_ptr<wtf_02::RectWidget> surface_;
     std::shared_ptr<wtf_02::PopupSlider> slider_;

@@ -14,9 +14,6 @@ struct Placeholder {
 
 // Screens reached from the menus that are still to be built.
 constexpr Placeholder PLACEHOLDERS[] = {
-    {"chordProgressions", "Progressions", "toolsMenu"},
-    {"strummingPatterns", "Strumming", "toolsMenu"},
-    {"tuner", "Tuner", "toolsMenu"},
     {"twitterFeed", "News", "title"},
     {"options", "Options", "title"},
     {"about", "About", "title"},
@@ -41,4 +38,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.lessonMenu", makeLessonMenuScene);
     scenes.registerScene("scenes.videoFeed", makeVideoFeedScene);
     scenes.registerScene("scenes.videoViewerOverlay", makeVideoViewerOverlayScene);
+    scenes.registerScene("scenes.tuner", makeTunerScene);
+    scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
+    scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
 }

@@ -22,6 +22,9 @@ std::unique_ptr<platform::Scene> makeVideoMenuScene();
 std::unique_ptr<platform::Scene> makeLessonMenuScene();
 std::unique_ptr<platform::Scene> makeVideoFeedScene();
 std::unique_ptr<platform::Scene> makeVideoViewerOverlayScene();
+std::unique_ptr<platform::Scene> makeTunerScene();
+std::unique_ptr<platform::Scene> makeChordProgressionsScene();
+std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.

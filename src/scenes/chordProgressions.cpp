@@ -1,0 +1,386 @@
+#include "scenes/chordProgressions.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "classes/ChordProgressionLibrary.h"
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
+#include "scenes/chordProgressionsDetails.h"
+#include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
+#include "ukecode/PixeloUke.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/globals_pickerFooter.h"
+
+namespace {
+
+constexpr double PLAY_ROW_LIFT = 36;     // design units from the footer's top to the play row
+constexpr double ROW_GAP = 52;           // design units between the rows of the left column
+constexpr double UNDER_HEADER_GAP = 62;  // design units from a header button to the one under it
+constexpr double KEY_COLUMN = 0.28;      // of the width: the picker's key column, leaving room for the names
+
+std::string counterText(int chord, int count) {
+    return std::to_string(chord) + " / " + std::to_string(count);
+}
+
+const ChordProgressionLibrary* catalogue() {
+    return CHORD_PROGRESSIONS && CHORD_PROGRESSIONS->size() > 0 ? CHORD_PROGRESSIONS.get() : nullptr;
+}
+
+}  // namespace
+
+ChordProgressionsScene::ChordProgressionsScene()
+    : gesture_(HoldOrSwipeOptions{.swipe = [this](int step) { goToChord(chord_ + step); },
+                                  .slider = [this](int step) { tempoControl_->step(step); },
+                                  .horizontal = true,
+                                  .swipesAllowed = [this] { return !tempo_->active; },
+                                  .sliderShown = [this] { tempoControl_->sliderShown(); },
+                                  .sliderReleased = [this] { tempoControl_->sliderReleased(); },
+                                  .sliderId = "tempoSlider"}) {}
+
+ChordProgressionsScene::~ChordProgressionsScene() = default;
+
+// ---------------------------------------------------------------- lifecycle
+
+void ChordProgressionsScene::create(const platform::SceneEvent&) {
+    returnTo = "toolsMenu";
+    key_ = selection::CURRENT_PROGRESSION_KEY;
+    progression_ = selection::CURRENT_PROGRESSION_TYPE;
+    if (const ChordProgressionLibrary* library = catalogue())
+        progression_ = std::clamp(progression_, 1, library->size());
+    readDisplayOptions();
+
+    addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+    const double ds = layout::DISPLAY_SCALE;
+    // The board of the chord library, lowered so that the open strings' row clears the header.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
+                                                           .notchAdjustment = layout::TOP,
+                                                           .disableScrolling = true,
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
+    board_->setId("fretboard");
+    view().insert(board_);
+    gesture_.build(view());
+
+    buildChordList();
+    chord_ = 1;
+    const ChordProgressionLibrary* library = catalogue();
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = library ? library->getName(progression_) : ""});
+    setCounter();
+
+    buildButtons();
+    buildTempo();
+    buildPicker();
+}
+
+void ChordProgressionsScene::show(const platform::SceneEvent& event) {
+    if (event.phase != platform::ScenePhase::Will) return;
+    ANALYTIC("chordProgressions");
+    readDisplayOptions();
+    // A picker fade still running from the last visit would draw over the chord shown now.
+    platform::engine().tweens().cancelAll(board_.get());
+    board_->setAlpha(1);
+    showChord();
+}
+
+void ChordProgressionsScene::hide(const platform::SceneEvent& event) {
+    if (event.phase == platform::ScenePhase::Will) {
+        stop();
+        gesture_.cancel();
+        // A pick still waiting for the board's fade-out is made now, so that it is the one remembered.
+        if (pendingPick_) {
+            platform::engine().tweens().cancelAll(board_.get());
+            applyPick();
+            board_->setAlpha(1);
+        }
+        return;
+    }
+    selection::CURRENT_PROGRESSION_KEY = key_;
+    selection::CURRENT_PROGRESSION_TYPE = progression_;
+}
+
+// ---------------------------------------------------------------- building
+
+void ChordProgressionsScene::buildButtons() {
+    const double ds = layout::DISPLAY_SCALE;
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
+    const double underBack = layout::HEADER_BUTTON_Y + UNDER_HEADER_GAP * ds;
+    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton",
+         .id = "info",
+         .style = "infoButton",
+         .x = BUTTONX(5, 5),
+         .y = layout::HEADER_BUTTON_Y + 10 + UNDER_HEADER_GAP * ds},
+        {.type = "imageButton", .id = "reset", .style = "resetButton", .x = BUTTONX(1, 5), .y = bottomRow},
+        {.type = "imageButton",
+         .id = "soundToggle",
+         .style = "soundToggle",
+         .x = BUTTONX(1, 5),
+         .y = bottomRow - ROW_GAP * ds},
+        {.type = "imageButton",
+         .id = "clickToggle",
+         .style = "clickToggle",
+         .x = BUTTONX(1, 5),
+         .y = bottomRow - 2 * ROW_GAP * ds},
+        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "imageButton",
+         .id = "pause",
+         .style = "pauseButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow,
+         .hidden = true},
+    };
+    for (int k = 1; k <= 4; ++k) {
+        specs.push_back({.type = "imageButton",
+                         .id = "strum" + std::to_string(k),
+                         .style = "ts" + std::to_string(k) + "4Button",
+                         .x = BUTTONX(1, 5),
+                         .y = underBack,
+                         .hidden = k != strums_});
+    }
+    wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
+    buttons_ = {header.back, header.help, button(0),
+                button(1),   button(2),   button(3),
+                button(4),   button(5),   {button(6), button(7), button(8), button(9)}};
+}
+
+void ChordProgressionsScene::buildTempo() {
+    const double ds = layout::DISPLAY_SCALE;
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
+    const int bpm = build::RELEASE_BUILD ? START_BPM : DEBUG_START_BPM;
+    auto click = MISC_SAMPLES.find("progressionBeat");
+    tempo_ = std::make_unique<TempoWidget>(TempoWidgetOptions{
+        .parent = &view(),
+        .radius = TempoControl::badgeRadius(),
+        .x = layout::CX,
+        .y = bottomRow - TempoControl::badgeRadius() * ds,
+        .bpm = bpm,
+        .beats = strums_,
+        .delay = COUNT_IN,
+        .beatCallback = [this] { beat(); },
+        .frameCallback = [this] { strum(); },
+        .audio = platform::engine().service<platform::Audio>(),
+        .click = click != MISC_SAMPLES.end() ? click->second : nullptr,
+    });
+    nameBox_ = std::make_unique<NameBox>(view(), "chordName", layout::CX, bottomRow);
+    tempoControl_ = std::make_unique<TempoControl>(view(), bpm);
+    tempoControl_->attach(tempo_.get());
+}
+
+void ChordProgressionsScene::buildPicker() {
+    std::vector<std::string> keys(MY_UKE->getDisplayNameList().begin(), MY_UKE->getDisplayNameList().end());
+    const ChordProgressionLibrary* library = catalogue();
+    picker_ = addPickerFooter(
+        view(),
+        {.columndata = {{.labels = std::move(keys), .width = KEY_COLUMN * layout::W},
+                        {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{}}},
+         .handler =
+             [this](const std::vector<platform::PickerValue>& values) {
+                 if (values.size() < 2) return;
+                 pickerClosed(values[0].index, values[1].index);
+             },
+         .openButton = "chooseChord",
+         .closeButton = "closePicker"});
+}
+
+bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec == nullptr) return true;
+    const std::string& id = spec->id;
+    if (id == "back") {
+        stop();
+        return GOTO(event);
+    }
+    if (id == "help") {
+        openScreenHelp(buttons_.help, chordProgressionsHelpPage());
+    } else if (id == "info") {
+        openDetails();
+    } else if (id.starts_with("strum")) {
+        nextStrumCount();
+    } else if (id == "soundToggle") {
+        strumSound_ = !buttons_.soundToggle->isPressed();
+    } else if (id == "clickToggle") {
+        tempo_->toggleClick();
+    } else if (id == "reset") {
+        reset();
+    } else if (id == "play") {
+        play();
+    } else if (id == "pause") {
+        stop();
+    }
+    return true;
+}
+
+void ChordProgressionsScene::openDetails() {
+    const ChordProgressionLibrary* library = catalogue();
+    if (library == nullptr) return;
+    ProgressionDetails details{.name = library->getName(progression_),
+                               .sequence = library->getSequence(progression_),
+                               .keyName = std::string(MY_UKE->getKeyFromNumber(key_)),
+                               .description = library->getDescription(progression_),
+                               .notes = library->getNotes(progression_)};
+    for (const ukecode::ProgressionChord& chord : chords_) details.chordNames.push_back(chord.name);
+    newProgressionDetailsOverlay(details);
+}
+
+// ---------------------------------------------------------------- chords
+
+void ChordProgressionsScene::readDisplayOptions() {
+    options_ = {.fingering = APP_PREFERENCES.optionChordFingering,
+                .altColour = APP_PREFERENCES.optionAltDotColour,
+                .openStrings = APP_PREFERENCES.optionChordOpenStrings,
+                .notes = APP_PREFERENCES.optionChordNotes};
+}
+
+void ChordProgressionsScene::buildChordList() {
+    const ChordProgressionLibrary* library = catalogue();
+    chords_ = library ? MY_UKE->generateChordProgression(key_, library->getSequence(progression_))
+                      : std::vector<ukecode::ProgressionChord>{};
+}
+
+void ChordProgressionsScene::setCounter() {
+    header_.setSubtitle(counterText(chords_.empty() ? 0 : chord_, chordCount()));
+}
+
+void ChordProgressionsScene::showChord() {
+    if (chords_.empty()) {
+        playable_ = false;
+        board_->clearAllDots();
+        return;
+    }
+    const ukecode::ProgressionChord& chord = chords_[static_cast<std::size_t>(chord_ - 1)];
+    playable_ = MY_UKE->setChord(chord.root, chord.type) > 0;
+    const ukecode::DisplayPattern pattern =
+        MY_UKE->getCurrentChordDisplayPattern(1, {.withFingers = options_.fingering});
+    frets_ = MY_UKE->getChordFingeringPattern().frets;
+    const double meanHeight = board_->showPattern(pattern, {.isTriples = options_.fingering,
+                                                            .altColour = options_.altColour,
+                                                            .showOpen = options_.openStrings,
+                                                            .showNotes = options_.notes});
+    const bool openRowShown =
+        options_.openStrings && std::find(frets_.begin(), frets_.end(), 0) != frets_.end();
+    board_->scrollToPosition({.y = ChordLibraryScene::centredOffset(meanHeight, openRowShown)});
+    nameBox_->setText(chord.name);
+    nameBox_->setAlpha(1);
+}
+
+void ChordProgressionsScene::goToChord(int requested) {
+    const int n = chordCount();
+    if (n == 0) return;
+    const int r = requested < 1 ? n : requested > n ? 1 : requested;
+    if (r == chord_) return;
+    chord_ = r;
+    setCounter();
+    showChord();
+}
+
+void ChordProgressionsScene::nextStrumCount() {
+    buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(true);
+    strums_ = strums_ % 4 + 1;
+    buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(false);
+    // The beat counter reloads at the next chord change, so the chord on show keeps its strums.
+    tempo_->initialBeatCount = strums_;
+}
+
+void ChordProgressionsScene::pickerClosed(int key, int progression) {
+    if (key == key_ && progression == progression_) return;
+    if (catalogue() == nullptr) return;
+    pendingPick_ = Pick{key, progression};
+    std::weak_ptr<ukecode::FretboardView> weak = board_;
+    platform::engine().tweens().to(board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak] {
+                                                auto board = weak.lock();
+                                                if (!board) return;
+                                                applyPick();
+                                                platform::engine().tweens().to(
+                                                    board, {.time = BOARD_FADE_MS, .alpha = 1.0});
+                                            }});
+}
+
+void ChordProgressionsScene::applyPick() {
+    if (!pendingPick_) return;
+    const Pick pick = *pendingPick_;
+    pendingPick_.reset();
+    reset();
+    key_ = pick.key;
+    progression_ = pick.progression;
+    buildChordList();
+    chord_ = 1;
+    header_.setTitle(catalogue()->getName(progression_));
+    setCounter();
+    showChord();
+}
+
+// ---------------------------------------------------------------- playing
+
+void ChordProgressionsScene::play() {
+    tempo_->start();
+    firstBeat_ = true;
+    buttons_.play->setHidden(true);
+    buttons_.pause->setHidden(false);
+}
+
+void ChordProgressionsScene::stop() {
+    tempo_->stop();
+    buttons_.play->setHidden(false);
+    buttons_.pause->setHidden(true);
+}
+
+void ChordProgressionsScene::reset() {
+    // A silent first tick and an immediate stop: the metronome ends in the state a stop leaves.
+    tempo_->start(true);
+    stop();
+    goToChord(1);
+}
+
+void ChordProgressionsScene::beat() {
+    if (firstBeat_) {
+        // Playing always starts on the chord on show.
+        firstBeat_ = false;
+        showChord();
+        return;
+    }
+    goToChord(chord_ == chordCount() ? 1 : chord_ + 1);
+}
+
+void ChordProgressionsScene::strum() {
+    if (!playable_) return;
+    board_->strumStrings(STRUM_DELAY_MS, STRUM_SPEED, frets_,
+                         {.showOpen = options_.openStrings, .playSound = strumSound_});
+}
+
+// ---------------------------------------------------------------- help
+
+std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
+    return toolHelpLines(
+        {.title = "Chord Progressions",
+         .paragraphs = {"Practise many of the most common chord progressions, from simple two-chord vamps "
+                        "all the way up to a 16-bar blues.",
+                        "Any progression can be practised in any key, at any tempo from 30 to 180 bpm.",
+                        "Swipe left and right to cycle through the chords generated for the progression.",
+                        "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
+                        "to change the tempo.",
+                        "The options on the main screen:"},
+         .rows = {
+             {"chords_button", "Press to choose the progession key and type to practice"},
+             {"play_button", "Press to play / pause the currently selected chord progression"},
+             {"ts44_button", "Press to change the number of strums before each chord change (1, 2, 3 or 4)"},
+             {"info_button", "Press to show extended info about the current progression"},
+             {"metronome_icon", "Press to toggle the metronome click sound"},
+             {"chord_icon", "Press to toggle the chord strum sounds"},
+             {"reset_button", "Press to jump back to the first chord in the progression"}}});
+}
+
+std::unique_ptr<platform::Scene> makeChordProgressionsScene() {
+    return std::make_unique<ChordProgressionsScene>();
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The chord progressions screen: a progression of the catalogue turned into chords in a chosen key,
+// one chord on the board at a time with its name in a box. Play starts the metronome: after four
+// count-in clicks every tick strums the chord on show, and every 1 to 4 ticks the next chord comes,
+// looping until paused. While stopped, swipes left and right step through the chords; holding
+// brings up the tempo slider (also while playing); the info button opens the progression details.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "classes/TempoWidget.h"
+#include "modules/wtf_02_imageButton.h"
+#include "platform/Scene.h"
+#include "scenes/chordLibraryGesture.h"
+#include "scenes/nameBox.h"
+#include "scenes/tempoControl.h"
+#include "ukecode/FretboardView.h"
+#include "utils/globals.h"
+
+class PickerFooter;
+
+class ChordProgressionsScene : public platform::Scene {
+public:
+    static constexpr double BOARD_FADE_MS = 250;
+    static constexpr double BOARD_TOP = -180;    // design units
+    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr int COUNT_IN = 5;           // the tempo widget's first tick with callbacks
+    static constexpr int START_STRUMS = 4;
+    static constexpr double STRUM_DELAY_MS = 16;
+    static constexpr double STRUM_SPEED = 0.5;  // of the string animation's normal duration
+    static constexpr int START_BPM = 60;
+    static constexpr int DEBUG_START_BPM = 90;
+
+    ChordProgressionsScene();
+    ~ChordProgressionsScene() override;
+
+    void create(const platform::SceneEvent& event) override;
+    void show(const platform::SceneEvent& event) override;
+    void hide(const platform::SceneEvent& event) override;
+
+    // What the controls do.
+    void play();
+    void stop();
+    // Stops and goes back to the first chord.
+    void reset();
+    // Wraps: 0 is the last chord and n + 1 the first.
+    void goToChord(int chord);
+    void nextStrumCount();
+    void pickerClosed(int key, int progression);
+    void openDetails();
+
+    int currentKey() const { return key_; }
+    int currentProgression() const { return progression_; }
+    int chordIndex() const { return chord_; }
+    int chordCount() const { return static_cast<int>(chords_.size()); }
+    const std::vector<ukecode::ProgressionChord>& chords() const { return chords_; }
+    const ukecode::FretsByColumn& currentFrets() const { return frets_; }
+    int strumsPerChord() const { return strums_; }
+    bool strumSoundOn() const { return strumSound_; }
+    const TempoWidget& tempoWidget() const { return *tempo_; }
+    const TempoControl& tempo() const { return *tempoControl_; }
+    TempoControl& tempo() { return *tempoControl_; }
+    const NameBox& chordNameBox() const { return *nameBox_; }
+    const HeaderWithSubtitle& header() const { return header_; }
+    PickerFooter& picker() const { return *picker_; }
+    ukecode::FretboardView& board() const { return *board_; }
+    const HoldOrSwipeGesture& gesture() const { return gesture_; }
+
+private:
+    struct Buttons {
+        std::shared_ptr<wtf_02::ImageButton> back, help, info, reset, soundToggle, clickToggle, play, pause;
+        std::vector<std::shared_ptr<wtf_02::ImageButton>> strum;  // strum1 ... strum4
+    };
+    struct DisplayOptions {
+        bool fingering = true;
+        bool altColour = false;
+        bool openStrings = false;
+        bool notes = false;
+    };
+
+    void buildButtons();
+    void buildPicker();
+    void buildTempo();
+    bool onButton(const platform::TouchEvent& event);
+    void readDisplayOptions();
+    void buildChordList();
+    void showChord();
+    void setCounter();
+    void strum();
+    void beat();
+    // Makes the pick that waited for the board's fade-out current.
+    void applyPick();
+
+    std::shared_ptr<ukecode::FretboardView> board_;
+    HoldOrSwipeGesture gesture_;
+    HeaderWithSubtitle header_;
+    Buttons buttons_;
+    std::unique_ptr<TempoWidget> tempo_;
+    std::unique_ptr<TempoControl> tempoControl_;
+    std::unique_ptr<NameBox> nameBox_;
+    std::shared_ptr<PickerFooter> picker_;
+
+    struct Pick {
+        int key = 1;
+        int progression = 1;
+    };
+    std::optional<Pick> pendingPick_;
+    int key_ = 1;
+    int progression_ = 1;
+    std::vector<ukecode::ProgressionChord> chords_;
+    int chord_ = 1;
+    ukecode::FretsByColumn frets_{};
+    bool playable_ = false;  // the chord on show has a fingering
+    int strums_ = START_STRUMS;
+    bool strumSound_ = true;
+    bool firstBeat_ = false;
+    DisplayOptions options_;
+};
+
+// The help page of the chord progressions screen.
+std::vector<wtf_02::LineRecord> chordProgressionsHelpPage();

@@ -1,0 +1,102 @@
+#include "scenes/strumArrows.h"
+
+#include "data/settings.h"
+#include "modules/wtf_02_basic.h"
+#include "platform/Engine.h"
+#include "utils/globals.h"
+
+StrumArrows::StrumArrows(platform::Group& parent) {
+    group_ = parent.make<platform::Group>();
+    group_->setId("strumArrows");
+    group_->setY(layout::TOP + BASE_LINE * layout::H);
+}
+
+StrumArrows::~StrumArrows() {
+    for (int s = 1; s <= STRUM_SLOTS; ++s) cancelPulse(s);
+}
+
+void StrumArrows::cancelPulse(int slot) {
+    platform::Engine* engine = platform::Engine::current();
+    for (platform::TweenHandle& handle : pulses_[static_cast<std::size_t>(slot - 1)]) {
+        if (handle && engine != nullptr) engine->tweens().cancel(handle);
+        handle = {};
+    }
+}
+
+void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
+    for (int s = 1; s <= STRUM_SLOTS; ++s) cancelPulse(s);
+    group_->removeAll();
+    slots_ = {};
+    large_ = large;
+    const double ds = layout::DISPLAY_SCALE;
+    platform::Tweens& tweens = platform::engine().tweens();
+    for (int s = 1; s <= STRUM_SLOTS; ++s) {
+        const std::string_view direction = pattern[static_cast<std::size_t>(s - 1)];
+        if (direction != "D" && direction != "U") continue;  // a rest keeps its column empty
+        const bool down = direction == "D";
+        down_[static_cast<std::size_t>(s - 1)] = down;
+        const double x = large ? BUTTONX((s - 1) % 4 + 1, 4) : BUTTONX(s, STRUM_SLOTS);
+        const double y = large ? (s > 4 ? SECOND_ROW * ds : 0) : ROW_DROP * ds;
+        const std::string style = down ? "strumDown" : "strumUp";
+        Slot& parts = slots_[static_cast<std::size_t>(s - 1)];
+        parts.shadow = wtf_02::image({.type = "image",
+                                      .id = "strumShadow" + std::to_string(s),
+                                      .style = style,
+                                      .x = x,
+                                      .y = y + SHADOW_DROP * ds,
+                                      .parent = group_.get(),
+                                      .tint = {0, 0, 0}});
+        parts.arrow = wtf_02::image({.type = "image",
+                                     .id = "strumArrow" + std::to_string(s),
+                                     .style = style,
+                                     .x = x,
+                                     .y = y,
+                                     .parent = group_.get()});
+        parts.highlight = wtf_02::image({.type = "image",
+                                         .id = "strumHighlight" + std::to_string(s),
+                                         .style = style + "HL",
+                                         .x = x,
+                                         .y = y,
+                                         .parent = group_.get(),
+                                         .alpha = 0.0});
+        for (const auto& faded : {parts.shadow, parts.arrow}) {
+            if (!faded) continue;
+            faded->setAlpha(0);
+            tweens.to(faded, {.time = FADE_IN_MS, .alpha = 1.0});
+        }
+    }
+}
+
+void StrumArrows::pulse(int s) {
+    if (s < 1 || s > STRUM_SLOTS) return;
+    const Slot& parts = slots_[static_cast<std::size_t>(s - 1)];
+    if (!parts.arrow) return;
+    cancelPulse(s);
+    const bool down = down_[static_cast<std::size_t>(s - 1)];
+    const double ds = layout::DISPLAY_SCALE;
+    const double rest = (down ? DOWN_REST : UP_REST) * ds;
+    const double peak =
+        (down ? (large_ ? DOWN_PEAK_LARGE : DOWN_PEAK) : (large_ ? UP_PEAK_LARGE : UP_PEAK)) * ds;
+    platform::Tweens& tweens = platform::engine().tweens();
+    auto& handles = pulses_[static_cast<std::size_t>(s - 1)];
+    const std::array<std::shared_ptr<platform::DisplayObject>, 3> targets = {parts.shadow, parts.arrow,
+                                                                             parts.highlight};
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        const auto& target = targets[i];
+        if (!target) continue;
+        const bool isHighlight = i == 2;
+        std::weak_ptr<platform::DisplayObject> weak = target;
+        platform::TweenHandle* handle = &handles[i];
+        platform::TweenParams swell{.time = PEAK_MS, .xScale = peak, .yScale = peak};
+        if (isHighlight) swell.alpha = 1.0;
+        swell.onComplete = [weak, handle, rest, isHighlight] {
+            auto object = weak.lock();
+            if (!object) return;
+            platform::TweenParams settle{.time = SETTLE_MS, .xScale = rest, .yScale = rest};
+            if (isHighlight) settle.alpha = 0.0;
+            settle.onComplete = [handle] { *handle = {}; };
+            *handle = platform::engine().tweens().to(object, settle);
+        };
+        *handle = tweens.to(target, swell);
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The arrows of a strumming pattern: for each slot that is not a rest a shadow, the arrow and a
+// hidden highlight, in one row of eight columns or (large) two rows of four. A pulse swells the
+// slot's arrow for a moment and lights its highlight.
+
+#include <array>
+#include <memory>
+
+#include "platform/Group.h"
+#include "platform/Tweens.h"
+#include "scenes/strumPatterns.h"
+
+class StrumArrows {
+public:
+    static constexpr double BASE_LINE = 0.275;  // of the usable height, below the top inset
+    static constexpr double ROW_DROP = 40;      // design units below the base line (one row)
+    static constexpr double SECOND_ROW = 120;   // design units below the base line (large, slots 5 to 8)
+    static constexpr double SHADOW_DROP = 4;    // design units
+    static constexpr double FADE_IN_MS = 500;
+    static constexpr double PEAK_MS = 10;
+    static constexpr double SETTLE_MS = 200;
+    // Scale factors (times the display scale).
+    static constexpr double DOWN_REST = 0.5, DOWN_PEAK = 0.85, DOWN_PEAK_LARGE = 1;
+    static constexpr double UP_REST = 0.35, UP_PEAK = 0.65, UP_PEAK_LARGE = 0.8;
+
+    explicit StrumArrows(platform::Group& parent);
+    ~StrumArrows();
+    StrumArrows(const StrumArrows&) = delete;
+    StrumArrows& operator=(const StrumArrows&) = delete;
+
+    // Removes the old pattern's images and makes the new ones, fading in.
+    void layOut(const StrumPattern& pattern, bool large);
+    // Nothing for a rest.
+    void pulse(int slot);
+
+    struct Slot {
+        std::shared_ptr<platform::DisplayObject> shadow, arrow, highlight;
+    };
+    // Slots 1 to 8; a rest's parts are null.
+    const Slot& slot(int slot) const { return slots_[static_cast<std::size_t>(slot - 1)]; }
+    const std::shared_ptr<platform::Group>& group() const { return group_; }
+
+private:
+    void cancelPulse(int slot);
+
+    std::shared_ptr<platform::Group> group_;
+    std::array<Slot, STRUM_SLOTS> slots_;
+    std::array<bool, STRUM_SLOTS> down_{};
+    bool large_ = false;
+    std::array<std::array<platform::TweenHandle, 3>, STRUM_SLOTS> pulses_{};
+};

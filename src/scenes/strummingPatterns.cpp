@@ -1,0 +1,227 @@
+#include "scenes/strummingPatterns.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/wtf_02.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "scenes/chordLibrary.h"
+#include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
+#include "ukecode/PixeloUke.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/globals_pickerFooter.h"
+
+namespace {
+
+constexpr double PLAY_ROW_LIFT = 36;  // design units from the footer's top to the play row
+constexpr double ROW_GAP = 52;        // design units between the rows of the left column
+constexpr double TITLE_WIDTH = 0.58;  // of the width: the label fits between the header's buttons
+
+}  // namespace
+
+StrummingPatternsScene::StrummingPatternsScene()
+    : gesture_(HoldOrSwipeOptions{.slider = [this](int step) { tempoControl_->step(step); },
+                                  .sliderShown = [this] { tempoControl_->sliderShown(); },
+                                  .sliderReleased = [this] { tempoControl_->sliderReleased(); },
+                                  .sliderId = "tempoSlider"}) {}
+
+StrummingPatternsScene::~StrummingPatternsScene() = default;
+
+// ---------------------------------------------------------------- lifecycle
+
+void StrummingPatternsScene::create(const platform::SceneEvent&) {
+    returnTo = "toolsMenu";
+    pattern_ = std::clamp(selection::CURRENT_STRUMMING_TYPE, 1, STRUM_PATTERN_COUNT);
+
+    addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+    const double ds = layout::DISPLAY_SCALE;
+    // The board of the chord library, lowered so that the open strings' row clears the header.
+    const double clearance = ChordLibraryScene::openRowClearance();
+    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
+                                                           .notchAdjustment = layout::TOP,
+                                                           .disableScrolling = true,
+                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
+    board_->setId("fretboard");
+    view().insert(board_);
+    gesture_.build(view());
+    // Under the header, so that a swelling arrow of the top row never covers the header's buttons.
+    arrows_ = std::make_unique<StrumArrows>(view());
+    header_ = addHeaderWithBoxAndSubtitle(
+        view(), {.text = strumPatternLabel(pattern_), .maxWidth = TITLE_WIDTH * layout::W});
+    header_.setSubtitle("");
+
+    buildButtons();
+    buildTempo();
+    buildPicker();
+}
+
+void StrummingPatternsScene::show(const platform::SceneEvent& event) {
+    if (event.phase != platform::ScenePhase::Will) return;
+    ANALYTIC("strummingPatterns");
+    openStrings_ = APP_PREFERENCES.optionChordOpenStrings;
+    largeStrum_ = APP_PREFERENCES.optionLargeStrum;
+    arrows_->layOut(strumPattern(pattern_), largeStrum_);
+}
+
+void StrummingPatternsScene::hide(const platform::SceneEvent& event) {
+    if (event.phase == platform::ScenePhase::Will) {
+        stop();
+        gesture_.cancel();
+        return;
+    }
+    selection::CURRENT_STRUMMING_TYPE = pattern_;
+}
+
+// ---------------------------------------------------------------- building
+
+void StrummingPatternsScene::buildButtons() {
+    const double ds = layout::DISPLAY_SCALE;
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
+    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton",
+         .id = "soundToggle",
+         .style = "soundToggle",
+         .x = BUTTONX(1, 5),
+         .y = bottomRow},
+        {.type = "imageButton",
+         .id = "clickToggle",
+         .style = "clickToggle",
+         .x = BUTTONX(1, 5),
+         .y = bottomRow - ROW_GAP * ds},
+        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "imageButton",
+         .id = "pause",
+         .style = "pauseButton",
+         .x = BUTTONX(5, 5),
+         .y = bottomRow,
+         .hidden = true},
+    };
+    wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
+    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3)};
+}
+
+void StrummingPatternsScene::buildTempo() {
+    const double ds = layout::DISPLAY_SCALE;
+    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
+    auto click = MISC_SAMPLES.find("progressionBeat");
+    tempo_ = std::make_unique<TempoWidget>(TempoWidgetOptions{
+        .parent = &view(),
+        .radius = TempoControl::badgeRadius(),
+        .x = layout::CX,
+        .y = bottomRow - TempoControl::badgeRadius() * ds,
+        .bpm = START_BPM,
+        .delay = COUNT_IN,
+        .beatCallback = [this] { patternStart(); },
+        .frameCallback = [this] { slotStep(); },
+        .audio = platform::engine().service<platform::Audio>(),
+        .click = click != MISC_SAMPLES.end() ? click->second : nullptr,
+    });
+    tempoControl_ = std::make_unique<TempoControl>(view(), START_BPM);
+    tempoControl_->attach(tempo_.get());
+}
+
+void StrummingPatternsScene::buildPicker() {
+    std::vector<std::string> labels;
+    for (int p = 1; p <= STRUM_PATTERN_COUNT; ++p) labels.push_back(strumPatternLabel(p));
+    picker_ = addPickerFooter(view(), {.columndata = {{.labels = std::move(labels)}},
+                                       .handler =
+                                           [this](const std::vector<platform::PickerValue>& values) {
+                                               if (!values.empty()) pickerClosed(values[0].index);
+                                           },
+                                       .openButton = "chooseStrum",
+                                       .closeButton = "closePicker"});
+}
+
+bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
+    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+    if (spec == nullptr) return true;
+    const std::string& id = spec->id;
+    if (id == "back") {
+        stop();
+        return GOTO(event);
+    }
+    if (id == "help") {
+        openScreenHelp(buttons_.help, strummingPatternsHelpPage());
+    } else if (id == "soundToggle") {
+        strumSound_ = !buttons_.soundToggle->isPressed();
+    } else if (id == "clickToggle") {
+        tempo_->toggleClick();
+    } else if (id == "play") {
+        play();
+    } else if (id == "pause") {
+        stop();
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- playing
+
+void StrummingPatternsScene::play() {
+    tempo_->start();
+    firstBeat_ = true;
+    buttons_.play->setHidden(true);
+    buttons_.pause->setHidden(false);
+}
+
+void StrummingPatternsScene::stop() {
+    tempo_->stop();
+    buttons_.play->setHidden(false);
+    buttons_.pause->setHidden(true);
+}
+
+void StrummingPatternsScene::patternStart() {
+    // Only the first beat after play: playing always begins on slot 1.
+    if (!firstBeat_) return;
+    firstBeat_ = false;
+    slot_ = 1;
+}
+
+void StrummingPatternsScene::slotStep() {
+    arrows_->pulse(slot_);
+    board_->strumStringsWithDirection(STRUM_DELAY_MS, STRUM_SPEED,
+                                      strumPattern(pattern_)[static_cast<std::size_t>(slot_ - 1)],
+                                      {.showOpen = openStrings_, .playSound = strumSound_});
+    slot_ = slot_ % STRUM_SLOTS + 1;
+}
+
+void StrummingPatternsScene::pickerClosed(int pattern) {
+    if (pattern == pattern_ || pattern < 1 || pattern > STRUM_PATTERN_COUNT) return;
+    // A silent first tick and an immediate stop: the metronome ends in the state a stop leaves.
+    tempo_->start(true);
+    stop();
+    slot_ = 1;
+    pattern_ = pattern;
+    header_.setTitle(strumPatternLabel(pattern_));
+    header_.setSubtitle("");
+    arrows_->layOut(strumPattern(pattern_), largeStrum_);
+}
+
+// ---------------------------------------------------------------- help
+
+std::vector<wtf_02::LineRecord> strummingPatternsHelpPage() {
+    return toolHelpLines(
+        {.title = "Strumming Patterns",
+         .paragraphs = {"This tool holds 32 strumming patterns that you can use with any style of music.",
+                        "Any pattern can be practised at any tempo from 30 to 180 bpm.",
+                        "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
+                        "to change the tempo.",
+                        "Turn on \"Large Strum Patterns\" on the options screen to make the arrows bigger.",
+                        "The options on the main screen:"},
+         .rows = {{"strum_button", "Press to choose the strumming pattern to practice"},
+                  {"play_button", "Press to play / pause the currently selected strum pattern"},
+                  {"metronome_icon", "Press to toggle the metronome click sound"},
+                  {"chord_icon", "Press to toggle the strum sounds"}}});
+}
+
+std::unique_ptr<platform::Scene> makeStrummingPatternsScene() {
+    return std::make_unique<StrummingPatternsScene>();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The strumming patterns screen: one of 32 patterns of eight slots drawn as arrows. Play starts the
+// metronome: after four count-in clicks every tick plays the next slot, pulsing its arrow and
+// strumming the open strings down or up, looping until paused. Holding brings up the tempo slider.
+
+#include <memory>
+#include <vector>
+
+#include "classes/TempoWidget.h"
+#include "modules/wtf_02_imageButton.h"
+#include "platform/Scene.h"
+#include "scenes/chordLibraryGesture.h"
+#include "scenes/strumArrows.h"
+#include "scenes/tempoControl.h"
+#include "ukecode/FretboardView.h"
+#include "utils/globals.h"
+
+class PickerFooter;
+
+class StrummingPatternsScene : public platform::Scene {
+public:
+    static constexpr double BOARD_TOP = -180;    // design units
+    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr int COUNT_IN = 5;           // the tempo widget's first tick with callbacks
+    static constexpr double STRUM_DELAY_MS = 16;
+    static constexpr double STRUM_SPEED = 0.5;  // of the string animation's normal duration
+    static constexpr int START_BPM = 90;
+
+    StrummingPatternsScene();
+    ~StrummingPatternsScene() override;
+
+    void create(const platform::SceneEvent& event) override;
+    void show(const platform::SceneEvent& event) override;
+    void hide(const platform::SceneEvent& event) override;
+
+    void play();
+    void stop();
+    void pickerClosed(int pattern);
+
+    int currentPattern() const { return pattern_; }
+    // The slot the next tick plays.
+    int slot() const { return slot_; }
+    bool strumSoundOn() const { return strumSound_; }
+    const TempoWidget& tempoWidget() const { return *tempo_; }
+    const TempoControl& tempo() const { return *tempoControl_; }
+    const StrumArrows& arrows() const { return *arrows_; }
+    const HeaderWithSubtitle& header() const { return header_; }
+    PickerFooter& picker() const { return *picker_; }
+    ukecode::FretboardView& board() const { return *board_; }
+
+private:
+    struct Buttons {
+        std::shared_ptr<wtf_02::ImageButton> back, help, soundToggle, clickToggle, play, pause;
+    };
+
+    void buildButtons();
+    void buildTempo();
+    void buildPicker();
+    bool onButton(const platform::TouchEvent& event);
+    void slotStep();
+    void patternStart();
+
+    std::shared_ptr<ukecode::FretboardView> board_;
+    HoldOrSwipeGesture gesture_;
+    HeaderWithSubtitle header_;
+    Buttons buttons_;
+    std::unique_ptr<TempoWidget> tempo_;
+    std::unique_ptr<StrumArrows> arrows_;
+    std::unique_ptr<TempoControl> tempoControl_;
+    std::shared_ptr<PickerFooter> picker_;
+
+    int pattern_ = 1;
+    int slot_ = 1;
+    bool strumSound_ = true;
+    bool firstBeat_ = false;
+    bool openStrings_ = false;
+    bool largeStrum_ = false;
+};
+
+// The help page of the strumming patterns screen.
+std::vector<wtf_02::LineRecord> strummingPatternsHelpPage();

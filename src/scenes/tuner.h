@@ -1,0 +1,55 @@
+#pragma once
+
+// The tuner: the head and neck of the instrument. A peg, or a string just above the nut, plays that
+// string's open note to tune against; any fret place plays and names its note. With repeat on, the
+// last note sounds again every 2 seconds until another note is touched or the screen is left.
+
+#include <memory>
+#include <optional>
+
+#include "modules/wtf_02_imageButton.h"
+#include "platform/Scene.h"
+#include "platform/Timers.h"
+#include "scenes/nameBox.h"
+#include "ukecode/FretboardView.h"
+
+class TunerScene : public platform::Scene {
+public:
+    static constexpr double REPEAT_MS = 2000;
+    static constexpr double NOTE_HOLD_MS = 500;  // the note box stays this long before it fades
+    static constexpr double NOTE_FADE_MS = 500;
+    static constexpr double NOTE_BOX_LIFT = 20;  // units from the bottom of the usable screen
+
+    TunerScene();
+    ~TunerScene() override;
+
+    void create(const platform::SceneEvent& event) override;
+    void show(const platform::SceneEvent& event) override;
+    void hide(const platform::SceneEvent& event) override;
+
+    // A note press: from a touch it names and plucks the note; with repeat on a replay is due 2 s on.
+    void notePress(const ukecode::PressedNote& note, bool fromTouch);
+    void cancelRepeat();
+
+    bool repeatOn() const { return repeat_; }
+    bool isRepeatPending() const;
+    ukecode::FretboardView& board() const { return *board_; }
+    const NameBox& noteBox() const { return *noteBox_; }
+
+private:
+    bool onButton(const platform::TouchEvent& event);
+    void onBoardTouch(const platform::TouchEvent& event, double x, double y);
+    void sound(const ukecode::PressedNote& note);
+
+    std::shared_ptr<ukecode::FretboardView> board_;
+    std::shared_ptr<wtf_02::ImageButton> help_;
+    std::shared_ptr<wtf_02::ImageButton> repeatButton_;
+    std::unique_ptr<NameBox> noteBox_;
+    bool repeat_ = false;
+    int savedCapo_ = 0;  // the capo taken off while the tuner shows
+    platform::TimerHandle repeatTimer_;
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
+};
+
+// The tuner's help page.
+std::vector<wtf_02::LineRecord> tunerHelpPage();
