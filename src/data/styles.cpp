@@ -204,6 +204,16 @@ constexpr NamedStyle STYLE_TABLE[] = {
                                    .width = 56,
                                    .height = 28,
                                    .strokeWidth = 2}},
+    {"listenButton", TextButtonStyle{.fillColor = ButtonColors{COLOR.footerBar, COLOR.footerHL},
+                                     .strokeColor = ButtonColors{PLUM_EDGE, SKY_EDGE},
+                                     .labelColor = ButtonColors{CREAM, COLOR.white},
+                                     .font = "button",
+                                     .fontSize = 13,
+                                     .shape = "roundedRect",
+                                     .cornerRadius = 10,
+                                     .width = 76,
+                                     .height = 36,
+                                     .strokeWidth = 2}},
 };
 
 constexpr bool namesAreUnique() {

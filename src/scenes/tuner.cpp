@@ -18,8 +18,14 @@
 
 namespace {
 
-constexpr double REPEAT_ROW_LIFT = 40;  // design units from the bottom of the usable screen
-constexpr double TITLE_LIFT = 8;        // design units the title stands above the swoosh's middle
+constexpr double REPEAT_ROW_LIFT = 40;      // design units from the bottom of the usable screen
+constexpr double TITLE_LIFT = 8;            // design units the title stands above the swoosh's middle
+constexpr double LISTEN_PANEL_GAP = 30;     // design units between the panel and the button row
+constexpr double LISTEN_PANEL_WIDTH = 0.8;  // of the screen's width
+// How long what the microphone hears is ignored after our own reference tone starts.
+constexpr double OWN_TONE_MS = 2500;
+constexpr double PEG_RING = 8;  // design units the highlight ring reaches past the peg
+constexpr platform::Color PEG_RING_COLOUR{0.961, 0.871, 0.357, 1};  // sun yellow
 
 double swooshHeight() {
     const data::Asset* asset = data::findAsset("blue_swoosh");
@@ -64,13 +70,36 @@ void TunerScene::create(const platform::SceneEvent&) {
                    .asset = "tuner_txt"});
 
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
-    std::vector<wtf_02::WidgetSpec> specs = {{.type = "imageButton",
-                                              .id = "repeat",
-                                              .style = "repeatButton",
-                                              .x = BUTTONX(1, 5),
-                                              .y = layout::H - REPEAT_ROW_LIFT * layout::DISPLAY_SCALE}};
+    const double buttonRow = layout::H - REPEAT_ROW_LIFT * layout::DISPLAY_SCALE;
+    std::vector<wtf_02::WidgetSpec> specs = {
+        {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = buttonRow},
+        {.type = "textButton",
+         .id = "listen",
+         .style = "listenButton",
+         .x = BUTTONX(5, 5) - 8 * layout::DISPLAY_SCALE,
+         .y = buttonRow,
+         .label = "Listen"}};
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     repeatButton_ = specs[0].reference<wtf_02::ImageButton>();
+    listenButton_ = specs[1].reference<wtf_02::TextButton>();
+
+    const double panelTop =
+        buttonRow - (LISTEN_PANEL_GAP * layout::DISPLAY_SCALE) - TunerListener::PANEL_HEIGHT;
+    listener_ = std::make_unique<TunerListener>(view(), layout::CX, panelTop, LISTEN_PANEL_WIDTH * layout::W);
+    pegHighlight_ = board_->getDisplayGroup()->make<platform::Circle>(board_->tunerMarker(1)->width() / 2 +
+                                                                      PEG_RING * layout::DISPLAY_SCALE);
+    pegHighlight_->setId("pegHighlight");
+    pegHighlight_->setFillColor({0, 0, 0, 0});
+    pegHighlight_->setStrokeColor(PEG_RING_COLOUR);
+    pegHighlight_->setStrokeWidth(3 * layout::DISPLAY_SCALE);
+    pegHighlight_->setVisible(false);
+    listener_->onStringChange = [this](std::optional<int> string) {
+        pegHighlight_->setVisible(string.has_value());
+        if (!string) return;
+        // The column of a string: the left-hand mirror is its own inverse.
+        const auto& peg = board_->tunerMarker(MY_UKE->columnToString(*string));
+        pegHighlight_->setPosition(peg->x(), peg->y());
+    };
     help_ = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch).help;
 
     noteBox_ = std::make_unique<NameBox>(view(), "noteBox", layout::CX, 0);
@@ -94,6 +123,7 @@ void TunerScene::show(const platform::SceneEvent& event) {
 void TunerScene::hide(const platform::SceneEvent& event) {
     if (event.phase != platform::ScenePhase::Will) return;
     cancelRepeat();
+    if (listener_->isListening()) toggleListening();
     if (savedCapo_ != 0) (void)MY_UKE->setCapo(savedCapo_);
     savedCapo_ = 0;
 }
@@ -109,6 +139,8 @@ bool TunerScene::onButton(const platform::TouchEvent& event) {
     }
     if (spec->id == "help") {
         openScreenHelp(help_, tunerHelpPage());
+    } else if (spec->id == "listen") {
+        if (event.phase == platform::TouchPhase::Ended) toggleListening();
     } else if (spec->id == "repeat") {
         // Only the flag: a pending replay finds it off when it fires and ends the cycle.
         repeat_ = repeatButton_->isPressed();
@@ -126,7 +158,18 @@ void TunerScene::onBoardTouch(const platform::TouchEvent& event, double x, doubl
 
 // ---------------------------------------------------------------- notes
 
+void TunerScene::toggleListening() {
+    if (listener_->isListening()) {
+        listener_->stop();
+        listenButton_->setLabel("Listen");
+        return;
+    }
+    // Without a microphone the panel stays up with its one line, and the pegs still play.
+    listenButton_->setLabel(listener_->start() ? "Stop" : "Listen");
+}
+
 void TunerScene::sound(const ukecode::PressedNote& note) {
+    if (listener_->isListening()) listener_->pauseFor(OWN_TONE_MS);
     noteBox_->setText(std::string(MY_UKE->getDisplayName(note.column, note.fret)));
     noteBox_->setAlpha(1);
     noteBox_->fadeTo(0, NOTE_FADE_MS, NOTE_HOLD_MS);
@@ -168,7 +211,10 @@ std::vector<wtf_02::LineRecord> tunerHelpPage() {
                         "Press one of the four tuning pegs, or a string just above the nut, to play a single "
                         "note to tune that string against.",
                         "Scroll the fretboard and press any fret to hear and see its note, and learn where "
-                        "every note lies on the neck."},
+                        "every note lies on the neck.",
+                        "Press Listen and pluck a string: the tuner hears it through the microphone, names "
+                        "the string nearest and shows how far off it is. The meter turns green when the "
+                        "string is in tune."},
          .rows = {{"replay_button", "Press to automatically repeat the last note played"}}});
 }
 

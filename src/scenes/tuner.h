@@ -8,9 +8,12 @@
 #include <optional>
 
 #include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
+#include "platform/Shapes.h"
 #include "platform/Timers.h"
 #include "scenes/nameBox.h"
+#include "scenes/tunerListener.h"
 #include "ukecode/FretboardView.h"
 
 class TunerScene : public platform::Scene {
@@ -32,6 +35,11 @@ public:
     void cancelRepeat();
 
     bool repeatOn() const { return repeat_; }
+    // Listening: the microphone heard and the string nearest shown; pressed again, it stops.
+    void toggleListening();
+    const TunerListener& listener() const { return *listener_; }
+    // The ring round the peg of the string the listener names (hidden while none is named).
+    const platform::Circle& pegHighlight() const { return *pegHighlight_; }
     bool isRepeatPending() const;
     ukecode::FretboardView& board() const { return *board_; }
     const NameBox& noteBox() const { return *noteBox_; }
@@ -44,6 +52,9 @@ private:
     std::shared_ptr<ukecode::FretboardView> board_;
     std::shared_ptr<wtf_02::ImageButton> help_;
     std::shared_ptr<wtf_02::ImageButton> repeatButton_;
+    std::shared_ptr<wtf_02::TextButton> listenButton_;
+    std::unique_ptr<TunerListener> listener_;
+    std::shared_ptr<platform::Circle> pegHighlight_;
     std::unique_ptr<NameBox> noteBox_;
     bool repeat_ = false;
     int savedCapo_ = 0;  // the capo taken off while the tuner shows

@@ -41,6 +41,12 @@ std::array<double, ukecode::NUM_STRINGS> openStringHz() {
     return hz;
 }
 
+// Looked up each time rather than kept: the engine owns it and may replace or end it first.
+platform::Microphone* microphone() {
+    platform::Engine* engine = platform::Engine::current();
+    return engine != nullptr ? engine->service<platform::Microphone>() : nullptr;
+}
+
 }  // namespace
 
 TunerListener::TunerListener(platform::Group& parent, double x, double y, double width) : width_(width) {
@@ -65,7 +71,8 @@ TunerListener::TunerListener(platform::Group& parent, double x, double y, double
     zone_->setPosition(0, meterY);
     zone_->setFillColor(LEAF);
     for (double tick : {-50.0, -25.0, 25.0, 50.0}) {
-        auto mark = panel_->insert(std::make_shared<platform::Rect>(2, TRACK_HEIGHT + 6));
+        auto mark =
+            ticks_.emplace_back(panel_->insert(std::make_shared<platform::Rect>(2, TRACK_HEIGHT + 6)));
         mark->setPosition(tick / METER_CENTS * meterWidth / 2, meterY);
         mark->setFillColor(TRACK);
     }
@@ -84,7 +91,11 @@ TunerListener::TunerListener(platform::Group& parent, double x, double y, double
     cents_->setAnchor(0, 0.5);
     cents_->setPosition(8, 26);
     cents_->setFillColor(CREAM);
-    message_ = panel_->insert(std::make_shared<platform::Text>("", fontOf("button"), MESSAGE_SIZE));
+    message_ = panel_->insert(
+        std::make_shared<platform::Text>(platform::TextOptions{.font = fontOf("button"),
+                                                               .fontSize = MESSAGE_SIZE,
+                                                               .width = width - 32,
+                                                               .align = platform::TextAlign::Center}));
     message_->setId("listenMessage");
     message_->setPosition(0, PANEL_HEIGHT / 2);
     message_->setFillColor(CREAM);
@@ -98,16 +109,16 @@ TunerListener::~TunerListener() {
 bool TunerListener::start() {
     if (isListening()) return true;
     platform::Engine& engine = platform::engine();
-    microphone_ = engine.service<platform::Microphone>();
+    platform::Microphone* mic = microphone();
     panel_->setVisible(true);
-    if (microphone_ == nullptr || !microphone_->open()) {
-        const std::string why = microphone_ != nullptr ? microphone_->error() : "no microphone found";
-        shown_ = {.message = "No microphone (" + why + "): touch a peg to tune by ear"};
+    if (mic == nullptr || !mic->open()) {
+        // The reason is in the log; the panel says what the player can do instead.
+        shown_ = {.message = "No microphone to listen with: touch a peg to tune by ear"};
         draw();
         return false;
     }
     detector_ = std::make_unique<ukecode::PitchDetector>(
-        ukecode::PitchDetectorOptions{.sampleRate = microphone_->sampleRate(), .windowSize = WINDOW});
+        ukecode::PitchDetectorOptions{.sampleRate = mic->sampleRate(), .windowSize = WINDOW});
     tracker_.reset();
     heard_.clear();
     consumed_ = 0;
@@ -119,11 +130,12 @@ bool TunerListener::start() {
 }
 
 void TunerListener::stop() {
+    const bool listening = frameListener_ != 0;
     if (frameListener_ != 0) {
         if (auto* engine = platform::Engine::current()) engine->removeFrameListener(frameListener_);
         frameListener_ = 0;
     }
-    if (microphone_ != nullptr) microphone_->close();
+    if (platform::Microphone* mic = microphone(); mic != nullptr && listening) mic->close();
     const bool named = shown_.string.has_value();
     shown_ = {};
     if (panel_) {
@@ -138,7 +150,9 @@ void TunerListener::pauseFor(double ms) {
 }
 
 void TunerListener::onFrame(double now) {
-    microphone_->take(heard_);
+    platform::Microphone* mic = microphone();
+    if (mic == nullptr) return;
+    mic->take(heard_);
     if (now < pausedUntil_) {
         // What is heard now is our own tone: drop it, and start the next reading afresh.
         heard_.clear();
@@ -208,4 +222,5 @@ void TunerListener::draw() {
     track_->setVisible(!message);
     zone_->setVisible(!message);
     needle_->setVisible(!message);
+    for (const auto& tick : ticks_) tick->setVisible(!message);
 }

@@ -15,7 +15,7 @@
 
 namespace platform {
 class Group;
-class Microphone;
+class Rect;
 class RoundedRect;
 class Text;
 }  // namespace platform
@@ -64,7 +64,6 @@ private:
     void rest();
     void draw();
 
-    platform::Microphone* microphone_ = nullptr;
     std::unique_ptr<ukecode::PitchDetector> detector_;
     ukecode::PitchTracker tracker_;
     std::vector<float> heard_;
@@ -77,5 +76,6 @@ private:
     double width_;
     std::shared_ptr<platform::Group> panel_;
     std::shared_ptr<platform::RoundedRect> track_, zone_, needle_;
+    std::vector<std::shared_ptr<platform::Rect>> ticks_;
     std::shared_ptr<platform::Text> name_, cents_, message_;
 };

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "TimingScreens.h"
 #include "modules/instrumentPreferences.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Stage.h"
+#include "scenes/tuner.h"
 #include "scenes/tunerListener.h"
 #include "support/TestApp.h"
 
@@ -128,6 +130,61 @@ TEST_F(TunerListening, WithoutAMicrophoneItSaysSoInOneLine) {
     EXPECT_FALSE(listener.isListening());
     EXPECT_NE(listener.shown().message.find("No microphone"), std::string::npos);
     EXPECT_EQ(listener.shown().message.find('\n'), std::string::npos);
+}
+
+// The tuner screen itself: the listen button, the peg highlight, our own tone, leaving.
+class TunerScreenListening : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.openTool("tuner_lt", "scenes.tuner"));
+    }
+    TunerScene& tuner() { return timing_test::sceneOf<TunerScene>(app, "scenes.tuner"); }
+    void hear(const std::vector<Segment>& segments) {
+        const auto file = app.harness().dataDir() / "heard.wav";
+        writeRecording(file, segments);
+        platform::Engine& engine = app.engine();
+        engine.setService(std::make_unique<platform::Microphone>(
+            [&engine] { return engine.now(); }, platform::MicrophoneSource::File, file.string()));
+    }
+    void tap(const char* id) {
+        ASSERT_TRUE(app.harness().tap(id)) << id;
+        app.advance(50);
+    }
+
+    ScreensApp app{{.preferences = {{"optionAlwaysShowHelp", false}}}};
+};
+
+TEST_F(TunerScreenListening, TheListenButtonShowsTheStringHeardAndRingsItsPeg) {
+    hear({{329.63 * std::exp2(-15.0 / 1200), 1.5}});  // E4, a little flat
+    tap("listen");
+    ASSERT_TRUE(tuner().listener().isListening());
+    app.advance(900);
+    EXPECT_EQ(tuner().listener().shown().name, "E");
+    EXPECT_NEAR(tuner().listener().shown().cents, -15, 2);
+    ASSERT_TRUE(tuner().pegHighlight().isVisible());
+    const auto& peg = tuner().board().tunerMarker(3);
+    EXPECT_EQ(tuner().pegHighlight().x(), peg->x());
+    EXPECT_EQ(tuner().pegHighlight().y(), peg->y());
+
+    // Leaving stops listening and closes the microphone.
+    tap("back");
+    ASSERT_TRUE(app.waitForScene("scenes.toolsMenu"));
+    EXPECT_FALSE(tuner().listener().isListening());
+    EXPECT_FALSE(app.engine().service<platform::Microphone>()->isOpen());
+}
+
+TEST_F(TunerScreenListening, WithoutAMicrophoneThePegsStillPlay) {
+    tap("listen");
+    EXPECT_FALSE(tuner().listener().isListening());
+    EXPECT_NE(tuner().listener().shown().message.find("No microphone"), std::string::npos);
+    app.clearSounds();
+    const auto& peg = tuner().board().tunerMarker(1);
+    const platform::Point at = timing_test::onScreen(tuner().board(), peg->x(), peg->y());
+    app.harness().touch(platform::TouchPhase::Began, at.x, at.y);
+    app.harness().touch(platform::TouchPhase::Ended, at.x, at.y);
+    app.advance(100);
+    EXPECT_EQ(app.soundNames(), (std::vector<std::string>{"G4"}));
 }
 
 }  // namespace
