@@ -92,9 +92,11 @@ void DOWNLOAD_VIDEO_LIST(const ChainRecordPtr& record) {
         finishVideoList(record, {.networkError = true, .errorText = "no web requests"});
         return;
     }
-    // A fresh number on every start, so that no cache on the way answers.
+    // A fresh number on every start, so that no cache on the way answers. Without a server there is
+    // no address at all, and the request fails at once as the other downloads do.
+    const std::string list = data::SMR_videoChannelListUrl();
     const std::string url =
-        data::SMR_videoChannelListUrl() + "?" + std::to_string(platform::randomInt(1, CACHE_BREAKER_MAX));
+        list.empty() ? std::string{} : list + "?" + std::to_string(platform::randomInt(1, CACHE_BREAKER_MAX));
     http->get(url, {},
               [record](const platform::HttpResponse& response) { finishVideoList(record, response); });
 }
