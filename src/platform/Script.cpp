@@ -1,7 +1,7 @@
 #include "platform/Script.h"
 
-#include <charconv>
 #include <cmath>
+#include <locale>
 #include <sstream>
 
 #include "platform/Engine.h"
@@ -24,10 +24,16 @@ std::vector<std::string_view> words(std::string_view line) {
     return out;
 }
 
+// A plain decimal number, whole word: no sign but '-', no hex, no inf or nan. Read by a stream in the
+// classic locale rather than std::from_chars, which has no floating-point form in every standard
+// library the app builds with (Emscripten's libc++ 13).
 std::optional<double> number(std::string_view text) {
+    if (text.empty() || text.front() == '+') return std::nullopt;
+    std::istringstream in{std::string(text)};
+    in.imbue(std::locale::classic());
     double value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+    in >> std::noskipws >> value;
+    if (in.fail() || in.peek() != std::char_traits<char>::eof() || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 
