@@ -50,6 +50,9 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     header_ = addHeaderWithBoxAndSubtitle(view(), {.text = MY_UKE->makeChordDisplayName(key, type)});
     setHeader(MY_UKE->makeChordDisplayName(key, type), "");
     buildButtons();
+    // The finder has no repeat button: the capo takes its place at the left of the play row.
+    capo_.build(view(), *board_, layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds,
+                [this](const platform::TouchEvent& event) { return onButton(event); });
 
     // The zones start on the remembered chord's first fingering.
     MY_UKE->setChord(key, type);
@@ -67,6 +70,7 @@ void ChordFinderScene::show(const platform::SceneEvent& event) {
     if (event.phase != platform::ScenePhase::Will) return;
     ANALYTIC("chordFinder");
     readDisplayOptions();
+    capo_.show();
     showShape();
 }
 
@@ -107,8 +111,17 @@ bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
         play();
     } else if (id == "pause") {
         pause();
+    } else if (id == CapoControl::BUTTON_ID) {
+        nextCapo();
     }
     return true;
+}
+
+void ChordFinderScene::nextCapo() {
+    // The zones stay on their frets, now counted from the new capo: the same shape sounds higher.
+    board_->stopCurrentChord();
+    showPlayButtons(false);
+    if (capo_.next()) showShape();
 }
 
 void ChordFinderScene::readDisplayOptions() {
@@ -150,6 +163,12 @@ void ChordFinderScene::setHeader(const std::string& title, const std::string& su
 
 void ChordFinderScene::nameShape() {
     names_ = ukecode::nameShape(*MY_UKE, shape());
+    // With a capo the title says what sounds and the shape that plays it, as the chord library does.
+    const ukecode::ChordName* best = names_.best();
+    if (best != nullptr && MY_UKE->getCapo() > 0) {
+        names_.title = MY_UKE->makeCapoChordName(MY_UKE->keyToNumber(best->root),
+                                                 MY_UKE->intervalTypeToNumber(best->type));
+    }
     setHeader(names_.title, names_.subtitle);
 }
 

@@ -3,7 +3,9 @@
 // The chord finder: four finger markers ("zones"), one on each string, dragged along the strings to
 // any fret from 0 to 12. The header names the chord the four notes form, best name first with up to
 // three other names below it; a shape that is one of the best name's fingerings shows its finger
-// numbers. Play strums the shape. The zones keep their places for the whole run.
+// numbers. Play strums the shape. The zones keep their places for the whole run. With a capo the
+// frets are counted from it, the title names what sounds ("D (C shape, capo 2)") and the board shows
+// the capo over the nut.
 
 #include <array>
 #include <memory>
@@ -14,6 +16,7 @@
 #include "modules/wtf_02_imageButton.h"
 #include "modules/wtf_02_spec.h"
 #include "platform/Scene.h"
+#include "scenes/capoControl.h"
 #include "ukecode/FretboardView.h"
 #include "ukecode/ShapeNaming.h"
 #include "utils/globals.h"
@@ -40,10 +43,13 @@ public:
 
     void play();
     void pause();
+    // Moves the capo one fret up, from 7 back to none; the zones keep their frets above it.
+    void nextCapo();
 
     ukecode::FretboardView& board() const { return *board_; }
     const HeaderWithSubtitle& header() const { return header_; }
     const ukecode::ShapeNames& names() const { return names_; }
+    const CapoControl& capo() const { return capo_; }
     // The board height of fret f's row.
     double row(int fret) const { return rows_[static_cast<std::size_t>(fret)]; }
 
@@ -76,6 +82,7 @@ private:
     std::array<int, NUM_ZONES> zoneFrets_{};
     ukecode::ShapeNames names_;
     DisplayOptions options_;
+    CapoControl capo_;
 };
 
 // The help page of the chord finder.

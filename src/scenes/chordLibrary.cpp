@@ -8,7 +8,6 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
-#include "modules/instrumentPreferences.h"
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Engine.h"
@@ -23,17 +22,6 @@ namespace {
 constexpr double PLAY_ROW_LIFT = 36;                 // design units from the footer's top to the play row
 constexpr double HISTORY_BUTTON_X = 0.1;             // of the width, from either edge
 constexpr const char* HEADER_ASSET = "blue_swoosh";  // the image of the header with subtitle
-constexpr double CAPO_BUTTON_LIFT = 62;              // design units from the play row up to the capo button
-constexpr double CAPO_OVERHANG = 24;                 // design units the capo reaches past the outer strings
-constexpr double CAPO_THICKNESS = 18;                // design units
-constexpr double CAPO_LABEL_SIZE = 11;
-constexpr platform::Color CAPO_COLOUR{0.12, 0.12, 0.14, 0.92};  // black rubber over the nut
-constexpr platform::Color CAPO_LABEL_COLOUR{1, 1, 1, 1};
-
-std::string capoButtonLabel(int capo) {
-    return capo == 0 ? "No capo" : "Capo " + std::to_string(capo);
-}
-
 std::string counterText(int variation, int count) {
     return std::to_string(variation) + " / " + std::to_string(count);
 }
@@ -79,8 +67,8 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
 
     buildButtons();
     buildPicker();
-    buildCapo();
-    showCapo();
+    capo_.build(view(), *board_, layout::FOOTER_YPOS - (PLAY_ROW_LIFT + CapoControl::BUTTON_LIFT) * ds,
+                [this](const platform::TouchEvent& event) { return onButton(event); });
 
     // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
     auto hotspot = wtf_02::rect({.type = "rect",
@@ -117,7 +105,7 @@ void ChordLibraryScene::show(const platform::SceneEvent& event) {
     variation_ = 1;
     setCounter();
     header_.setTitle(chordTitle());
-    showCapo();
+    capo_.show();
     if (cleanView_) setCleanView(true);
     centreBoard(showOnBoard(fetchPattern(variation_)), false);
 }
@@ -178,52 +166,17 @@ void ChordLibraryScene::buildPicker() {
                                        .closeButton = "closePicker"});
 }
 
-void ChordLibraryScene::buildCapo() {
-    const double ds = layout::DISPLAY_SCALE;
-    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
-    std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
-                                              .id = "capo",
-                                              .style = "capoButton",
-                                              .x = BUTTONX(1, 5),
-                                              .y = bottomRow - CAPO_BUTTON_LIFT * ds,
-                                              .label = capoButtonLabel(MY_UKE->getCapo())}};
-    wtf_02::addWidgetList(view(), specs,
-                          [this](const platform::TouchEvent& event) { return onButton(event); },
-                          {.keepReferences = true});
-    capoButton_ = specs[0].reference<wtf_02::TextButton>();
-
-    // The capo lies across the strings where the nut is: the shapes on the board are counted from it.
-    const double left = board_->columnX(1) - CAPO_OVERHANG * ds;
-    const double right = board_->columnX(ukecode::NUM_STRINGS) + CAPO_OVERHANG * ds;
-    capoMark_ = board_->getDisplayGroup()->make<platform::Group>();
-    capoMark_->setId("capoMark");
-    capoMark_->setPosition((left + right) / 2, (board_->rowY(0) + board_->rowY(1)) / 2);
-    auto bar =
-        capoMark_->make<platform::RoundedRect>(right - left, CAPO_THICKNESS * ds, CAPO_THICKNESS * ds / 3);
-    bar->setFillColor(CAPO_COLOUR);
-    capoMarkLabel_ = capoMark_->make<platform::Text>("", wtf_02::normalFont(), CAPO_LABEL_SIZE * ds);
-    capoMarkLabel_->setFillColor(CAPO_LABEL_COLOUR);
-}
-
-void ChordLibraryScene::showCapo() {
-    const int capo = MY_UKE->getCapo();
-    capoMark_->setVisible(capo > 0);
-    capoMarkLabel_->setText("CAPO " + std::to_string(capo));
-    capoButton_->setLabel(capoButtonLabel(capo));
-}
-
 std::string ChordLibraryScene::chordTitle() const {
     return MY_UKE->makeCapoChordName(key_, type_);
 }
 
 void ChordLibraryScene::nextCapo() {
-    if (!setCapo((MY_UKE->getCapo() + 1) % (ukecode::MAX_CAPO + 1))) return;
+    if (!capo_.next()) return;
     // The same chord above the new capo: its fingerings change, so the first one is shown.
     count_ = MY_UKE->setChord(key_, type_);
     variation_ = 1;
     fetchPattern(variation_);  // the fingering play sounds from now on
     setCounter();
-    showCapo();
     chordChanged();
     fadeToChord();
 }
@@ -308,7 +261,7 @@ void ChordLibraryScene::setCounter() {
 void ChordLibraryScene::drawChord() {
     centreBoard(showOnBoard(fetchPattern(variation_)), false);
     header_.setTitle(chordTitle());
-    showCapo();
+    capo_.show();
     if (cleanView_) setCleanView(true);
 }
 
@@ -452,7 +405,7 @@ void ChordLibraryScene::setCleanView(bool on) {
                                    buttons_.back, buttons_.historyBack, buttons_.historyFwd}) {
             button->setHidden(true);
         }
-        capoButton_->setHidden(true);
+        capo_.setButtonHidden(true);
         picker_->HideAll(false);
         // The counter stays in the header state, so leaving shows the variation on show.
         header_.getState().subtitleObject->setText("");
@@ -462,7 +415,7 @@ void ChordLibraryScene::setCleanView(bool on) {
     if (!cleanView_) return;
     cleanView_ = false;
     for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back}) button->setHidden(false);
-    capoButton_->setHidden(false);
+    capo_.setButtonHidden(false);
     showPlayButtons();
     buttons_.historyBack->setHidden(!savedHistoryBackShown_);
     buttons_.historyFwd->setHidden(!savedHistoryFwdShown_);

@@ -14,6 +14,7 @@
 #include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Timers.h"
+#include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
 #include "ukecode/FretboardView.h"
@@ -68,8 +69,8 @@ public:
     PickerFooter& picker() const { return *picker_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
     // The capo drawn over the nut (hidden without a capo) and the button that moves it.
-    const platform::Group& capoMark() const { return *capoMark_; }
-    const wtf_02::TextButton& capoButton() const { return *capoButton_; }
+    const platform::Group& capoMark() const { return capo_.mark(); }
+    const wtf_02::TextButton& capoButton() const { return capo_.button(); }
     // The vertical offset the board is scrolled to for a pattern whose mean height is m; with dots
     // on open strings the board may come lower, so that their row clears the header.
     static double centredOffset(double m, bool openRowShown = false);
@@ -85,9 +86,6 @@ private:
 
     void buildButtons();
     void buildPicker();
-    void buildCapo();
-    // The capo mark and the capo button's label as the instrument has them.
-    void showCapo();
     // The header title: what sounds, and the shape that plays it when a capo is on.
     std::string chordTitle() const;
     bool onButton(const platform::TouchEvent& event);
@@ -120,9 +118,7 @@ private:
     HeaderWithSubtitle header_;
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
-    std::shared_ptr<platform::Group> capoMark_;
-    std::shared_ptr<platform::Text> capoMarkLabel_;
-    std::shared_ptr<wtf_02::TextButton> capoButton_;
+    CapoControl capo_;
 
     int key_ = 1;
     int type_ = 1;

@@ -1,0 +1,67 @@
+#include "scenes/capoControl.h"
+
+#include <utility>
+#include <vector>
+
+#include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "modules/instrumentPreferences.h"
+#include "modules/wtf_02.h"
+#include "modules/wtf_02_basic.h"
+#include "ukecode/Tunings.h"
+#include "utils/globals.h"
+
+namespace {
+
+constexpr double OVERHANG = 24;   // design units the capo reaches past the outer strings
+constexpr double THICKNESS = 18;  // design units
+constexpr double LABEL_SIZE = 11;
+constexpr platform::Color COLOUR{0.12, 0.12, 0.14, 0.92};  // black rubber over the nut
+constexpr platform::Color LABEL_COLOUR{1, 1, 1, 1};
+
+}  // namespace
+
+std::string CapoControl::buttonLabel(int capo) {
+    return capo == 0 ? "No capo" : "Capo " + std::to_string(capo);
+}
+
+void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, double y,
+                        TouchHandler onTouch) {
+    const double ds = layout::DISPLAY_SCALE;
+    std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
+                                              .id = BUTTON_ID,
+                                              .style = "capoButton",
+                                              .x = BUTTONX(1, 5),
+                                              .y = y,
+                                              .label = buttonLabel(MY_UKE->getCapo())}};
+    wtf_02::addWidgetList(view, specs, std::move(onTouch), {.keepReferences = true});
+    button_ = specs[0].reference<wtf_02::TextButton>();
+
+    const double left = board.columnX(1) - OVERHANG * ds;
+    const double right = board.columnX(ukecode::NUM_STRINGS) + OVERHANG * ds;
+    mark_ = board.getDisplayGroup()->make<platform::Group>();
+    mark_->setId("capoMark");
+    mark_->setPosition((left + right) / 2, (board.rowY(0) + board.rowY(1)) / 2);
+    auto bar = mark_->make<platform::RoundedRect>(right - left, THICKNESS * ds, THICKNESS * ds / 3);
+    bar->setFillColor(COLOUR);
+    markLabel_ = mark_->make<platform::Text>("", wtf_02::normalFont(), LABEL_SIZE * ds);
+    markLabel_->setFillColor(LABEL_COLOUR);
+    show();
+}
+
+void CapoControl::show() {
+    const int capo = MY_UKE->getCapo();
+    mark_->setVisible(capo > 0);
+    markLabel_->setText("CAPO " + std::to_string(capo));
+    button_->setLabel(buttonLabel(capo));
+}
+
+bool CapoControl::next() {
+    if (!setCapo((MY_UKE->getCapo() + 1) % (ukecode::MAX_CAPO + 1))) return false;
+    show();
+    return true;
+}
+
+void CapoControl::setButtonHidden(bool hidden) {
+    button_->setHidden(hidden);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+// The capo control of the chord screens: a text button ("No capo", "Capo 2") that moves the capo one
+// fret up, round from 7 to none, and the capo drawn as a bar across the strings over the nut of a
+// board, labelled with its fret and hidden without a capo. The shapes on the board are counted from
+// the capo, so the bar stands where the nut would be.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "modules/wtf_02_widgets.h"
+#include "platform/Scene.h"
+#include "ukecode/FretboardView.h"
+
+class CapoControl {
+public:
+    using TouchHandler = std::function<bool(const platform::TouchEvent&)>;
+    static constexpr const char* BUTTON_ID = "capo";
+
+    static constexpr double BUTTON_LIFT = 62;  // design units from a play row up to a button above it
+
+    // Builds the button (id "capo") at the first place of a button row at height y, its taps going to
+    // onTouch, and the capo bar on the board; both show the instrument's capo.
+    void build(platform::Group& view, ukecode::FretboardView& board, double y, TouchHandler onTouch);
+    // Shows the instrument's capo on the button and the board.
+    void show();
+    // Moves the instrument's capo one fret up, from the highest back to none, and shows it; false
+    // when the capo could not be moved.
+    bool next();
+    void setButtonHidden(bool hidden);
+
+    const platform::Group& mark() const { return *mark_; }
+    const wtf_02::TextButton& button() const { return *button_; }
+
+    static std::string buttonLabel(int capo);
+
+private:
+    std::shared_ptr<platform::Group> mark_;
+    std::shared_ptr<platform::Text> markLabel_;
+    std::shared_ptr<wtf_02::TextButton> button_;
+};
