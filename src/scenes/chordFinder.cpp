@@ -10,16 +10,9 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
-#include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
-
-namespace {
-
-constexpr double PLAY_ROW_LIFT = 36;  // design units from the footer's top to the play row
-
-}  // namespace
 
 // ---------------------------------------------------------------- lifecycle
 
@@ -28,20 +21,13 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     readDisplayOptions();
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
 
-    const double ds = layout::DISPLAY_SCALE;
     // The zones on the open strings must come out from under the header: the board starts lower by
     // the room their row needs, and scrolls down to the twelfth fret as far as before.
-    const double clearance = ChordLibraryScene::openRowClearance();
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard(
-        {.handler = [](const platform::TouchEvent&, double, double) {},
-         .topspace = (BOARD_TOP + clearance) * ds,
-         .notchAdjustment = layout::TOP,
-         .disableScrolling = false,
-         .touchZoneHandler = [this](const platform::TouchEvent& event,
-                                    int column) { return onZoneTouch(event, column); },
-         .finalHeight = (BOARD_HEIGHT + clearance) * ds});
-    board_->setId("fretboard");
-    view().insert(board_);
+    board_ = practice_screen::addBoard(
+        view(), {.handler = [](const platform::TouchEvent&, double, double) {},
+                 .disableScrolling = false,
+                 .touchZoneHandler = [this](const platform::TouchEvent& event,
+                                            int column) { return onZoneTouch(event, column); }});
     for (int fret = 0; fret <= ukecode::fretboard_geometry::MAX_FRETS; ++fret)
         rows_[static_cast<std::size_t>(fret)] = board_->fingerDot(fret, 1)->y();
 
@@ -51,7 +37,7 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     setHeader(MY_UKE->makeChordDisplayName(key, type), "");
     buildButtons();
     // The finder has no repeat button: the capo takes its place at the left of the play row.
-    capo_.build(view(), *board_, layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds,
+    capo_.build(view(), *board_, practice_screen::playRowY(),
                 [this](const platform::TouchEvent& event) { return onButton(event); });
 
     // The zones start on the remembered chord's first fingering.
@@ -80,18 +66,9 @@ void ChordFinderScene::hide(const platform::SceneEvent&) {}
 // ---------------------------------------------------------------- building
 
 void ChordFinderScene::buildButtons() {
-    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * layout::DISPLAY_SCALE;
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = {
-        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
-        {.type = "imageButton",
-         .id = "pause",
-         .style = "pauseButton",
-         .x = BUTTONX(5, 5),
-         .y = bottomRow,
-         .hidden = true},
-    };
+    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(false);
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     buttons_ = {header.back, header.help, specs[0].reference<wtf_02::ImageButton>(),
                 specs[1].reference<wtf_02::ImageButton>()};
@@ -125,10 +102,7 @@ void ChordFinderScene::nextCapo() {
 }
 
 void ChordFinderScene::readDisplayOptions() {
-    options_ = {.fingering = APP_PREFERENCES.optionChordFingering,
-                .altColour = APP_PREFERENCES.optionAltDotColour,
-                .openStrings = APP_PREFERENCES.optionChordOpenStrings,
-                .notes = APP_PREFERENCES.optionChordNotes};
+    options_ = practice_screen::chordDisplayOptions();
 }
 
 // ---------------------------------------------------------------- the shape

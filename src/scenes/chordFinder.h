@@ -17,15 +17,16 @@
 #include "modules/wtf_02_spec.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
+#include "scenes/practiceScreen.h"
 #include "ukecode/FretboardView.h"
 #include "ukecode/ShapeNaming.h"
 #include "utils/globals.h"
 
 class ChordFinderScene : public platform::Scene {
 public:
-    static constexpr double BOARD_TOP = -180;    // design units
-    static constexpr double BOARD_HEIGHT = 780;  // design units
-    static constexpr int STRUM_ONLY = 5;         // the chord step where the strum begins
+    static constexpr double BOARD_TOP = practice_screen::BOARD_TOP;
+    static constexpr double BOARD_HEIGHT = practice_screen::BOARD_HEIGHT;
+    static constexpr int STRUM_ONLY = 5;  // the chord step where the strum begins
     static constexpr int NUM_ZONES = ukecode::fretboard_geometry::NUM_COLUMNS;
 
     void create(const platform::SceneEvent& event) override;
@@ -57,12 +58,6 @@ private:
     struct Buttons {
         std::shared_ptr<wtf_02::ImageButton> back, help, play, pause;
     };
-    struct DisplayOptions {
-        bool fingering = true;
-        bool altColour = false;
-        bool openStrings = false;
-        bool notes = false;
-    };
 
     void buildButtons();
     bool onButton(const platform::TouchEvent& event);
@@ -81,7 +76,7 @@ private:
     // The fret each zone is nearest while it is dragged.
     std::array<int, NUM_ZONES> zoneFrets_{};
     ukecode::ShapeNames names_;
-    DisplayOptions options_;
+    practice_screen::ChordDisplayOptions options_;
     CapoControl capo_;
 };
 

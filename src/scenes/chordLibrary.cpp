@@ -11,6 +11,7 @@
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Engine.h"
+#include "scenes/practiceScreen.h"
 #include "scenes/scenes.h"
 #include "ukecode/FretboardViewGeometry.h"
 #include "ukecode/PixeloUke.h"
@@ -19,15 +20,8 @@
 
 namespace {
 
-constexpr double PLAY_ROW_LIFT = 36;                 // design units from the footer's top to the play row
-constexpr double HISTORY_BUTTON_X = 0.1;             // of the width, from either edge
-constexpr const char* HEADER_ASSET = "blue_swoosh";  // the image of the header with subtitle
 std::string counterText(int variation, int count) {
     return std::to_string(variation) + " / " + std::to_string(count);
-}
-
-std::vector<std::string> asLabels(const auto& names) {
-    return std::vector<std::string>(names.begin(), names.end());
 }
 
 }  // namespace
@@ -49,14 +43,7 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
 
-    const double ds = layout::DISPLAY_SCALE;
-    const double clearance = openRowClearance();
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
-                                                           .notchAdjustment = layout::TOP,
-                                                           .disableScrolling = true,
-                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
-    board_->setId("fretboard");
-    view().insert(board_);
+    board_ = practice_screen::addBoard(view(), {.disableScrolling = true});
     gesture_.build(view());
 
     header_ = addHeaderWithBoxAndSubtitle(view(), {.text = chordTitle()});
@@ -67,7 +54,8 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
 
     buildButtons();
     buildPicker();
-    capo_.build(view(), *board_, layout::FOOTER_YPOS - (PLAY_ROW_LIFT + CapoControl::BUTTON_LIFT) * ds,
+    capo_.build(view(), *board_,
+                practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
                 [this](const platform::TouchEvent& event) { return onButton(event); });
 
     // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
@@ -123,47 +111,19 @@ void ChordLibraryScene::hide(const platform::SceneEvent& event) {
 // ---------------------------------------------------------------- building
 
 void ChordLibraryScene::buildButtons() {
-    // The play row sits just above the footer bar, which is drawn over the buttons.
-    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * layout::DISPLAY_SCALE;
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = {
-        {.type = "imageButton",
-         .id = "historyBack",
-         .style = "history_back_button",
-         .x = HISTORY_BUTTON_X * layout::W,
-         .y = layout::CY,
-         .hidden = true},
-        {.type = "imageButton",
-         .id = "historyFwd",
-         .style = "history_forward_button",
-         .x = (1 - HISTORY_BUTTON_X) * layout::W,
-         .y = layout::CY,
-         .hidden = true},
-        {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = bottomRow},
-        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
-        {.type = "imageButton",
-         .id = "pause",
-         .style = "pauseButton",
-         .x = BUTTONX(5, 5),
-         .y = bottomRow,
-         .hidden = true},
-    };
+    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
     buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4)};
 }
 
 void ChordLibraryScene::buildPicker() {
-    picker_ = addPickerFooter(view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList())},
-                                                      {.labels = asLabels(MY_UKE->getChordDisplayList())}},
-                                       .handler =
-                                           [this](const std::vector<platform::PickerValue>& values) {
-                                               if (values.size() < 2) return;
-                                               pickerClosed(values[0].index, values[1].index);
-                                           },
-                                       .openButton = "chooseChord",
-                                       .closeButton = "closePicker"});
+    picker_ = practice_screen::addTwoWheelPicker(
+        view(), {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList())},
+        {.labels = practice_screen::asLabels(MY_UKE->getChordDisplayList())}, "chooseChord",
+        [this](int key, int type) { pickerClosed(key, type); });
 }
 
 std::string ChordLibraryScene::chordTitle() const {
@@ -214,10 +174,7 @@ void ChordLibraryScene::openHelp() {
 // ---------------------------------------------------------------- drawing
 
 void ChordLibraryScene::readDisplayOptions() {
-    options_ = {.fingering = APP_PREFERENCES.optionChordFingering,
-                .altColour = APP_PREFERENCES.optionAltDotColour,
-                .openStrings = APP_PREFERENCES.optionChordOpenStrings,
-                .notes = APP_PREFERENCES.optionChordNotes};
+    options_ = practice_screen::chordDisplayOptions();
 }
 
 ukecode::DisplayPattern ChordLibraryScene::fetchPattern(int variation) const {
@@ -232,17 +189,11 @@ double ChordLibraryScene::showOnBoard(const ukecode::DisplayPattern& pattern) {
 }
 
 double ChordLibraryScene::openRowClearance() {
-    namespace geo = ukecode::fretboard_geometry;
-    const data::Asset* header = data::findAsset(HEADER_ASSET);
-    const double headerBottom = header != nullptr ? header->size.height : 0;
-    const double openRowTop = BOARD_TOP + geo::rowHeight(0) - geo::DOT_CELL_SIZE / 2;
-    return std::max(0.0, headerBottom - openRowTop);
+    return practice_screen::openRowClearance();
 }
 
 double ChordLibraryScene::centredOffset(double m, bool openRowShown) {
-    const double ds = layout::DISPLAY_SCALE;
-    const double clearance = openRowClearance() * ds;
-    return limit(layout::H / 2 - m, layout::H - BOARD_HEIGHT * ds - clearance, openRowShown ? 0 : -clearance);
+    return practice_screen::centredOffset(m, openRowShown);
 }
 
 void ChordLibraryScene::centreBoard(double meanHeight, bool animated) {

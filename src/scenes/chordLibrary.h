@@ -17,6 +17,7 @@
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
+#include "scenes/practiceScreen.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -26,8 +27,8 @@ class ChordLibraryScene : public platform::Scene {
 public:
     static constexpr double BOARD_FADE_MS = 250;
     static constexpr double REPEAT_DELAY_MS = 2000;
-    static constexpr double BOARD_TOP = -180;    // design units
-    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr double BOARD_TOP = practice_screen::BOARD_TOP;
+    static constexpr double BOARD_HEIGHT = practice_screen::BOARD_HEIGHT;
     static constexpr double HOTSPOT_SIZE = 30;   // units
     static constexpr double CLEAN_TITLE_Y = 30;  // design units below the top inset
     static constexpr int STRUM_ONLY = 5;         // the chord step where the strum begins
@@ -106,13 +107,6 @@ private:
     void playbackEnded(bool paused);
     void openHelp();
 
-    struct DisplayOptions {
-        bool fingering = true;
-        bool altColour = false;
-        bool openStrings = false;
-        bool notes = false;
-    };
-
     std::shared_ptr<ukecode::FretboardView> board_;
     HoldOrSwipeGesture gesture_;
     HeaderWithSubtitle header_;
@@ -125,7 +119,7 @@ private:
     int variation_ = 1;
     int count_ = 0;
     ChordHistory history_;
-    DisplayOptions options_;
+    practice_screen::ChordDisplayOptions options_;
     bool repeat_ = false;
     bool playing_ = false;
     platform::TimerHandle repeatTimer_;

@@ -11,7 +11,6 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
-#include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
@@ -19,13 +18,7 @@
 
 namespace {
 
-constexpr double PLAY_ROW_LIFT = 36;      // design units from the footer's top to the play row
-constexpr double HISTORY_BUTTON_X = 0.1;  // of the width, from either edge
-constexpr double KEY_COLUMN_WIDTH = 96;   // units of the picker wheel's 320
-
-std::vector<std::string> asLabels(const auto& names) {
-    return std::vector<std::string>(names.begin(), names.end());
-}
+constexpr double KEY_COLUMN_WIDTH = 96;  // units of the picker wheel's 320
 
 std::string joinedNotes(const std::vector<std::string_view>& notes) {
     std::string text;
@@ -53,16 +46,9 @@ void ScalesScene::create(const platform::SceneEvent&) {
     readDisplayOptions();
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
-    const double ds = layout::DISPLAY_SCALE;
     // Built lower by the room the open-string row needs to clear the header; a position comes
     // down into that room only when it has dots on open strings.
-    const double clearance = ChordLibraryScene::openRowClearance();
-    board_ = MY_UKE->getSoftwareDevice()->createFretboard({.topspace = (BOARD_TOP + clearance) * ds,
-                                                           .notchAdjustment = layout::TOP,
-                                                           .disableScrolling = true,
-                                                           .finalHeight = (BOARD_HEIGHT + clearance) * ds});
-    board_->setId("fretboard");
-    view().insert(board_);
+    board_ = practice_screen::addBoard(view(), {.disableScrolling = true});
     gesture_.build(view());
     gesture_.surface()->setTapListener([this](const platform::TapEvent& tap) {
         if (tap.numTaps == 2) toggleOtherNotes();
@@ -103,38 +89,14 @@ void ScalesScene::hide(const platform::SceneEvent& event) {
 // ---------------------------------------------------------------- building
 
 void ScalesScene::buildButtons() {
-    // The play row sits just above the footer bar, which is drawn over the buttons.
-    const double ds = layout::DISPLAY_SCALE;
-    const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = {
-        {.type = "imageButton",
-         .id = "historyBack",
-         .style = "history_back_button",
-         .x = HISTORY_BUTTON_X * layout::W,
-         .y = layout::CY,
-         .hidden = true},
-        {.type = "imageButton",
-         .id = "historyFwd",
-         .style = "history_forward_button",
-         .x = (1 - HISTORY_BUTTON_X) * layout::W,
-         .y = layout::CY,
-         .hidden = true},
-        {.type = "imageButton", .id = "repeat", .style = "repeatButton", .x = BUTTONX(1, 5), .y = bottomRow},
-        {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
-        {.type = "imageButton",
-         .id = "pause",
-         .style = "pauseButton",
-         .x = BUTTONX(5, 5),
-         .y = bottomRow,
-         .hidden = true},
-        {.type = "imageButton",
-         .id = "pingpong",
-         .style = "pingPongButton",
-         .x = BUTTONX(5, 5),
-         .y = bottomRow - PINGPONG_LIFT * ds},
-    };
+    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
+    specs.push_back({.type = "imageButton",
+                     .id = "pingpong",
+                     .style = "pingPongButton",
+                     .x = BUTTONX(5, 5),
+                     .y = practice_screen::playRowY() - PINGPONG_LIFT * layout::DISPLAY_SCALE});
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
     buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4), button(5)};
@@ -142,16 +104,11 @@ void ScalesScene::buildButtons() {
 
 void ScalesScene::buildPicker() {
     // The keys need little room; the scale names ("Bebop Half Diminished") take the rest.
-    picker_ = addPickerFooter(
-        view(), {.columndata = {{.labels = asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},
-                                {.labels = asLabels(MY_UKE->getScaleNames())}},
-                 .handler =
-                     [this](const std::vector<platform::PickerValue>& values) {
-                         if (values.size() < 2) return;
-                         pickerClosed(values[0].index, values[1].index);
-                     },
-                 .openButton = "chooseScale",
-                 .closeButton = "closePicker"});
+    picker_ = practice_screen::addTwoWheelPicker(
+        view(),
+        {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},
+        {.labels = practice_screen::asLabels(MY_UKE->getScaleNames())}, "chooseScale",
+        [this](int key, int scale) { pickerClosed(key, scale); });
 }
 
 bool ScalesScene::onButton(const platform::TouchEvent& event) {
@@ -223,11 +180,7 @@ std::pair<double, double> ScalesScene::fitBand() const {
 }
 
 double ScalesScene::centredOffset(const ukecode::PatternRange& range, bool openRowShown) {
-    const double ds = layout::DISPLAY_SCALE;
-    const double clearance = ChordLibraryScene::openRowClearance() * ds;
-    const double middle = (range.minYFretPos + range.maxYFretPos) / 2;
-    return limit(layout::H / 2 - middle, layout::H - BOARD_HEIGHT * ds - clearance,
-                 openRowShown ? 0 : -clearance);
+    return practice_screen::centredOffset((range.minYFretPos + range.maxYFretPos) / 2, openRowShown);
 }
 
 void ScalesScene::frame() {

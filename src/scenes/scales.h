@@ -19,6 +19,7 @@
 #include "platform/Tweens.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
+#include "scenes/practiceScreen.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -38,8 +39,8 @@ public:
     static constexpr double BOARD_FADE_MS = 250;
     static constexpr double FRAMING_MS = 250;
     static constexpr double REPEAT_DELAY_MS = 2000;
-    static constexpr double BOARD_TOP = -180;    // design units
-    static constexpr double BOARD_HEIGHT = 780;  // design units
+    static constexpr double BOARD_TOP = practice_screen::BOARD_TOP;
+    static constexpr double BOARD_HEIGHT = practice_screen::BOARD_HEIGHT;
     static constexpr double FIT_GAP = 4;         // design units between a zoomed scale and the chrome
     static constexpr double PINGPONG_LIFT = 56;  // design units from the play row up to ping-pong
 
