@@ -14,110 +14,27 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "data/settings.h"
-#include "modules/initialisation.h"
-#include "platform/Preferences.h"
-#include "platform/headless/Harness.h"
+#include "ScreenBench.h"
 #include "scenes/chordLibrary.h"
-#include "scenes/scenes.h"
-#include "utils/globals_pickerFooter.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using screen_bench::BenchApp;
+using screen_bench::Clock;
+using screen_bench::msSince;
 
-double msSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-class BenchApp {
-public:
-    explicit BenchApp(double pixelsPerUnit) {
-        resetApplication();
-        settings_globals::applyBuildVariant(settings_globals::BuildVariant::Release);
-        harness_ = std::make_unique<platform::testing::Harness>(
-            platform::testing::HarnessOptions{.scale = pixelsPerUnit});
-        if (auto* store = engine().service<platform::Preferences>()) {
-            (void)store->setBool("app", "optionAlwaysShowHelp", false);
-        }
-        registerScenes(engine().scenes());
-        startApplication(engine());
-        ok_ = waitFor("scenes.title", 20'000);
-        GOTO_SCENE("scenes.chordLibrary");
-        ok_ = ok_ && waitFor("scenes.chordLibrary", 3000);
-    }
-    ~BenchApp() {
-        harness_.reset();
-        resetApplication();
-    }
-
-    bool ok() const { return ok_; }
-    platform::Engine& engine() { return harness_->engine(); }
-    platform::testing::Harness& harness() { return *harness_; }
-    ChordLibraryScene& library() {
-        return dynamic_cast<ChordLibraryScene&>(*engine().scenes().findScene("scenes.chordLibrary"));
-    }
-
-private:
-    bool waitFor(const char* scene, double maxMs) {
-        return harness_->advanceUntil(
-            [&] {
-                return !engine().scenes().isTransitioning() && engine().scenes().currentSceneName() == scene;
-            },
-            maxMs);
-    }
-    std::unique_ptr<platform::testing::Harness> harness_;
-    bool ok_ = false;
-};
+constexpr const char* SCENE = "scenes.chordLibrary";
 
 void PickerCloseToBoardDrawn(benchmark::State& state) {
-    BenchApp app(static_cast<double>(state.range(0)));
+    BenchApp app(SCENE, static_cast<double>(state.range(0)));
     if (!app.ok()) {
         state.SkipWithError("the chord library did not come up");
         return;
     }
-    ChordLibraryScene& library = app.library();
-    PickerFooter& picker = library.picker();
-    const double frame = app.engine().frameInterval();
-    double handlerMs = 0, drawMs = 0, renderMs = 0;
-    int pick = 0;
-    for (auto _ : state) {
-        // Every key in turn, walking through the chord types, so that each close is a new chord.
-        const int key = 1 + pick % 12;
-        const int type = 1 + (pick / 12) % 29;
-        ++pick;
-        const std::vector<platform::PickerValue> values = {{key, ""}, {type, ""}};
-
-        auto start = Clock::now();
-        picker.options.handler(values);
-        const double handler = msSince(start);
-
-        app.harness().advance(ChordLibraryScene::BOARD_FADE_MS - frame);
-        const std::string before = library.header().getState().title;
-        start = Clock::now();
-        for (int frames = 0; library.header().getState().title == before && frames < 4; ++frames) {
-            app.engine().advanceFrame();
-        }
-        const double draw = msSince(start);
-        start = Clock::now();
-        app.engine().renderFrame();
-        const double render = msSince(start);
-
-        state.SetIterationTime((handler + draw + render) / 1000);
-        handlerMs += handler;
-        drawMs += draw;
-        renderMs += render;
-        app.harness().advance(ChordLibraryScene::BOARD_FADE_MS + 2 * frame);
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["handler_ms"] = handlerMs / n;
-    state.counters["drawFrame_ms"] = drawMs / n;
-    state.counters["pixels_ms"] = renderMs / n;
+    ChordLibraryScene& library = app.scene<ChordLibraryScene>(SCENE);
+    screen_bench::pickerCloseToBoardDrawn(
+        state, app, library.picker(), library.header(),
+        {.firstPick = 0, .secondCount = 29, .fadeMs = ChordLibraryScene::BOARD_FADE_MS});
 }
 BENCHMARK(PickerCloseToBoardDrawn)
     ->ArgName("pixelsPerUnit")
@@ -128,13 +45,13 @@ BENCHMARK(PickerCloseToBoardDrawn)
     ->Iterations(120);
 
 void Frame(benchmark::State& state) {
-    BenchApp app(static_cast<double>(state.range(0)));
+    BenchApp app(SCENE, static_cast<double>(state.range(0)));
     if (!app.ok()) {
         state.SkipWithError("the chord library did not come up");
         return;
     }
     const bool playing = state.range(1) == 1;
-    ChordLibraryScene& library = app.library();
+    ChordLibraryScene& library = app.scene<ChordLibraryScene>(SCENE);
     double passMs = 0, renderMs = 0;
     for (auto _ : state) {
         if (playing && !library.board().isPlayingAChord()) library.play();
