@@ -39,7 +39,12 @@ void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, do
 
     const double left = board.columnX(1) - OVERHANG * ds;
     const double right = board.columnX(ukecode::NUM_STRINGS) + OVERHANG * ds;
-    mark_ = board.getDisplayGroup()->make<platform::Group>();
+    // Over the strings and dots, but under the finger markers of a board that has them, so that
+    // they stay whole where a finger can take them.
+    platform::Group& layer = *board.getDisplayGroup();
+    std::size_t index = layer.numChildren();
+    if (const auto& zone = board.touchZone(1)) index = layer.indexOf(*zone).value_or(index);
+    mark_ = layer.insert(index, std::make_shared<platform::Group>());
     mark_->setId("capoMark");
     mark_->setPosition((left + right) / 2, (board.rowY(0) + board.rowY(1)) / 2);
     auto bar = mark_->make<platform::RoundedRect>(right - left, THICKNESS * ds, THICKNESS * ds / 3);
