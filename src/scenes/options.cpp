@@ -1,0 +1,164 @@
+// The options screen: the eight user options as check boxes in a scroll view, and the app's version
+// and build date at the top right. The check boxes hold the pending values while the screen is open;
+// every departure, by the back button or the back key, stores all eight and applies them at once.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/nativeControls.h"
+#include "modules/preferences.h"
+#include "modules/wtf_02.h"
+#include "platform/Scene.h"
+#include "platform/widgets/ScrollView.h"
+#include "scenes/scenes.h"
+#include "utils/globals.h"
+#include "utils/settings.h"
+
+namespace {
+
+constexpr double PAGE_TOP = 80;        // design units below the top inset: clear of the title bar's swoosh
+constexpr double ROW_SPACING = 58;     // units from one row to the next
+constexpr double FIRST_ROW_Y = 30;     // units from the top of the scroll view
+constexpr double LABEL_LEFT = 40;      // units from the left edge
+constexpr double SHADOW_OFFSET = 2;    // units right and down
+constexpr double CHECKBOX_RIGHT = 35;  // units from the right edge to the check box's right side
+constexpr double PAGE_END_SPACE = 80;  // units of scrolling below the last row
+constexpr double VERSION_SIZE = 10;
+constexpr double VERSION_RIGHT = 6;      // units from the right edge
+constexpr double VERSION_TOP = 6;        // units below the top inset
+constexpr double VERSION_LINE_GAP = 12;  // units from the first version line to the second
+
+struct OptionRow {
+    const char* label;
+    const char* key;  // also the check box's id
+    bool AppPreferences::*field;
+};
+
+// Top to bottom.
+constexpr OptionRow ROWS[] = {
+    {"Show Initial Help", "optionAlwaysShowHelp", &AppPreferences::optionAlwaysShowHelp},
+    {"Left Hand Mode", "optionLeftHandMode", &AppPreferences::optionLeftHandMode},
+    {"Show Open Notes", "optionChordOpenStrings", &AppPreferences::optionChordOpenStrings},
+    {"Show Chord Fingering", "optionChordFingering", &AppPreferences::optionChordFingering},
+    {"Show Chord Notes", "optionChordNotes", &AppPreferences::optionChordNotes},
+    {"Show Scale Notes", "optionScaleNotes", &AppPreferences::optionScaleNotes},
+    {"Alternate Dot Style", "optionAltDotColour", &AppPreferences::optionAltDotColour},
+    {"Large Strum Patterns", "optionLargeStrum", &AppPreferences::optionLargeStrum},
+};
+
+class OptionsScene : public platform::Scene {
+public:
+    void create(const platform::SceneEvent&) override {
+        returnTo = "title";
+        addBackdrop(view(), "about_back");
+        wtf_02::image({.type = "image",
+                       .id = "titleBar",
+                       .x = layout::CX,
+                       .y = layout::TOP,
+                       .parent = &view(),
+                       .asset = "options_title_bar",
+                       .anchorY = 0});
+        addVersionLines();
+
+        const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
+        platform::ScrollViewOptions options;
+        options.id = "optionsPage";
+        options.top = top;
+        options.width = layout::W;
+        options.height = layout::REAL_HEIGHT - top;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.showScrollBar = true;
+        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+
+        std::vector<wtf_02::WidgetSpec> rows;
+        for (std::size_t i = 0; i < std::size(ROWS); ++i) {
+            const OptionRow& row = ROWS[i];
+            const double y = static_cast<double>(i) * ROW_SPACING + FIRST_ROW_Y;
+            rows.push_back({.type = "text",
+                            .id = std::string(row.key) + "Shadow",
+                            .style = "optionShadow",
+                            .x = LABEL_LEFT + SHADOW_OFFSET,
+                            .y = y + SHADOW_OFFSET,
+                            .label = row.label});
+            rows.push_back({.type = "text",
+                            .id = std::string(row.key) + "Label",
+                            .style = "optionLabel",
+                            .x = LABEL_LEFT,
+                            .y = y,
+                            .label = row.label});
+            rows.push_back({.type = "imageButton",
+                            .id = row.key,
+                            .style = "optionCheckbox",
+                            .x = layout::W - CHECKBOX_RIGHT,
+                            .y = y});
+        }
+        // A check box flips itself when touched; nothing else happens until the screen is left.
+        wtf_02::addWidgetList(*page_, rows, [](const platform::TouchEvent&) { return true; },
+                              {.parentView = page_, .headerOffset = top});
+        for (const OptionRow& row : ROWS)
+            checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
+        page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
+
+        addHeaderButtons(view(), {.back = "title"},
+                         [](const platform::TouchEvent& event) { return GOTO(event); });
+    }
+
+    void show(const platform::SceneEvent& event) override {
+        if (event.phase != platform::ScenePhase::Will) return;
+        ANALYTIC("options");
+        for (std::size_t i = 0; i < std::size(ROWS); ++i) {
+            if (checkboxes_[i]) checkboxes_[i]->setPressed(APP_PREFERENCES.*ROWS[i].field);
+        }
+    }
+
+    void hide(const platform::SceneEvent& event) override {
+        if (event.phase == platform::ScenePhase::Did) {
+            setActivityIndicatorVisible(false);
+            return;
+        }
+        setActivityIndicatorVisible(true);
+        for (std::size_t i = 0; i < std::size(ROWS); ++i) {
+            if (checkboxes_[i]) APP_PREFERENCES.*ROWS[i].field = checkboxes_[i]->isPressed();
+        }
+        SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
+        STORE_APP_PREFERENCES();
+    }
+
+private:
+    void addVersionLines() {
+        const double x = layout::W - VERSION_RIGHT;
+        const double y = layout::TOP + VERSION_TOP;
+        const std::string lines[] = {
+            "v " + settings::getVersionText() + "." + std::to_string(build::BUILD_NUMBER),
+            build::BUILD_DATE,
+        };
+        const char* ids[] = {"versionLine", "buildDateLine"};
+        for (int i = 0; i < 2; ++i) {
+            wtf_02::text({.type = "text",
+                          .id = ids[i],
+                          .x = x,
+                          .y = y + i * VERSION_LINE_GAP,
+                          .parent = &view(),
+                          .anchorX = 1,
+                          .anchorY = 0,
+                          .label = lines[i],
+                          .size = VERSION_SIZE,
+                          .fill = {1, 1, 1}});
+        }
+    }
+
+    std::shared_ptr<platform::ScrollView> page_;
+    std::vector<std::shared_ptr<wtf_02::ImageButton>> checkboxes_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Scene> makeOptionsScene() {
+    return std::make_unique<OptionsScene>();
+}
