@@ -33,6 +33,7 @@ constexpr Key KEYS[] = {
     {"videoEmbedHost", &DeploymentSettings::videoEmbedHost, false},
     {"videoPrivacyEmbedHost", &DeploymentSettings::videoPrivacyEmbedHost, false},
     {"networkTestHost", &DeploymentSettings::networkTestHost, false},
+    {"signerName", &DeploymentSettings::signerName, false},
 };
 
 struct NumberKey {

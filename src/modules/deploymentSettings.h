@@ -31,6 +31,9 @@ struct DeploymentSettings {
     std::string videoEmbedHost = "https://www.youtube.com";
     std::string videoPrivacyEmbedHost = "https://www.youtube-nocookie.com";
     std::string networkTestHost;  // where the viewer's network test goes; "" = serverHost
+
+    // Who signs the about screen's page with Tamberlo.
+    std::string signerName = "The Strumora team";
 };
 
 // The settings in force for this run.

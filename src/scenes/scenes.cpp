@@ -15,7 +15,6 @@ struct Placeholder {
 // Screens reached from the menus that are still to be built.
 constexpr Placeholder PLACEHOLDERS[] = {
     {"twitterFeed", "News", "title"},
-    {"about", "About", "title"},
 };
 
 }  // namespace
@@ -41,4 +40,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
     scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
     scenes.registerScene("scenes.options", makeOptionsScene);
+    scenes.registerScene("scenes.about", makeAboutScene);
 }

@@ -26,6 +26,7 @@ std::unique_ptr<platform::Scene> makeTunerScene();
 std::unique_ptr<platform::Scene> makeChordProgressionsScene();
 std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 std::unique_ptr<platform::Scene> makeOptionsScene();
+std::unique_ptr<platform::Scene> makeAboutScene();
 
 // A stand-in for a screen that is not built yet: it says so under its title and leads back to
 // returnTo with its back button and the back key.
