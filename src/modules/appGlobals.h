@@ -13,6 +13,7 @@
 #include "data/appState.h"
 #include "modules/externalMessages.h"
 #include "modules/preferences.h"
+#include "modules/twitter.h"
 
 namespace ukecode {
 class Uke;
@@ -57,6 +58,11 @@ struct AppGlobals {
 
     // The maker's pages by link key, filled from the video list.
     std::map<std::string, std::string, std::less<>> LINKS;
+
+    // The news feed: its state (one of twitter::TWITTER_STATE_...) and its posts, newest first, as
+    // DOWNLOAD_TWITTER_FEED left them.
+    int TWITTER_STATE = twitter::TWITTER_STATE_WAITING;
+    std::vector<twitter::TwitterPost> TWITTER_FEED;
 };
 
 inline std::unique_ptr<ukecode::Uke>& MY_UKE = appPart<AppGlobals>().MY_UKE;
@@ -74,3 +80,8 @@ inline SampleTable& CHORD_SAMPLES = appPart<AppGlobals>().CHORD_SAMPLES;
 inline SampleTable& MISC_SAMPLES = appPart<AppGlobals>().MISC_SAMPLES;
 inline std::unique_ptr<VideoLibrary>& VIDEO_LIBRARY = appPart<AppGlobals>().VIDEO_LIBRARY;
 inline std::map<std::string, std::string, std::less<>>& LINKS = appPart<AppGlobals>().LINKS;
+
+namespace twitter {
+inline int& TWITTER_STATE = appPart<AppGlobals>().TWITTER_STATE;
+inline std::vector<TwitterPost>& TWITTER_FEED = appPart<AppGlobals>().TWITTER_FEED;
+}  // namespace twitter

@@ -1,29 +1,8 @@
 #include "scenes/scenes.h"
 
-#include <string>
-
 #include "platform/SceneManager.h"
 
-namespace {
-
-struct Placeholder {
-    const char* scene;
-    const char* title;
-    const char* returnTo;
-};
-
-// Screens reached from the menus that are still to be built.
-constexpr Placeholder PLACEHOLDERS[] = {
-    {"twitterFeed", "News", "title"},
-};
-
-}  // namespace
-
 void registerScenes(platform::SceneManager& scenes) {
-    for (const Placeholder& p : PLACEHOLDERS) {
-        scenes.registerScene(std::string("scenes.") + p.scene,
-                             [p] { return makePlaceholderScene(p.title, p.returnTo); });
-    }
     scenes.registerScene("scenes.title", makeTitleScene);
     scenes.registerScene("scenes.toolsMenu", makeToolsMenuScene);
     scenes.registerScene("scenes.chordLibrary", makeChordLibraryScene);
@@ -41,4 +20,5 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
     scenes.registerScene("scenes.options", makeOptionsScene);
     scenes.registerScene("scenes.about", makeAboutScene);
+    scenes.registerScene("scenes.twitterFeed", makeTwitterFeedScene);
 }

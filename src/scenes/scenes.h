@@ -3,7 +3,6 @@
 // Every screen of the app, registered with the scene manager under "scenes." and its module name.
 
 #include <memory>
-#include <string>
 
 namespace platform {
 class Scene;
@@ -27,11 +26,7 @@ std::unique_ptr<platform::Scene> makeChordProgressionsScene();
 std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 std::unique_ptr<platform::Scene> makeOptionsScene();
 std::unique_ptr<platform::Scene> makeAboutScene();
+std::unique_ptr<platform::Scene> makeTwitterFeedScene();
 
-// A stand-in for a screen that is not built yet: it says so under its title and leads back to
-// returnTo with its back button and the back key.
-std::unique_ptr<platform::Scene> makePlaceholderScene(std::string title, std::string returnTo);
-
-// Registers every screen: a placeholder for each one that does not exist yet, so that no menu entry
-// leads nowhere, then the real ones.
+// Registers every screen.
 void registerScenes(platform::SceneManager& scenes);

@@ -113,6 +113,10 @@ TEST(Menus, EveryEntryLeadsToAScreenThatLeadsBack) {
             ASSERT_TRUE(app.tapTo("tools_lt", "scenes.toolsMenu"));
         }
         ASSERT_TRUE(app.tapTo(c.label, c.scene)) << c.label;
+        // Offline, the news screen says on its first showing that it has no feed.
+        if (platform::alerts().current() != nullptr) {
+            ASSERT_TRUE(platform::alerts().answer(1));
+        }
         ASSERT_TRUE(app.tapTo("back", c.from)) << c.scene << " leads back with its button";
         ASSERT_TRUE(app.tapTo(c.label, c.scene)) << c.label;
         app.harness().pressKey("back");

@@ -26,6 +26,7 @@ public:
         std::string path;
         std::string query;
         std::map<std::string, std::string> headers;
+        std::string target;  // the path and query as sent, in their order
     };
 
     TestServer() {
@@ -68,7 +69,7 @@ private:
         Reply reply{404, "<html><body>Not Found</body></html>", 0};
         {
             std::lock_guard lock(mutex_);
-            Request r{req.path, {}, {}};
+            Request r{req.path, {}, {}, req.target};
             for (const auto& [key, value] : req.params)
                 r.query += (r.query.empty() ? "" : "&") + key + "=" + value;
             for (const auto& [key, value] : req.headers) r.headers[key] = value;
