@@ -112,9 +112,9 @@ TEST_F(About, AddressesThatAreMissingOrNotWebPagesOpenNothing) {
         EXPECT_EQ(linkLabel(app.analytics().back()), button) << "the tap is still recorded";
     }
     EXPECT_TRUE(app.opened().empty());
-    EXPECT_TRUE(app.shell().logged("No address is set for FB"));
-    EXPECT_TRUE(app.shell().logged("Refused to open address: javascript:alert(1)"));
-    EXPECT_TRUE(app.shell().logged("Refused to open address: file:///etc/passwd"));
+    EXPECT_TRUE(app.logged("No address is set for FB"));
+    EXPECT_TRUE(app.logged("Refused to open address: javascript:alert(1)"));
+    EXPECT_TRUE(app.logged("Refused to open address: file:///etc/passwd"));
 }
 
 TEST_F(About, SecondLineGivesVersionAndBuildNumber) {

@@ -134,8 +134,8 @@ TEST(NewsFeed, PostsAreShownWithTheirDatesTextsAndLinks) {
     EXPECT_EQ(app.analytics().back().value("label", ""), build::ANALYTIC_VERSION + " twitter");
 
     // The token goes to the network and nowhere else.
-    EXPECT_TRUE(app.shell().logged("Setting twitterBearerToken: set"));
-    for (const std::string& line : app.shell().log()) EXPECT_EQ(line.find(TOKEN), std::string::npos) << line;
+    EXPECT_TRUE(app.logged("Setting twitterBearerToken: set"));
+    for (const std::string& line : app.log()) EXPECT_EQ(line.find(TOKEN), std::string::npos) << line;
     const std::string analytics = platform::readFile(analyticsFilePath()).value_or("");
     EXPECT_FALSE(analytics.empty());
     EXPECT_EQ(analytics.find(TOKEN), std::string::npos);
