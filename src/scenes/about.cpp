@@ -111,8 +111,9 @@ std::vector<LineRecord> aboutPage() {
         centred("for ukulele players", 18, "bold"),
         {.leading = 20},
         // The greeting stands to the right of the head: back to where it began, then the picture.
+        // Its lines are short enough never to wrap, so that it stays within the head's height.
         {.text = "", .pushY = true},
-        {.text = "Aloha, and welcome!", .indent = GREETING_INDENT * ds},
+        {.text = "Aloha, friend!", .indent = GREETING_INDENT * ds},
         blank(),
         {.text = "I'm Tamberlo.", .indent = GREETING_INDENT * ds},
         {.popY = true,

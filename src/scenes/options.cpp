@@ -14,6 +14,7 @@
 #include "modules/preferences.h"
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
+#include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -28,6 +29,8 @@ constexpr double LABEL_LEFT = 40;      // units from the left edge
 constexpr double SHADOW_OFFSET = 2;    // units right and down
 constexpr double CHECKBOX_RIGHT = 35;  // units from the right edge to the check box's right side
 constexpr double PAGE_END_SPACE = 80;  // units of scrolling below the last row
+constexpr double LABEL_GAP = 6;        // units kept free between a label and its check box
+constexpr double MIN_LABEL_SIZE = 14;
 constexpr double VERSION_SIZE = 10;
 constexpr double VERSION_RIGHT = 6;      // units from the right edge
 constexpr double VERSION_TOP = 6;        // units below the top inset
@@ -101,8 +104,10 @@ public:
         // A check box flips itself when touched; nothing else happens until the screen is left.
         wtf_02::addWidgetList(*page_, rows, [](const platform::TouchEvent&) { return true; },
                               {.parentView = page_, .headerOffset = top});
-        for (const OptionRow& row : ROWS)
+        for (const OptionRow& row : ROWS) {
             checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
+            if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
+        }
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},
@@ -131,6 +136,20 @@ public:
     }
 
 private:
+    // On a narrow screen a long label would run under its check box: label and shadow are set a
+    // point smaller until the label ends LABEL_GAP before the box.
+    void fitLabel(const OptionRow& row, const wtf_02::ImageButton& box) {
+        auto label = wtf_02::findWidgetById<platform::Text>(*page_, std::string(row.key) + "Label");
+        auto shadow = wtf_02::findWidgetById<platform::Text>(*page_, std::string(row.key) + "Shadow");
+        if (!label || !shadow) return;
+        const double right = box.normalFrame().contentBounds().xMin - LABEL_GAP;
+        for (double size = label->fontSize(); label->contentBounds().xMax > right && size > MIN_LABEL_SIZE;) {
+            size -= 1;
+            label->setFontSize(size);
+            shadow->setFontSize(size);
+        }
+    }
+
     void addVersionLines() {
         const double x = layout::W - VERSION_RIGHT;
         const double y = layout::TOP + VERSION_TOP;

@@ -1,6 +1,6 @@
 // The options screen as a user meets it: each check box stored and read back in the next run, a box
 // switched on and off again, leaving by the back key, left-hand mode on the chord library at once,
-// the welcome page brought back by "Show Initial Help", and the version lines.
+// the welcome page brought back by "Show Initial Help", the version lines, and labels that fit.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "PagesApp.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/initialisation.h"
 #include "modules/preferences.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Preferences.h"
@@ -150,4 +151,20 @@ TEST(Options, HeaderShowsVersionBuildNumberAndBuildDate) {
     EXPECT_EQ(date->text(), build::BUILD_DATE);
     EXPECT_LT(version->contentBounds().yMax, date->contentBounds().yMin) << "the date stands below";
     EXPECT_EQ(app.analytics().back().value("label", ""), build::ANALYTIC_VERSION + " options");
+}
+
+TEST(Options, EveryLabelEndsBeforeItsBoxOnNarrowScreens) {
+    for (const char* device : {"", "iphone4"}) {
+        PagesApp app({.device = device});
+        ASSERT_TRUE(app.startToTitle()) << device;
+        GOTO_SCENE("scenes.options");
+        ASSERT_TRUE(app.waitForScene("scenes.options")) << device;
+        for (const Row& row : ROWS) {
+            auto label = app.harness().findAs<platform::Text>(std::string(row.key) + "Label");
+            auto box = app.harness().findAs<wtf_02::ImageButton>(row.key);
+            ASSERT_TRUE(label && box) << row.key;
+            EXPECT_LT(label->contentBounds().xMax, box->normalFrame().contentBounds().xMin)
+                << device << " " << row.key;
+        }
+    }
 }

@@ -11,6 +11,7 @@ namespace {
 
 TestAppOptions testAppOptions(PagesAppOptions options) {
     return {.preferences = std::move(options.preferences),
+            .device = std::move(options.device),
             .server = std::move(options.server),
             .dataDir = std::move(options.dataDir),
             .beforeStart =

@@ -17,6 +17,7 @@
 #include "support/TestApp.h"
 
 struct PagesAppOptions {
+    std::string device;                 // "" = the default preset (360 x 640 units)
     std::optional<std::string> server;  // as --server
     std::filesystem::path dataDir;      // "" = a fresh folder; give one to run the app twice on it
     // Stored in the preference store before start-up.
