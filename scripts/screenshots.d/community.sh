@@ -1,6 +1,7 @@
-# The community screens, reached from the about page's "Ukulele Clubs" button: the community menu,
-# the club directory at each step (intro, picker, chosen country, the clubs of a state, scrolled
-# down a large state), the "First select a country!" alert and a list of community pages.
+# The community screens, reached from the "Ukulele Clubs" button at the end of the about page:
+# the community menu, the club directory at each step (intro, picker, chosen country, the clubs of
+# a state, scrolled down a large state), the "First select a country!" alert and a list of
+# community pages.
 
 # From start-up through the title menu and the about page to the community menu.
 to_community() {
@@ -11,6 +12,12 @@ to_community() {
     echo "wait 1200"
     echo "tap about_lt"
     echo "wait 900"
+    # The Ukulele Clubs button stands under the about page's last paragraph.
+    for _ in 1 2 3 4 5 6; do
+        drag 180 560 180 100
+        echo "wait 300"
+    done
+    echo "wait 1500"
     echo "tap community"
     echo "wait 900"
 }

@@ -15,6 +15,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/community.h"
 #include "scenes/outsideLinks.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -165,6 +166,9 @@ std::vector<LineRecord> aboutPage() {
          centredButton("privacy", "privacy", "PRIVACY", [] { return data::SMR_privacyPolicyUrl(); }))
         lines.push_back(std::move(line));
     lines.push_back(blank());
+    lines.push_back(
+        paragraph("Looking for other players near you? The button below finds a "
+                  "ukulele club in your area."));
     return lines;
 }
 
@@ -174,7 +178,8 @@ public:
         returnTo = "title";
         addBackdrop(view(), "about_back");
 
-        const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
+        const double ds = layout::DISPLAY_SCALE;
+        const double top = PAGE_TOP * ds + layout::TOP;
         platform::ScrollViewOptions options;
         options.id = "aboutPage";
         options.top = top;
@@ -200,6 +205,11 @@ public:
                                   .container = page_,
                                   .containerYOffset = top});
         page_->insert(text_);
+        // The way to the community screens stands under the page's last paragraph, placed as the
+        // page's own centred buttons are.
+        wtf_02::addWidgetList(*page_,
+                              {communityButtonSpec(layout::CX, text_->cursor() + BUTTON_LEADING * ds)}, {},
+                              {.parentView = page_, .headerOffset = top});
 
         wtf_02::image({.type = "image",
                        .id = "titleBar",
@@ -216,7 +226,7 @@ public:
         if (event.phase != platform::ScenePhase::Will) return;
         ANALYTIC("about");
         page_->scrollToPosition({.y = 0, .time = 0});
-        page_->setScrollHeight(text_->pageHeight() + PAGE_END_SPACE * layout::DISPLAY_SCALE);
+        page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE * layout::DISPLAY_SCALE);
     }
 
 private:

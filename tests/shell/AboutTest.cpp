@@ -57,7 +57,10 @@ TEST_F(About, EveryVisitStartsAtTheTop) {
     const double ds = layout::DISPLAY_SCALE;
     auto text = app.harness().findAs<wtf_02::RichText>("aboutText");
     ASSERT_NE(text, nullptr);
-    EXPECT_DOUBLE_EQ(page().scrollHeight(), text->pageHeight() + 30 * ds);
+    auto clubs = app.harness().find("community");
+    ASSERT_NE(clubs, nullptr) << "the way to the community screens";
+    EXPECT_GT(clubs->contentBounds().yMin, text->contentBounds().yMax) << "under the page's text";
+    EXPECT_DOUBLE_EQ(page().scrollHeight(), page().contentHeight() + 30 * ds);
     EXPECT_GT(page().scrollHeight(), 2 * layout::H) << "a long page";
 
     for (int visit = 1; visit <= 2; ++visit) {
