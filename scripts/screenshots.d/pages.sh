@@ -14,6 +14,9 @@ run options '{"app": {"optionAlwaysShowHelp": false, "optionLeftHandMode": true}
     echo "tap options_lt"
     echo "wait 900"
     echo "screenshot $OUT/options.png"
+    echo "tap tuning"
+    echo "wait 200"
+    echo "screenshot $OUT/options_low_g.png"
     echo "quit"
 )"
 

@@ -1,5 +1,5 @@
-// The options screen: the eight user options as check boxes in a scroll view, and the app's version
-// and build date at the top right. The check boxes hold the pending values while the screen is open;
+// The options screen: the eight user options as check boxes in a scroll view, the tuning, and the app's
+// version and build date at the top right. The check boxes hold the pending values while the screen is open;
 // every departure, by the back button or the back key, stores all eight and applies them at once.
 
 #include <memory>
@@ -10,13 +10,16 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/instrumentPreferences.h"
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
 #include "modules/wtf_02.h"
+#include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/scenes.h"
+#include "ukecode/Tunings.h"
 #include "utils/globals.h"
 #include "utils/settings.h"
 
@@ -32,9 +35,10 @@ constexpr double PAGE_END_SPACE = 80;  // units of scrolling below the last row
 constexpr double LABEL_GAP = 6;        // units kept free between a label and its check box
 constexpr double MIN_LABEL_SIZE = 14;
 constexpr double VERSION_SIZE = 10;
-constexpr double VERSION_RIGHT = 6;      // units from the right edge
-constexpr double VERSION_TOP = 6;        // units below the top inset
-constexpr double VERSION_LINE_GAP = 12;  // units from the first version line to the second
+constexpr double VERSION_RIGHT = 6;        // units from the right edge
+constexpr double VERSION_TOP = 6;          // units below the top inset
+constexpr double VERSION_LINE_GAP = 12;    // units from the first version line to the second
+constexpr double TUNING_BUTTON_DROP = 44;  // units from the tuning row's label down to its button
 
 struct OptionRow {
     const char* label;
@@ -108,6 +112,7 @@ public:
             checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
             if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
         }
+        addTuningRow(static_cast<double>(std::size(ROWS)) * ROW_SPACING + FIRST_ROW_Y, top);
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},
@@ -120,6 +125,8 @@ public:
         for (std::size_t i = 0; i < std::size(ROWS); ++i) {
             if (checkboxes_[i]) checkboxes_[i]->setPressed(APP_PREFERENCES.*ROWS[i].field);
         }
+        pendingTuning_ = INSTRUMENT_PREFERENCES.tuning;
+        showTuning();
     }
 
     void hide(const platform::SceneEvent& event) override {
@@ -133,9 +140,58 @@ public:
         }
         SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
         STORE_APP_PREFERENCES();
+        if (pendingTuning_ != INSTRUMENT_PREFERENCES.tuning) (void)applyTuning(pendingTuning_);
     }
 
 private:
+    // The tuning is one row of its own: a button naming the tuning, each touch the next of the four.
+    // Like the check boxes, the choice holds until the screen is left.
+    void addTuningRow(double y, double top) {
+        std::vector<wtf_02::WidgetSpec> specs = {{.type = "text",
+                                                  .id = "tuningShadow",
+                                                  .style = "optionShadow",
+                                                  .x = LABEL_LEFT + SHADOW_OFFSET,
+                                                  .y = y + SHADOW_OFFSET,
+                                                  .label = "Tuning"},
+                                                 {.type = "text",
+                                                  .id = "tuningLabel",
+                                                  .style = "optionLabel",
+                                                  .x = LABEL_LEFT,
+                                                  .y = y,
+                                                  .label = "Tuning"},
+                                                 {.type = "textButton",
+                                                  .id = "tuning",
+                                                  .style = "tuningButton",
+                                                  .x = layout::CX,
+                                                  .y = y + TUNING_BUTTON_DROP,
+                                                  .label = "Standard"}};
+        wtf_02::addWidgetList(
+            *page_, specs,
+            [this](const platform::TouchEvent& event) {
+                const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+                if (spec != nullptr && spec->id == "tuning" && event.phase == platform::TouchPhase::Ended)
+                    nextTuning();
+                return true;
+            },
+            {.parentView = page_, .headerOffset = top, .keepReferences = true});
+        tuningButton_ = specs[2].reference<wtf_02::TextButton>();
+    }
+
+    void nextTuning() {
+        std::size_t next = 0;
+        for (std::size_t i = 0; i < ukecode::TUNINGS.size(); ++i)
+            if (ukecode::TUNINGS[i].name == pendingTuning_) next = (i + 1) % ukecode::TUNINGS.size();
+        pendingTuning_ = std::string(ukecode::TUNINGS[next].name);
+        showTuning();
+    }
+
+    void showTuning() {
+        const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(pendingTuning_);
+        if (tuningButton_)
+            tuningButton_->setLabel(
+                std::string(spec ? spec->displayName : ukecode::STANDARD_TUNING.displayName));
+    }
+
     // On a narrow screen a long label would run under its check box: label and shadow are set a
     // point smaller until the label ends LABEL_GAP before the box.
     void fitLabel(const OptionRow& row, const wtf_02::ImageButton& box) {
@@ -174,6 +230,8 @@ private:
 
     std::shared_ptr<platform::ScrollView> page_;
     std::vector<std::shared_ptr<wtf_02::ImageButton>> checkboxes_;
+    std::shared_ptr<wtf_02::TextButton> tuningButton_;
+    std::string pendingTuning_;
 };
 
 }  // namespace
