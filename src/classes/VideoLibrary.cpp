@@ -208,9 +208,16 @@ void VideoLibrary::init() {
 
     const json& videos = member(file, "VideoList");
     records_.reserve(videos.size());
+    searchStart_.reserve(videos.size() + 1);
+    // The search text of a record is written as soon as the record is read, while its texts are still
+    // in the cache: a second walk over a large catalogue would fetch them all from memory again.
+    searchText_.reserve(videos.size() * SEARCH_BYTES_GUESS);
     for (const json& source : videos) {
-        if (source.is_object()) records_.push_back(makeRecord(source));
+        if (!source.is_object()) continue;
+        records_.push_back(makeRecord(source));
+        appendSearchText(records_.back());
     }
+    searchStart_.push_back(searchText_.size());
     dateList.reserve(records_.size());
     for (const VideoRecord& r : records_) dateList.push_back(&r);
 
@@ -278,30 +285,20 @@ void VideoLibrary::init() {
     }
     for (VideoPlaylist& p : lessonLists) order(p);
 
-    buildSearchText();
     loadBookmarks();
 }
 
-void VideoLibrary::buildSearchText() {
-    // In file order, the order the decoded texts lie in memory, which reads them fastest.
-    std::size_t bytes = 0;
-    for (const VideoRecord& r : records_) {
-        bytes += r.VT.size() + r.ST.size() + r.A1.size() + r.A2.size() + r.A3.size() + FIELDS;
-        for (std::string_view p : r.P) bytes += p.size();
-    }
-    searchText_.resize(bytes);
-    searchStart_.reserve(records_.size() + 1);
-    char* out = searchText_.data();
-    auto add = [&out](std::string_view field) {
-        for (char c : field) *out++ = fold(c);
-        *out++ = '\0';
-    };
-    for (const VideoRecord& r : records_) {
-        searchStart_.push_back(static_cast<std::size_t>(out - searchText_.data()));
-        for (std::string_view field : {r.VT, r.ST, r.A1, r.A2, r.A3}) add(field);
-        for (std::string_view field : r.P) add(field);
-    }
+void VideoLibrary::appendSearchText(const VideoRecord& r) {
     searchStart_.push_back(searchText_.size());
+    auto add = [this](std::string_view field) {
+        const std::size_t at = searchText_.size();
+        searchText_.resize(at + field.size() + 1);
+        char* out = searchText_.data() + at;
+        for (char c : field) *out++ = fold(c);
+        *out = '\0';
+    };
+    for (std::string_view field : {r.VT, r.ST, r.A1, r.A2, r.A3}) add(field);
+    for (std::string_view field : r.P) add(field);
 }
 
 VideoSearchResult VideoLibrary::search(std::optional<std::string_view> text) const {

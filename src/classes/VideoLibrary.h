@@ -117,7 +117,7 @@ public:
 
 private:
     void init();
-    void buildSearchText();
+    void appendSearchText(const VideoRecord& r);
     void loadBookmarks();
     void saveBookmarks() const;
     void log(const std::string& line) const;
@@ -132,6 +132,7 @@ private:
     // The searched fields of every record (VT, ST, A1-A3, P1-P5) in file order, capitals folded, each
     // field followed by a 0 byte; record i of records_ starts at searchStart_[i].
     static constexpr int FIELDS = 10;
+    static constexpr std::size_t SEARCH_BYTES_GUESS = 128;  // per record, for the first reservation
     std::string searchText_;
     std::vector<std::size_t> searchStart_;
 };
