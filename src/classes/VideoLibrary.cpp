@@ -106,40 +106,37 @@ bool isItem(const std::vector<std::string>& items, std::string_view value) {
     return std::find(items.begin(), items.end(), value) != items.end();
 }
 
-// The first sixteen bytes as two numbers whose order is the texts' byte order (shorter texts padded
-// with 0, which sorts first, as a prefix does).
-struct PrefixKey {
-    std::uint64_t high = 0, low = 0;
-    bool operator==(const PrefixKey&) const = default;
-    bool operator<(const PrefixKey& other) const {
-        return high != other.high ? high < other.high : low < other.low;
-    }
-};
-
-PrefixKey prefixKey(std::string_view text) {
-    PrefixKey key;
+VideoSortKey sortKey(std::string_view text) {
+    VideoSortKey key;
     for (std::size_t i = 0; i < 16; ++i) {
         std::uint64_t& part = i < 8 ? key.high : key.low;
         part = (part << 8) | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0U);
     }
+    key.size = static_cast<std::uint32_t>(std::min<std::size_t>(text.size(), UINT32_MAX));
     return key;
 }
 
 // A stable sort by one text field in byte order: equal texts keep their order by their place in the
-// list. Most comparisons of a large list are settled by the prefix numbers alone, without reading
-// the texts.
-void sortByText(VideoList& list, std::string_view VideoRecord::*field) {
+// list. The keys (of every record of the file, by its place there) settle most comparisons of a large
+// list without reading the texts: two texts that agree in their first sixteen bytes and are no longer
+// than that differ only by length, the shorter first.
+void sortByText(VideoList& list, std::string_view VideoRecord::*field, const std::vector<VideoSortKey>& keys,
+                const VideoRecord* first) {
     struct Keyed {
-        PrefixKey prefix;
+        VideoSortKey key;
         std::uint32_t place;
         const VideoRecord* record;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
     for (const VideoRecord* r : list)
-        keyed.push_back({prefixKey(r->*field), static_cast<std::uint32_t>(keyed.size()), r});
+        keyed.push_back(
+            {keys[static_cast<std::size_t>(r - first)], static_cast<std::uint32_t>(keyed.size()), r});
     std::sort(keyed.begin(), keyed.end(), [field](const Keyed& a, const Keyed& b) {
-        if (!(a.prefix == b.prefix)) return a.prefix < b.prefix;
+        if (a.key.high != b.key.high) return a.key.high < b.key.high;
+        if (a.key.low != b.key.low) return a.key.low < b.key.low;
+        if (a.key.size <= 16 && b.key.size <= 16)
+            return a.key.size != b.key.size ? a.key.size < b.key.size : a.place < b.place;
         const int order = (a.record->*field).compare(b.record->*field);
         return order != 0 ? order < 0 : a.place < b.place;
     });
@@ -209,6 +206,8 @@ void VideoLibrary::init() {
     const json& videos = member(file, "VideoList");
     records_.reserve(videos.size());
     searchStart_.reserve(videos.size() + 1);
+    titleKeys_.reserve(videos.size());
+    artistKeys_.reserve(videos.size());
     // The search text of a record is written as soon as the record is read, while its texts are still
     // in the cache: a second walk over a large catalogue would fetch them all from memory again.
     searchText_.reserve(videos.size() * SEARCH_BYTES_GUESS);
@@ -216,6 +215,8 @@ void VideoLibrary::init() {
         if (!source.is_object()) continue;
         records_.push_back(makeRecord(source));
         appendSearchText(records_.back());
+        titleKeys_.push_back(sortKey(records_.back().VT));
+        artistKeys_.push_back(sortKey(records_.back().A1));
     }
     searchStart_.push_back(searchText_.size());
     dateList.reserve(records_.size());
@@ -224,7 +225,7 @@ void VideoLibrary::init() {
     // Sorted once by title; the song list is the songs of that list, in the same (stable) order, and the
     // artist list re-sorts it by artist alone, so equal artists stay in title order.
     searchList = dateList;
-    sortByText(searchList, &VideoRecord::VT);
+    sortByText(searchList, &VideoRecord::VT, titleKeys_, records_.data());
     for (const VideoRecord* r : searchList) {
         if (isItem(songTypes, r->TY)) songList.push_back(r);
     }
@@ -236,7 +237,7 @@ void VideoLibrary::init() {
     if (!dateList.empty()) log("VideoLibrary:init newest video " + std::string(dateList.front()->VT));
 
     artistList = songList;
-    sortByText(artistList, &VideoRecord::A1);
+    sortByText(artistList, &VideoRecord::A1, artistKeys_, records_.data());
 
     for (const json& source : member(file, "MostPopular")) {
         if (source.is_object()) popular_.push_back(makeRecord(source));
@@ -276,8 +277,8 @@ void VideoLibrary::init() {
             }
         }
     }
-    auto order = [](VideoPlaylist& p) {
-        if (p.SO == "VT") sortByText(p.videos, &VideoRecord::VT);
+    auto order = [this](VideoPlaylist& p) {
+        if (p.SO == "VT") sortByText(p.videos, &VideoRecord::VT, titleKeys_, records_.data());
         if (p.SO == "SO") std::stable_sort(p.videos.begin(), p.videos.end(), byOrder);
     };
     for (VideoPlaylist& p : playLists) {

@@ -28,6 +28,13 @@ struct VideoRecord {
     const nlohmann::json* source = nullptr;  // the record as decoded, written whole to the bookmark file
 };
 
+// The first sixteen bytes of a text as two numbers whose order is the texts' byte order (a shorter
+// text padded with 0, which sorts first, as a prefix does), and the text's length.
+struct VideoSortKey {
+    std::uint64_t high = 0, low = 0;
+    std::uint32_t size = 0;
+};
+
 // The lists hand out records of the library; callers only read them.
 using VideoList = std::vector<const VideoRecord*>;
 
@@ -135,4 +142,6 @@ private:
     static constexpr std::size_t SEARCH_BYTES_GUESS = 128;  // per record, for the first reservation
     std::string searchText_;
     std::vector<std::size_t> searchStart_;
+    // The sort keys of the titles and the artists of records_, by place, taken as each record is read.
+    std::vector<VideoSortKey> titleKeys_, artistKeys_;
 };
