@@ -203,20 +203,49 @@ void VideoLibrary::init() {
     const std::vector<std::string> songTypes = filterItems(member(file, "Filters"), "Song");
     const std::vector<std::string> blogTypes = filterItems(member(file, "Filters"), "Blog");
 
+    for (const json& record : member(file, "Playlists")) {
+        if (record.is_object()) playLists.push_back(makePlaylist(record));
+    }
+    for (const json& record : member(file, "LessonPlaylists")) {
+        if (record.is_object()) lessonLists.push_back(makePlaylist(record));
+    }
+    // Each title names the playlists and lessons it feeds; the Blog playlist is the blog list instead.
+    std::unordered_map<std::string_view, std::vector<VideoList*>> byTitleOfList;
+    for (VideoPlaylist& p : playLists) {
+        if (p.FL != "Blog") byTitleOfList[p.TI].push_back(&p.videos);
+    }
+    for (VideoPlaylist& p : lessonLists) byTitleOfList[p.TI].push_back(&p.videos);
+    const bool emptyTitleListed = byTitleOfList.count(std::string_view()) > 0;
+
     const json& videos = member(file, "VideoList");
-    records_.reserve(videos.size());
+    records_.reserve(videos.size());  // never grows past this, so the lists may point into it
     searchStart_.reserve(videos.size() + 1);
     titleKeys_.reserve(videos.size());
     artistKeys_.reserve(videos.size());
-    // The search text of a record is written as soon as the record is read, while its texts are still
-    // in the cache: a second walk over a large catalogue would fetch them all from memory again.
+    std::vector<bool> isSong;
+    isSong.reserve(videos.size());
+    // Everything a record adds to (its search text, sort keys, the blog list, its playlists) is done
+    // as soon as the record is read, while its texts are still in the cache: a second walk over a
+    // large catalogue would fetch them all from memory again.
     searchText_.reserve(videos.size() * SEARCH_BYTES_GUESS);
     for (const json& source : videos) {
         if (!source.is_object()) continue;
-        records_.push_back(makeRecord(source));
-        appendSearchText(records_.back());
-        titleKeys_.push_back(sortKey(records_.back().VT));
-        artistKeys_.push_back(sortKey(records_.back().A1));
+        const VideoRecord& r = records_.emplace_back(makeRecord(source));
+        appendSearchText(r);
+        titleKeys_.push_back(sortKey(r.VT));
+        artistKeys_.push_back(sortKey(r.A1));
+        isSong.push_back(isItem(songTypes, r.TY));
+        if (isItem(blogTypes, r.TY)) blogList.push_back(&r);
+        if (byTitleOfList.empty()) continue;
+        for (std::string_view title : r.P) {
+            if (title.empty() && !emptyTitleListed) continue;  // most slots are unused
+            auto it = byTitleOfList.find(title);
+            if (it == byTitleOfList.end()) continue;
+            for (VideoList* list : it->second) {
+                // A video that names the same list twice is in it once.
+                if (list->empty() || list->back() != &r) list->push_back(&r);
+            }
+        }
     }
     searchStart_.push_back(searchText_.size());
     dateList.reserve(records_.size());
@@ -227,10 +256,7 @@ void VideoLibrary::init() {
     searchList = dateList;
     sortByText(searchList, &VideoRecord::VT, titleKeys_, records_.data());
     for (const VideoRecord* r : searchList) {
-        if (isItem(songTypes, r->TY)) songList.push_back(r);
-    }
-    for (const VideoRecord* r : dateList) {
-        if (isItem(blogTypes, r->TY)) blogList.push_back(r);
+        if (isSong[static_cast<std::size_t>(r - records_.data())]) songList.push_back(r);
     }
     log("VideoLibrary:init searchList " + std::to_string(searchList.size()) + ", songList " +
         std::to_string(songList.size()) + ", blogList " + std::to_string(blogList.size()));
@@ -246,36 +272,8 @@ void VideoLibrary::init() {
     latestList.assign(dateList.begin(), dateList.begin() + static_cast<std::ptrdiff_t>(
                                                                std::min(LATEST_COUNT, dateList.size())));
 
-    for (const json& record : member(file, "Playlists")) {
-        if (record.is_object()) playLists.push_back(makePlaylist(record));
-    }
-    for (const json& record : member(file, "LessonPlaylists")) {
-        if (record.is_object()) lessonLists.push_back(makePlaylist(record));
-    }
-
-    // One walk of the videos fills every playlist and lesson: each title names the lists it feeds.
-    std::unordered_map<std::string_view, std::vector<VideoList*>> byTitleOfList;
     for (VideoPlaylist& p : playLists) {
-        if (p.FL == "Blog") {
-            p.videos = blogList;
-        } else {
-            byTitleOfList[p.TI].push_back(&p.videos);
-        }
-    }
-    for (VideoPlaylist& p : lessonLists) byTitleOfList[p.TI].push_back(&p.videos);
-    if (!byTitleOfList.empty()) {
-        const bool emptyTitleListed = byTitleOfList.count(std::string_view()) > 0;
-        for (const VideoRecord* r : dateList) {
-            for (std::string_view title : r->P) {
-                if (title.empty() && !emptyTitleListed) continue;  // most slots are unused
-                auto it = byTitleOfList.find(title);
-                if (it == byTitleOfList.end()) continue;
-                for (VideoList* list : it->second) {
-                    // A video that names the same list twice is in it once.
-                    if (list->empty() || list->back() != r) list->push_back(r);
-                }
-            }
-        }
+        if (p.FL == "Blog") p.videos = blogList;
     }
     auto order = [this](VideoPlaylist& p) {
         if (p.SO == "VT") sortByText(p.videos, &VideoRecord::VT, titleKeys_, records_.data());
