@@ -33,8 +33,9 @@ constexpr double SLIDE_IN_MS = 125;
 constexpr double SLIDE_BACK_MS = 250;
 constexpr double VIEWER_FADE_MS = 125;
 constexpr double HEADER_SIZE = 48;
-constexpr double HEADER_MAX_WIDTH = 160;  // design units
-constexpr double HEADER_TEXT_DROP = 6;    // the large title sits a little lower in the box
+constexpr std::size_t PREFETCH_AHEAD = 8;  // rows
+constexpr double HEADER_MAX_WIDTH = 160;   // design units
+constexpr double HEADER_TEXT_DROP = 6;     // the large title sits a little lower in the box
 
 using FeedRow = VideoFeedRow;
 
@@ -103,7 +104,12 @@ struct RowSet {
         rows.reserve(rows.size() + list.size() + list.size() / 8 + 1);
         // Starting from "", so a first record with an empty key comes before any category row.
         std::string_view last;
-        for (const VideoRecord* r : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            // A long list's records and their texts lie scattered in memory: fetching them a few rows
+            // ahead overlaps the waits instead of taking them one after another.
+            if (i + 2 * PREFETCH_AHEAD < list.size()) __builtin_prefetch(list[i + 2 * PREFETCH_AHEAD]);
+            if (i + PREFETCH_AHEAD < list.size()) __builtin_prefetch(key(*list[i + PREFETCH_AHEAD]).data());
+            const VideoRecord* r = list[i];
             const std::string_view header = key(*r);
             if (header != last) category(header);
             last = header;
