@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "scenes/practiceScreen.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "ukecode/FretboardViewGeometry.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
@@ -76,9 +77,8 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
 }
 
 void ChordLibraryScene::show(const platform::SceneEvent& event) {
-    const auto* params = event.paramsAs<NavigationParams>();
     if (event.phase == platform::ScenePhase::Did) {
-        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(buttons_.help, SHOW_FIRST_RUN_HELP);
+        showFirstRunHelpUnlessIgnored(event, buttons_.help);
         return;
     }
     ANALYTIC("chordLibrary");

@@ -15,6 +15,7 @@
 #include "platform/Shapes.h"
 #include "platform/widgets/TableView.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
 #include "scenes/videoMenus.h"
 #include "scenes/videoRows.h"
@@ -110,8 +111,7 @@ public:
             ANALYTIC("lessonMenu");
             return;
         }
-        const auto* params = event.paramsAs<NavigationParams>();
-        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(helpButton_, SHOW_FIRST_RUN_HELP);
+        showFirstRunHelpUnlessIgnored(event, helpButton_);
     }
 
     void hide(const platform::SceneEvent& event) override {

@@ -12,6 +12,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
@@ -67,9 +68,8 @@ void ScalesScene::create(const platform::SceneEvent&) {
 }
 
 void ScalesScene::show(const platform::SceneEvent& event) {
-    const auto* params = event.paramsAs<NavigationParams>();
     if (event.phase == platform::ScenePhase::Did) {
-        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(buttons_.help, SHOW_FIRST_RUN_HELP);
+        showFirstRunHelpUnlessIgnored(event, buttons_.help);
         return;
     }
     ANALYTIC("scales");

@@ -1,6 +1,10 @@
 #include "scenes/toolHelp.h"
 
 #include "data/settings.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "platform/Scene.h"
+#include "utils/globals_helpOverlay.h"
 
 namespace {
 
@@ -33,4 +37,10 @@ std::vector<wtf_02::LineRecord> toolHelpLines(const ToolHelpPage& page) {
         lines.push_back({.text = ""});
     }
     return lines;
+}
+
+void showFirstRunHelpUnlessIgnored(const platform::SceneEvent& event,
+                                   const std::shared_ptr<wtf_02::ImageButton>& helpButton) {
+    const auto* params = event.paramsAs<NavigationParams>();
+    if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(helpButton, SHOW_FIRST_RUN_HELP);
 }

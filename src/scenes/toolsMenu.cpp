@@ -14,6 +14,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "scenes/menuLayout.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "scenes/toolsMenu.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
@@ -119,7 +120,7 @@ public:
         const auto* params = event.paramsAs<NavigationParams>();
         if (params != nullptr && params->resetScreen) page_->scrollToPosition({.y = 0, .time = 0});
         params_ = event.params != nullptr ? *event.params : std::any{};
-        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(helpButton_, SHOW_FIRST_RUN_HELP);
+        showFirstRunHelpUnlessIgnored(event, helpButton_);
     }
 
 private:

@@ -116,8 +116,7 @@ void TunerScene::show(const platform::SceneEvent& event) {
         return;
     }
     ANALYTIC("tuner");
-    const auto* params = event.paramsAs<NavigationParams>();
-    if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(help_, SHOW_FIRST_RUN_HELP);
+    showFirstRunHelpUnlessIgnored(event, help_);
 }
 
 void TunerScene::hide(const platform::SceneEvent& event) {

@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/scenes.h"
+#include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
 #include "scenes/videoMenus.h"
 #include "scenes/videoSearchDialog.h"
@@ -90,8 +91,7 @@ public:
             ANALYTIC("videoMenu");
             return;
         }
-        const auto* params = event.paramsAs<NavigationParams>();
-        if (params == nullptr || !params->ignoreHelp) showFirstRunHelp(helpButton_, SHOW_FIRST_RUN_HELP);
+        showFirstRunHelpUnlessIgnored(event, helpButton_);
     }
 
     void hide(const platform::SceneEvent& event) override {
