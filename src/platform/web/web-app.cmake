@@ -1,0 +1,28 @@
+# The strumora target as a browser page: strumora.html (our own shell), strumora.js, strumora.wasm
+# and strumora.data (the staged resources, loaded before main runs, at /resources).
+set(strumora_web_resources ${CMAKE_BINARY_DIR}/web-resources)
+file(GLOB_RECURSE strumora_native_resource_files CONFIGURE_DEPENDS ${STRUMORA_NATIVE_RESOURCES}/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/web-resources.stamp
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${STRUMORA_NATIVE_RESOURCES} -DDEST=${strumora_web_resources}
+          -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-resources.stamp
+  DEPENDS ${strumora_native_resource_files} ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+  COMMENT "Staging the native build's resources for the page")
+add_custom_target(strumora_web_resources DEPENDS ${CMAKE_BINARY_DIR}/web-resources.stamp)
+add_dependencies(strumora strumora_web_resources)
+
+set(strumora_web_shell ${CMAKE_CURRENT_LIST_DIR}/shell.html)
+set_target_properties(strumora PROPERTIES SUFFIX ".html"
+  LINK_DEPENDS "${strumora_web_shell};${CMAKE_BINARY_DIR}/web-resources.stamp")
+target_link_options(strumora PRIVATE
+  # 3.1.6 crashes in its HTML minifier.
+  -sMINIFY_HTML=0
+  # Opening audio needs these two in the output.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -sALLOW_MEMORY_GROWTH=1
+  -sFETCH=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  --shell-file ${strumora_web_shell}
+  --preload-file ${strumora_web_resources}@/resources)
