@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Installs Debian's Emscripten (only when missing) and builds the WebAssembly libraries the web
 # build links into a cache outside the clone, reused while it matches the compiler and sources:
-# GoogleTest (from Debian's googletest sources) and nlohmann-json (header-only: Debian's headers and
-# CMake files). `web-setup.sh --prefix` only prints the prefix they are installed into.
+# GoogleTest (from Debian's googletest sources), nlohmann-json (header-only: Debian's headers and
+# CMake files), and SDL2, SDL2_ttf, SDL2_image, SDL2_mixer and FreeType from Debian's source
+# packages (fetched with apt into the cache, through a private apt configuration with deb-src
+# entries for the mirrors and suites the system's apt already uses: the system's own sources are
+# not changed). `web-setup.sh --prefix` only prints the prefix they are installed into.
 # WEB_CACHE sets the cache folder (default: ${XDG_CACHE_HOME:-~/.cache}/strumora-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten googletest nlohmann-json3-dev)
+PACKAGES=(emscripten googletest nlohmann-json3-dev dpkg-dev)
+# The SDL libraries' Debian source packages, in the order they are built (each needs the ones
+# before it).
+SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
+# Raised whenever the way the libraries are built changes, so that every cache is rebuilt.
+RECIPE=2
 cache=${WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web}
 prefix=$cache/prefix
 if [ "${1:-}" = "--prefix" ]; then
@@ -37,6 +45,7 @@ export NODE_PATH=/usr/share/nodejs
 stamp="emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 stamp+=" googletest $(dpkg-query -W -f='${Version}' googletest)"
 stamp+=" nlohmann-json $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
+stamp+=" recipe $RECIPE"
 if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
     exit 0
 fi
@@ -59,5 +68,79 @@ rm -rf "$cache/googletest-build"
 # relative to themselves.
 cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
+
+# --- The SDL libraries from Debian's source packages ---------------------------------------------
+# A private apt configuration: deb-src twins of the system's enabled deb entries, lists and
+# downloads in the cache.
+apt_dir=$cache/apt
+rm -rf "$apt_dir" "$cache/src"
+mkdir -p "$apt_dir/sources.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$cache/src"
+: >"$apt_dir/sources.list"
+for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+    [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt_dir/sources.list"
+done
+for f in /etc/apt/sources.list.d/*.sources; do
+    [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$apt_dir/sources.d/$(basename "$f")"
+done
+apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.d"
+    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o "Dir::Cache::Archives=$apt_dir/archives"
+    -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+apt-get "${apt_opts[@]}" update >"$cache/apt.log" 2>&1 || { cat "$cache/apt.log" >&2; exit 1; }
+(cd "$cache/src" && apt-get "${apt_opts[@]}" source --download-only "${SOURCES[@]}" >>"$cache/apt.log" 2>&1) \
+    || { tail -20 "$cache/apt.log" >&2; echo "web-setup: cannot fetch the SDL source packages" >&2; exit 1; }
+
+# Only the upstream sources are used (Debian's packaging patches concern its own builds).
+unpack() {  # source package -> prints the unpacked folder
+    local tarball
+    tarball=$(ls "$cache/src/$1"_*.orig.tar.* | grep -v '\.asc$' | grep -v -- '-ft2' | head -1)
+    local dir=$cache/src/$1
+    mkdir -p "$dir"
+    tar -xf "$tarball" -C "$dir" --strip-components=1
+    echo "$dir"
+}
+build() {  # source package, cmake options...
+    local name=$1
+    shift
+    local dir
+    dir=$(unpack "$name")
+    emcmake cmake -S "$dir" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF \
+        -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
+        "$@" >"$dir.log" 2>&1 || { tail -30 "$dir.log" >&2; exit 1; }
+    cmake --build "$dir/build" -j"$jobs" >>"$dir.log" 2>&1 || { tail -30 "$dir.log" >&2; exit 1; }
+    cmake --install "$dir/build" >>"$dir.log" 2>&1
+    rm -rf "$dir"
+}
+build libsdl2 -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+build freetype -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+build libsdl2-ttf -DSDL2TTF_SAMPLES=OFF -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF
+# PNG and JPEG through stb_image (no libpng); none of the other formats.
+build libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_DEPS_SHARED=OFF \
+    -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF -DSDL2IMAGE_JXL=OFF \
+    -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
+    -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
+    -DSDL2IMAGE_XV=OFF
+# WAV only: every sound the app plays is a WAV file.
+build libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
+    -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+ls "$cache/src"/*.dsc | xargs -n1 basename >"$prefix/sources.txt"
+rm -rf "$cache/src" "$apt_dir"
+
+# The installed CMake files name static targets (SDL2_ttf::SDL2_ttf-static); the app links the
+# names the native packages give (SDL2_ttf::SDL2_ttf). SDL2_image's file also asks for libjpeg and
+# libpng, which the stb backend does not use.
+cmake_dir=$prefix/lib/cmake
+for lib in SDL2_ttf SDL2_image SDL2_mixer; do
+    cat >>"$cmake_dir/$lib/${lib}Config.cmake" <<CMAKE
+
+# Added by scripts/web-setup.sh: the target name the native packages give.
+if(TARGET $lib::$lib-static AND NOT TARGET $lib::$lib)
+  add_library($lib::$lib INTERFACE IMPORTED)
+  set_target_properties($lib::$lib PROPERTIES INTERFACE_LINK_LIBRARIES $lib::$lib-static)
+endif()
+CMAKE
+done
+sed -i 's/^\(\s*\)find_dependency(\(JPEG\|PNG\))/\1# (stb backend: no \2)/' "$cmake_dir/SDL2_image/SDL2_imageConfig.cmake"
 
 echo "$stamp" >"$prefix/stamp"
