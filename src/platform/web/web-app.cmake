@@ -13,13 +13,17 @@ add_custom_target(strumora_web_resources DEPENDS ${CMAKE_BINARY_DIR}/web-resourc
 add_dependencies(strumora strumora_web_resources)
 
 set(strumora_web_shell ${CMAKE_CURRENT_LIST_DIR}/shell.html)
-set_target_properties(strumora PROPERTIES SUFFIX ".html"
+# Opening audio needs these two JavaScript functions in the output. The list is read from a file:
+# the "$" of their names does not survive CMake's link command lines.
+set(strumora_web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${strumora_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The page's files alone in one folder, the one a web server serves.
+set_target_properties(strumora PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/site
   LINK_DEPENDS "${strumora_web_shell};${CMAKE_BINARY_DIR}/web-resources.stamp")
 target_link_options(strumora PRIVATE
   # 3.1.6 crashes in its HTML minifier.
   -sMINIFY_HTML=0
-  # Opening audio needs these two in the output.
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=['$autoResumeAudioContext','$dynCall']"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${strumora_web_library_funcs}
   -sALLOW_MEMORY_GROWTH=1
   -sFETCH=1
   -lidbfs.js
