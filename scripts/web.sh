@@ -6,7 +6,8 @@
 # sounds and copies the fonts and data; the WebAssembly build (BUILD_DIR, default build-web-app/)
 # packs them into the page, whose files end up in BUILD_DIR/site/. Installs what is missing first
 # (scripts/deps.sh, scripts/web-setup.sh). Extra arguments after "--" go to the web build's cmake.
-# CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs.
+# The page is built for size (MinSizeRel; WEB_BUILD_TYPE overrides). CMAKE_BUILD_PARALLEL_LEVEL sets
+# the number of build jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ while [ $# -gt 0 ]; do
             ;;
         --port=*) port=${1#--port=} ;;
         --) shift; cmake_args=("$@"); break ;;
-        -h | --help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "web.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -51,7 +52,7 @@ web=${BUILD_DIR:-build-web-app}
     scripts/web-setup.sh
     prefix=$(scripts/web-setup.sh --prefix)
     export NODE_PATH=/usr/share/nodejs
-    emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE="${WEB_BUILD_TYPE:-Release}" \
+    emcmake cmake -S . -B "$web" -DCMAKE_BUILD_TYPE="${WEB_BUILD_TYPE:-MinSizeRel}" \
         -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" \
         -DSTRUMORA_NATIVE_RESOURCES="$PWD/$native/resources" ${cmake_args[@]+"${cmake_args[@]}"}
     cmake --build "$web" -j"$jobs" --target strumora
