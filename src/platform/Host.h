@@ -37,6 +37,10 @@ using HostLaunch = std::function<Engine*()>;
 using HostFinish = std::function<int(int exitCode)>;
 int hostApp(HostLaunch launch, HostFinish finish);
 
+// True while a resource file that is not there yet may still arrive: a browser page fetches the
+// resources it does not need for its first frame (the sounds) after that frame.
+bool hostResourceArriving(const std::filesystem::path& file);
+
 // Called after a file in the data root was replaced, so that a platform that keeps its files
 // elsewhere (a browser's database) stores the change.
 void hostFilesChanged();

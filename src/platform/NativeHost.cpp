@@ -21,6 +21,10 @@ int hostApp(HostLaunch launch, HostFinish finish) {
     return finish(engine->run());
 }
 
+bool hostResourceArriving(const std::filesystem::path&) {
+    return false;
+}
+
 void hostFilesChanged() {}
 
 }  // namespace platform

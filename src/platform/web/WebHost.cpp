@@ -5,6 +5,7 @@
 //
 // For the page and tests that drive it, the host publishes on window:
 //   strumoraFrames        frames drawn and shown so far
+//   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
@@ -51,10 +52,12 @@ void publish(Engine& engine) {
     const std::uint64_t frames = engine.presentedFrames();
     if (frames != host->shownFrames) {
         if (host->shownFrames == 0) {
+            // The resources left out of the first download (the sounds) are fetched now.
             EM_ASM({
                 window.strumoraFirstFrameAt = performance.now();
                 var loading = document.getElementById("loading");
                 if (loading) loading.style.display = "none";
+                if (Module.strumoraLoadLater) Module.strumoraLoadLater();
             });
         }
         host->shownFrames = frames;
@@ -148,6 +151,12 @@ int hostApp(HostLaunch launch, HostFinish finish) {
     // Never returns: the browser's event loop calls loopStep from here on.
     emscripten_set_main_loop(loopStep, 0, 1);
     return 0;
+}
+
+bool hostResourceArriving(const std::filesystem::path& file) {
+    // Only what lies in the resource folder is ever fetched later.
+    if (!isInResourceFolder(file)) return false;
+    return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
 
 void hostFilesChanged() {
