@@ -25,6 +25,10 @@ bool hostResourceArriving(const std::filesystem::path&) {
     return false;
 }
 
+int hostCaptureRefusals() {
+    return 0;
+}
+
 void hostFilesChanged() {}
 
 }  // namespace platform

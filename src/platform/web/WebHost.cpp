@@ -159,6 +159,11 @@ bool hostResourceArriving(const std::filesystem::path& file) {
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
 
+int hostCaptureRefusals() {
+    // Counted by the page, which watches the browser's answers to SDL's microphone requests.
+    return EM_ASM_INT({ return Module.strumoraMicrophoneRefusals | 0; });
+}
+
 void hostFilesChanged() {
     // One store at a time; changes made while one runs are stored by one more right after it.
     EM_ASM({
