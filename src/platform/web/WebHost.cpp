@@ -75,11 +75,15 @@ void publish(Engine& engine) {
     }
 }
 
-void showStartFailure() {
-    EM_ASM({
-        var loading = document.getElementById("loading");
-        if (loading) loading.textContent = "Strumora could not start in this browser.";
-    });
+void showMessage(const char* text) {
+    EM_ASM(
+        {
+            var loading = document.getElementById("loading");
+            if (!loading) return;
+            loading.textContent = UTF8ToString($0);
+            loading.style.display = "block";
+        },
+        text);
 }
 
 void loopStep() {
@@ -89,7 +93,7 @@ void loopStep() {
         host->engine = host->launch();
         if (host->engine == nullptr) {
             emscripten_cancel_main_loop();
-            showStartFailure();
+            showMessage("Strumora could not start in this browser.");
             host->finish(1);
         }
         return;
@@ -100,6 +104,9 @@ void loopStep() {
         emscripten_cancel_main_loop();
         host->engine = nullptr;
         host->finish(code);
+        // A page cannot close itself; it says what happened instead of keeping a frozen frame.
+        EM_ASM({ Module.canvas.style.visibility = "hidden"; });
+        showMessage("Strumora has closed. Reload the page to start it again.");
         return;
     }
     publish(*host->engine);
