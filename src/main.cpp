@@ -24,8 +24,10 @@ int main(int argc, char** argv) {
     }
 
     applyShellSwitches(commandLine);
+    // The start may run after main's frame is gone (a browser starts the app once its stored files
+    // are loaded), so it keeps its own copy of the command line.
     const int status = platform::appMain(static_cast<int>(engineArgv.size()) - 1, engineArgv.data(),
-                                         [&commandLine](platform::Engine& engine) {
+                                         [commandLine](platform::Engine& engine) {
                                              registerScenes(engine.scenes());
                                              startApplication(engine, commandLine.start);
                                              if (commandLine.startupReport)

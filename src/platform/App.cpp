@@ -9,6 +9,7 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Script.h"
 #include "platform/Services.h"
@@ -129,46 +130,69 @@ int runApp(const AppOptions& options, const AppStart& start) {
         }
         commands = std::move(parsed.commands);
     }
-    if (options.dataDir) {
+    const std::optional<std::filesystem::path> dataDir = options.dataDir ? options.dataDir : hostDataRoot();
+    if (dataDir) {
         std::error_code ec;
-        std::filesystem::create_directories(*options.dataDir, ec);
+        std::filesystem::create_directories(*dataDir, ec);
         if (ec) {
-            std::cerr << "strumora: cannot make the data folder " << options.dataDir->string() << ": "
-                      << ec.message() << "\n";
+            std::cerr << "strumora: cannot make the data folder " << dataDir->string() << ": " << ec.message()
+                      << "\n";
             return 2;
         }
-        setDataRoot(*options.dataDir);
+        setDataRoot(*dataDir);
     }
 
-    EngineOptions engineOptions;
-    engineOptions.backend = options.headless ? BackendKind::Headless : BackendKind::Window;
-    engineOptions.device = options.device;
-    std::unique_ptr<Engine> engine;
-    try {
-        engine = std::make_unique<Engine>(engineOptions);
-    } catch (const std::exception& e) {
-        std::cerr << "strumora: " << e.what() << "\n";
-        return 1;
-    }
-    installServices(*engine,
-                    {.audioLogFile = options.audioLogFile, .microphoneFile = options.microphoneFile});
-    if (start) start(*engine);
+    // What the running app holds lives on the heap: on a host whose loop does not block, launch and
+    // finish run after this function's frame is gone.
+    struct Session {
+        AppOptions options;
+        AppStart start;
+        std::vector<ScriptCommand> commands;
+        std::unique_ptr<Engine> engine;
+        std::unique_ptr<ScriptRunner> runner;
+    };
+    auto session = std::make_shared<Session>(Session{options, start, std::move(commands), nullptr, nullptr});
 
-    std::unique_ptr<ScriptRunner> runner;
-    if (options.script) {
-        runner = std::make_unique<ScriptRunner>(*engine, std::move(commands));
-        // A headless run ends with its script; a window stays open for the user.
-        Engine* e = engine.get();
-        runner->start([e] {
-            if (e->isHeadless()) e->requestQuit(0);
-        });
-    } else if (options.headless) {
-        engine->timers().after(HEADLESS_RUN_MS, [e = engine.get()] { e->requestQuit(0); });
-    }
-    const int status = engine->run();
-    runner.reset();
-    engine.reset();
-    return status;
+    auto launch = [session]() -> Engine* {
+        const AppOptions& options = session->options;
+        EngineOptions engineOptions;
+        engineOptions.backend = options.headless ? BackendKind::Headless : BackendKind::Window;
+        engineOptions.device =
+            options.device.empty() && !options.headless ? hostDevicePreset() : options.device;
+        if (!options.headless) {
+            const HostWindowSize size = hostWindowSize();
+            engineOptions.windowWidth = size.width;
+            engineOptions.windowHeight = size.height;
+        }
+        try {
+            session->engine = std::make_unique<Engine>(engineOptions);
+        } catch (const std::exception& e) {
+            std::cerr << "strumora: " << e.what() << "\n";
+            return nullptr;
+        }
+        Engine& engine = *session->engine;
+        installServices(engine,
+                        {.audioLogFile = options.audioLogFile, .microphoneFile = options.microphoneFile});
+        if (session->start) session->start(engine);
+
+        if (options.script) {
+            session->runner = std::make_unique<ScriptRunner>(engine, std::move(session->commands));
+            // A headless run ends with its script; a window stays open for the user.
+            Engine* e = &engine;
+            session->runner->start([e] {
+                if (e->isHeadless()) e->requestQuit(0);
+            });
+        } else if (options.headless) {
+            engine.timers().after(HEADLESS_RUN_MS, [e = &engine] { e->requestQuit(0); });
+        }
+        return &engine;
+    };
+    auto finish = [session](int status) {
+        session->runner.reset();
+        session->engine.reset();
+        return status;
+    };
+    return hostApp(std::move(launch), std::move(finish));
 }
 
 int appMain(int argc, const char* const* argv, const AppStart& start) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -172,7 +173,10 @@ const Sound* Audio::load(std::string_view file, std::string_view key) {
     auto sound = std::make_unique<Sound>();
     sound->key_ = std::string(key);
     sound->file_ = std::string(file);
-    if (impl_->deviceOpen) {
+    std::error_code ec;
+    if (impl_->deviceOpen && !std::filesystem::exists(path, ec) && hostResourceArriving(path)) {
+        sound->arrivingPath_ = path.string();
+    } else if (impl_->deviceOpen) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (chunk == nullptr) {
             log("Cannot load sound " + path.string() + ": " + Mix_GetError());
@@ -207,7 +211,24 @@ int Audio::play(const Sound* sound, int channel) {
     }
     const double now = impl_->clock ? impl_->clock() : 0.0;
     int used = channel;
+    if (impl_->deviceOpen && sound->chunk_ == nullptr && !sound->arrivingPath_.empty()) {
+        // Still silent while the file is on its way; decoded once, when it has arrived. Every
+        // sound handed out is one this object owns, so it may change it.
+        Sound& waiting = const_cast<Sound&>(*sound);
+        if (Mix_Chunk* chunk = Mix_LoadWAV(waiting.arrivingPath_.c_str())) {
+            keepExactSamples(chunk);
+            waiting.chunk_ = chunk;
+            waiting.arrivingPath_.clear();
+        } else {
+            if (!hostResourceArriving(waiting.arrivingPath_)) {
+                log("Cannot load sound " + waiting.arrivingPath_ + ": " + Mix_GetError());
+                waiting.arrivingPath_.clear();
+            }
+            return 0;
+        }
+    }
     if (impl_->deviceOpen) {
+        if (sound->chunk_ == nullptr) return 0;
         const std::int64_t startNs = steadyNowNs();
         const int mixChannel = Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(sound->chunk_), 0);
         if (mixChannel < 0) return 0;

@@ -36,6 +36,9 @@ private:
     std::string key_;
     std::string file_;
     void* chunk_ = nullptr;  // the decoded samples in device mode
+    // A file still on its way when loaded (a browser page fetches its sounds after the first
+    // frame): decoded when first played once it is there ("" when there is nothing to wait for).
+    std::string arrivingPath_;
 };
 
 // What SDL reports of the opened output device.

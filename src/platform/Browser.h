@@ -14,8 +14,9 @@ enum class LaunchMode {
     Recorded,  // only record what would have been opened (tests)
 };
 
-// Opens addresses in the desktop's browser through xdg-open, started with an argument vector and
-// never through a shell. Only http and https addresses are opened; others are refused and logged.
+// Opens addresses in the user's browser: on the desktop through xdg-open, started with an argument
+// vector and never through a shell; in a browser page in a new tab (SystemOpener.h). Only http and
+// https addresses are opened; others are refused and logged.
 class Browser {
 public:
     explicit Browser(LaunchMode mode) : mode_(mode) {}

@@ -1,6 +1,8 @@
 #include "platform/Device.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace platform {
 
@@ -62,6 +64,29 @@ const DevicePreset* findDevicePreset(std::string_view name) {
 
 const DevicePreset& defaultDevicePreset() {
     return *findDevicePreset("android");
+}
+
+const DevicePreset& presetForViewport(double cssWidth, double cssHeight, double pixelRatio) {
+    constexpr double TABLET_SHORT_SIDE = 600;  // CSS pixels, where phones end and tablets begin
+    constexpr double SAME_SHAPE = 0.02;        // shapes closer than this (log of the aspect) tie
+    const double width = std::max(cssWidth, 1.0), height = std::max(cssHeight, 1.0);
+    if (std::min(width, height) >= TABLET_SHORT_SIDE) return *findDevicePreset("ipad");
+    const double ratio = pixelRatio > 0 ? pixelRatio : 1;
+    const double shape = std::log(width / height);
+    const DevicePreset* best = nullptr;
+    double bestShape = 0, bestPixels = 0;
+    for (const DevicePreset& p : presets()) {
+        if (p.environment != "device" || p.model == "iPad") continue;
+        const double shapeGap = std::abs(std::log(static_cast<double>(p.pixelWidth) / p.pixelHeight) - shape);
+        const double pixelGap = std::abs(p.pixelWidth - width * ratio);
+        if (!best || shapeGap < bestShape - SAME_SHAPE ||
+            (shapeGap <= bestShape + SAME_SHAPE && pixelGap < bestPixels)) {
+            best = &p;
+            bestShape = shapeGap;
+            bestPixels = pixelGap;
+        }
+    }
+    return *best;
 }
 
 const Device& currentDevice() {

@@ -37,6 +37,12 @@ const DevicePreset* findDevicePreset(std::string_view name);
 // The preset used when none is named ("android": it has the back and volume keys the desktop maps).
 const DevicePreset& defaultDevicePreset();
 
+// The preset a browser viewport of cssWidth by cssHeight CSS pixels at pixelRatio device pixels
+// per CSS pixel stands for: a tablet ("ipad") when the shorter side is at least 600 CSS pixels,
+// otherwise the phone (no simulator) of the nearest shape, and among phones of nearly the same shape
+// the one nearest in device pixels. 390x844 gives "iphonex", 820x1180 "ipad".
+const DevicePreset& presetForViewport(double cssWidth, double cssHeight, double pixelRatio);
+
 // The device this run stands for, with its content area.
 struct Device {
     DevicePreset preset;

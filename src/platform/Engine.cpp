@@ -230,10 +230,13 @@ void Engine::runFramePass(double now) {
     if (isHeadless()) {
         if (options_.renderEveryFrame) renderFrame();
     } else if (displayGeneration() != drawnGeneration_ || backend_->needsRedraw()) {
-        runTimersDueWhileDrawing();
+        // Only a loop that may block waits for the timers due meanwhile; a loop stepped by a host
+        // that must return at once draws straight away.
+        if (blockingLoop_) runTimersDueWhileDrawing();
         const double start = clock_->now();
         renderFrame();
         backend_->present();
+        ++presented_;
         // The longest recent frame, decaying, so that one slow frame is not forgotten at once.
         drawEstimateMs_ = std::max(clock_->now() - start, drawEstimateMs_ * DRAW_ESTIMATE_DECAY);
     }
@@ -277,19 +280,23 @@ int Engine::run() {
         while (!quit_) advanceFrame();
         return exitCode_;
     }
-    while (!quit_) {
-        backend_->pumpEvents(*this);
-        if (quit_) break;
-        const double t = now();
-        if (t >= nextFrame_) {
-            runFramePass(t);
-        } else {
-            runTimerPass(t);
-        }
-        if (quit_) break;
-        backend_->waitUntil(nextWake(), *clock_);
-    }
+    blockingLoop_ = true;
+    while (step()) backend_->waitUntil(nextWake(), *clock_);
+    blockingLoop_ = false;
     return exitCode_;
+}
+
+bool Engine::step() {
+    if (quit_) return false;
+    backend_->pumpEvents(*this);
+    if (quit_) return false;
+    const double t = now();
+    if (t >= nextFrame_) {
+        runFramePass(t);
+    } else {
+        runTimerPass(t);
+    }
+    return !quit_;
 }
 
 void Engine::requestQuit(int exitCode) {

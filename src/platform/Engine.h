@@ -120,6 +120,10 @@ public:
     // Window: runs in real time until quit. Headless: runs on the virtual clock, as fast as it
     // can, until quit. Returns the exit code given to requestQuit.
     int run();
+    // Window: one pass of the loop without waiting (input, then a frame when one is due, else the
+    // due timers), for a host that calls it from its own loop (a browser's animation frames).
+    // False once quit was requested.
+    bool step();
     // Headless only: moves the virtual clock forward by ms, stopping at every due timer and frame.
     void advance(double ms);
     // Headless only: runs up to the next frame boundary and that frame.
@@ -128,6 +132,8 @@ public:
     bool quitRequested() const { return quit_; }
     int exitCode() const { return exitCode_; }
     std::uint64_t frameCount() const { return frames_; }
+    // Frames drawn and shown in the window so far.
+    std::uint64_t presentedFrames() const { return presented_; }
 
     // Draws the tree into the backend's output now.
     void renderFrame();
@@ -199,6 +205,8 @@ private:
     bool quit_ = false;
     int exitCode_ = 0;
     std::uint64_t frames_ = 0;
+    std::uint64_t presented_ = 0;
+    bool blockingLoop_ = false;  // run() drives the window loop and may sleep for due timers
     std::uint64_t frameIndex_ = 0;
     double nextFrame_ = 0;
     std::uint64_t drawnGeneration_ = 0;

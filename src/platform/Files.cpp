@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 namespace fs = std::filesystem;
@@ -212,6 +213,8 @@ bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAcces
         const int error = errno;
         ::unlink(tempPath.c_str());
         log("Cannot write " + path.string() + ": " + std::strerror(error));
+    } else {
+        hostFilesChanged();
     }
     return ok;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -21,6 +22,7 @@ struct Microphone::State {
     // Device capture.
     bool audioSubsystem = false;
     SDL_AudioDeviceID device = 0;
+    int refusalsAtOpen = 0;  // the system's refusals before this capture opened
 
     // File capture: the whole recording, and how much of it has been "heard".
     std::vector<float> recording;
@@ -47,6 +49,7 @@ struct Microphone::State {
         device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (device == 0) return fail(std::string("the microphone cannot be opened (") + SDL_GetError() + ")");
         rate = have.freq;
+        refusalsAtOpen = hostCaptureRefusals();
         SDL_PauseAudioDevice(device, 0);
         return true;
     }
@@ -141,6 +144,11 @@ void Microphone::take(std::vector<float>& out) {
     State& s = *state_;
     if (!s.open) return;
     if (s.device != 0) {
+        if (hostCaptureRefusals() != s.refusalsAtOpen) {
+            s.fail("the microphone was refused");
+            close();
+            return;
+        }
         const Uint32 queued = SDL_GetQueuedAudioSize(s.device);
         const std::size_t count = queued / sizeof(float);
         if (count == 0) return;

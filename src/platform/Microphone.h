@@ -39,7 +39,8 @@ public:
     // Frames per second of what take() gives (0 while closed).
     double sampleRate() const;
 
-    // Appends every sample captured since the last call to out.
+    // Appends every sample captured since the last call to out. A capture the system refuses after
+    // it opened (a browser's user saying no) closes here: isOpen() turns false and error() says so.
     void take(std::vector<float>& out);
 
 private:

@@ -93,6 +93,7 @@ void TunerScene::create(const platform::SceneEvent&) {
     pegHighlight_->setStrokeColor(PEG_RING_COLOUR);
     pegHighlight_->setStrokeWidth(3 * layout::DISPLAY_SCALE);
     pegHighlight_->setVisible(false);
+    listener_->onMicrophoneLost = [this] { listenButton_->setLabel("Listen"); };
     listener_->onStringChange = [this](std::optional<int> string) {
         pegHighlight_->setVisible(string.has_value());
         if (!string) return;

@@ -19,6 +19,7 @@ constexpr double NEEDLE_HEIGHT = 30;
 constexpr double NAME_SIZE = 30;
 constexpr double CENTS_SIZE = 16;
 constexpr double MESSAGE_SIZE = 15;
+constexpr const char* NO_MICROPHONE = "No microphone to listen with: touch a peg to tune by ear";
 constexpr platform::Color PANEL{0.184, 0.290, 0.314, 0.85};  // the darker teal of the pages
 constexpr platform::Color TRACK{0.843, 0.859, 0.871, 0.35};
 constexpr platform::Color LEAF{0.6, 0.812, 0.267, 1};   // in tune
@@ -113,7 +114,7 @@ bool TunerListener::start() {
     panel_->setVisible(true);
     if (mic == nullptr || !mic->open()) {
         // The reason is in the log; the panel says what the player can do instead.
-        shown_ = {.message = "No microphone to listen with: touch a peg to tune by ear"};
+        shown_ = {.message = NO_MICROPHONE};
         draw();
         return false;
     }
@@ -153,6 +154,17 @@ void TunerListener::onFrame(double now) {
     platform::Microphone* mic = microphone();
     if (mic == nullptr) return;
     mic->take(heard_);
+    if (!mic->isOpen()) {
+        // Refused after it opened (a browser whose user said no): as if there had been none.
+        platform::engine().removeFrameListener(frameListener_);
+        frameListener_ = 0;
+        const bool named = shown_.string.has_value();
+        shown_ = {.message = NO_MICROPHONE};
+        draw();
+        if (named && onStringChange) onStringChange(std::nullopt);
+        if (onMicrophoneLost) onMicrophoneLost();
+        return;
+    }
     if (now < pausedUntil_) {
         // What is heard now is our own tone: drop it, and start the next reading afresh.
         heard_.clear();

@@ -57,6 +57,8 @@ public:
     const Shown& shown() const { return shown_; }
     // Called with the string now named, or nothing when the needle comes to rest.
     std::function<void(std::optional<int> string)> onStringChange;
+    // Called when listening ends because the microphone was taken away; the panel shows the message.
+    std::function<void()> onMicrophoneLost;
 
 private:
     void onFrame(double now);

@@ -56,4 +56,24 @@ TEST(Devices, PresetsCoverThePlatformsAndSetTheCurrentDevice) {
     EXPECT_EQ(h.engine().outputHeight(), 2436);
 }
 
+TEST(Devices, ViewportPicksTheDeviceOfItsClassShapeAndPixels) {
+    struct Case {
+        double width, height, ratio;
+        const char* preset;
+    };
+    const Case cases[] = {
+        {390, 844, 3, "iphonex"},      // a tall phone
+        {820, 1180, 2, "ipad"},        // a tablet, though a phone's shape is nearer
+        {1280, 720, 1, "ipad"},        // a desktop window: the tablet, letterboxed
+        {375, 667, 2, "iphone"},       // same shape as the Android phone, nearer in pixels
+        {412, 732, 2.625, "android"},  // same shape as the iPhone, nearer in pixels
+        {320, 480, 2, "iphone4"},
+        {0, 0, 0, "iphone4"},  // a viewport not laid out yet still gives a device
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(presetForViewport(c.width, c.height, c.ratio).name, c.preset)
+            << c.width << "x" << c.height << " @" << c.ratio;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+class Engine;
+
+// What differs between the platforms the app runs on in how it is started and kept running: a
+// desktop process blocks in the engine's loop; a browser page must return to its own event loop
+// after every frame and loads its stored files before the app may read them.
+
+// The data root when none is given on the command line (none: the XDG folders of the desktop).
+std::optional<std::filesystem::path> hostDataRoot();
+
+// The device to stand for when none is named ("" = the default preset): a browser picks the preset
+// that fits the shape of its viewport.
+std::string hostDevicePreset();
+
+// The initial window size for a device (0 by 0 = the device's shape fitted to the screen).
+struct HostWindowSize {
+    int width = 0;
+    int height = 0;
+};
+HostWindowSize hostWindowSize();
+
+// Makes the stored files available (a browser loads them from its database), then calls launch,
+// which builds the engine and returns it (null when it could not: the status is then 1), runs the
+// engine's loop until quit, and calls finish with the exit code, returning what finish returns.
+// A desktop does all of this before hostApp returns. In a browser hostApp never returns to its
+// caller: the page's event loop takes over, launch and finish run later from it, and nothing on the
+// caller's stack may be used by them.
+using HostLaunch = std::function<Engine*()>;
+using HostFinish = std::function<int(int exitCode)>;
+int hostApp(HostLaunch launch, HostFinish finish);
+
+// True while a resource file that is not there yet may still arrive: a browser page fetches the
+// resources it does not need for its first frame (the sounds) after that frame.
+bool hostResourceArriving(const std::filesystem::path& file);
+
+// How often the system refused a microphone that was opened (a browser asks the user only after
+// the capture device is open, and may be told no). A capture opened before the count rose has been
+// refused.
+int hostCaptureRefusals();
+
+// Called after a file in the data root was replaced, so that a platform that keeps its files
+// elsewhere (a browser's database) stores the change.
+void hostFilesChanged();
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+// The app in a browser page. The page's event loop drives the engine: one pass of the engine's loop
+// per animation frame (emscripten_set_main_loop at fps 0), never blocking. The data root lives in
+// the browser's IndexedDB (IDBFS): it is loaded before the app starts and stored again after every
+// file the app replaces, so that preferences and documents survive a reload.
+//
+// For the page and tests that drive it, the host publishes on window:
+//   strumoraFrames        frames drawn and shown so far
+//   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
+//   strumoraFirstFrameAt  performance.now() when the first frame was shown
+//   strumoraScene         the current scene's name (also document.body.dataset.scene)
+//   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
+//                         ({x, y, width, height}), or null
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/ContentArea.h"
+#include "platform/Device.h"
+#include "platform/Engine.h"
+#include "platform/Files.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/ObjectFinder.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* DATA_ROOT = "/data";
+
+// Lives for the whole page: the main loop outlives every stack frame of the start.
+struct WebHost {
+    HostLaunch launch;
+    HostFinish finish;
+    Engine* engine = nullptr;
+    bool launched = false;
+    std::uint64_t shownFrames = 0;
+    std::string scene;
+};
+
+WebHost* host = nullptr;
+
+bool storageReady() {
+    return EM_ASM_INT({ return Module.strumoraStorageReady ? 1 : 0; }) != 0;
+}
+
+void publish(Engine& engine) {
+    const std::uint64_t frames = engine.presentedFrames();
+    if (frames != host->shownFrames) {
+        if (host->shownFrames == 0) {
+            // The resources left out of the first download (the sounds) are fetched now.
+            EM_ASM({
+                window.strumoraFirstFrameAt = performance.now();
+                var loading = document.getElementById("loading");
+                if (loading) loading.style.display = "none";
+                if (Module.strumoraLoadLater) Module.strumoraLoadLater();
+            });
+        }
+        host->shownFrames = frames;
+        EM_ASM({ window.strumoraFrames = $0; }, static_cast<double>(frames));
+    }
+    const std::string& scene = engine.scenes().currentSceneName();
+    if (scene != host->scene) {
+        host->scene = scene;
+        EM_ASM(
+            {
+                window.strumoraScene = UTF8ToString($0);
+                document.body.dataset.scene = window.strumoraScene;
+            },
+            scene.c_str());
+    }
+}
+
+void showMessage(const char* text) {
+    EM_ASM(
+        {
+            var loading = document.getElementById("loading");
+            if (!loading) return;
+            loading.textContent = UTF8ToString($0);
+            loading.style.display = "block";
+        },
+        text);
+}
+
+void loopStep() {
+    if (!host->launched) {
+        if (!storageReady()) return;
+        host->launched = true;
+        host->engine = host->launch();
+        if (host->engine == nullptr) {
+            emscripten_cancel_main_loop();
+            showMessage("Strumora could not start in this browser.");
+            host->finish(1);
+        }
+        return;
+    }
+    if (host->engine == nullptr) return;
+    if (!host->engine->step()) {
+        const int code = host->engine->exitCode();
+        emscripten_cancel_main_loop();
+        host->engine = nullptr;
+        host->finish(code);
+        // A page cannot close itself; it says what happened instead of keeping a frozen frame.
+        EM_ASM({ Module.canvas.style.visibility = "hidden"; });
+        showMessage("Strumora has closed. Reload the page to start it again.");
+        return;
+    }
+    publish(*host->engine);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> hostDataRoot() {
+    return std::filesystem::path(DATA_ROOT);
+}
+
+std::string hostDevicePreset() {
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    return presetForViewport(width, height, emscripten_get_device_pixel_ratio()).name;
+}
+
+HostWindowSize hostWindowSize() {
+    // The page's style sizes the canvas to the viewport and SDL follows it; this is the size it
+    // starts from.
+    double width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    return {std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height))};
+}
+
+int hostApp(HostLaunch launch, HostFinish finish) {
+    host = new WebHost;
+    host->launch = std::move(launch);
+    host->finish = std::move(finish);
+    // The folder holding the preference store is the data root: it is kept in IndexedDB. The app
+    // starts on the first animation frame after the stored files are loaded (or failed to load:
+    // it then starts with none, as on a first visit).
+    const std::string root = preferencesFilePath().parent_path().string();
+    EM_ASM(
+        {
+            var root = UTF8ToString($0);
+            try {
+                FS.mkdirTree(root);
+            } catch (e) {
+            }
+            FS.mount(IDBFS, {}, root);
+            FS.syncfs(
+                true, function(error) {
+                    if (error) console.log("Cannot load the stored files: " + error);
+                    Module.strumoraStorageReady = true;
+                });
+        },
+        root.c_str());
+    // Never returns: the browser's event loop calls loopStep from here on.
+    emscripten_set_main_loop(loopStep, 0, 1);
+    return 0;
+}
+
+bool hostResourceArriving(const std::filesystem::path& file) {
+    // Only what lies in the resource folder is ever fetched later.
+    if (!isInResourceFolder(file)) return false;
+    return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
+}
+
+int hostCaptureRefusals() {
+    // Counted by the page, which watches the browser's answers to SDL's microphone requests.
+    return EM_ASM_INT({ return Module.strumoraMicrophoneRefusals | 0; });
+}
+
+void hostFilesChanged() {
+    // One store at a time; changes made while one runs are stored by one more right after it.
+    EM_ASM({
+        if (!Module.strumoraStorageReady) return;
+        if (Module.strumoraStoring) {
+            Module.strumoraStoreAgain = true;
+            return;
+        }
+        var store = function() {
+            Module.strumoraStoring = true;
+            Module.strumoraStoreAgain = false;
+            FS.syncfs(
+                false, function(error) {
+                    if (error) console.log("Cannot store the changed files: " + error);
+                    Module.strumoraStoring = false;
+                    if (Module.strumoraStoreAgain) store();
+                });
+        };
+        store();
+    });
+}
+
+}  // namespace platform
+
+// The box of the shown object with that id as JSON in CSS pixels of the page, or "" when none is
+// shown. The string stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strumora_web_bounds(const char* id) {
+    static std::string json;
+    json.clear();
+    platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr || id == nullptr) return json.c_str();
+    const std::shared_ptr<platform::DisplayObject> object = platform::findShownObject(*engine, id);
+    if (!object) return json.c_str();
+    const platform::Bounds b = object->contentBounds();
+    const platform::Letterbox lb =
+        platform::computeLetterbox(engine->content(), engine->outputWidth(), engine->outputHeight());
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    // Output pixels per CSS pixel.
+    const double ratio = cssWidth > 0 ? engine->outputWidth() / cssWidth : 1;
+    char text[160];
+    std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f,\"width\":%.2f,\"height\":%.2f}",
+                  (b.xMin * lb.scale + lb.offsetX) / ratio, (b.yMin * lb.scale + lb.offsetY) / ratio,
+                  b.width() * lb.scale / ratio, b.height() * lb.scale / ratio);
+    json = text;
+    return json.c_str();
+}

@@ -1,0 +1,40 @@
+# The strumora target as a browser page: strumora.html (our own shell), strumora.js, strumora.wasm
+# and strumora.data (the staged resources, loaded before main runs, at /resources), and
+# strumora-later.js with strumora-later.data (the sounds, fetched after the first frame).
+set(strumora_web_site ${CMAKE_BINARY_DIR}/site)
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+set(PYTHON ${Python3_EXECUTABLE})
+set(strumora_web_resources ${CMAKE_BINARY_DIR}/web-resources)
+set(strumora_web_later ${CMAKE_BINARY_DIR}/web-resources-later)
+file(GLOB_RECURSE strumora_native_resource_files CONFIGURE_DEPENDS ${STRUMORA_NATIVE_RESOURCES}/*)
+add_custom_command(
+  OUTPUT ${CMAKE_BINARY_DIR}/web-resources.stamp
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${STRUMORA_NATIVE_RESOURCES} -DDEST=${strumora_web_resources}
+          -DLATER=audio -DLATER_DEST=${strumora_web_later} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${strumora_web_site}
+  COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-later.data
+          --preload ${strumora_web_later}@/resources --js-output=${strumora_web_site}/strumora-later.js
+  COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-resources.stamp
+  DEPENDS ${strumora_native_resource_files} ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+  COMMENT "Staging the native build's resources for the page")
+add_custom_target(strumora_web_resources DEPENDS ${CMAKE_BINARY_DIR}/web-resources.stamp)
+add_dependencies(strumora strumora_web_resources)
+
+set(strumora_web_shell ${CMAKE_CURRENT_LIST_DIR}/shell.html)
+# Opening audio needs these two JavaScript functions in the output. The list is read from a file:
+# the "$" of their names does not survive CMake's link command lines.
+set(strumora_web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
+file(WRITE ${strumora_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+# The page's files alone in one folder, the one a web server serves.
+set_target_properties(strumora PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${strumora_web_site}
+  LINK_DEPENDS "${strumora_web_shell};${CMAKE_BINARY_DIR}/web-resources.stamp")
+target_link_options(strumora PRIVATE
+  # 3.1.6 crashes in its HTML minifier.
+  -sMINIFY_HTML=0
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${strumora_web_library_funcs}
+  -sALLOW_MEMORY_GROWTH=1
+  -sFETCH=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS_createPath','FS_createDataFile','addRunDependency','removeRunDependency']"
+  --shell-file ${strumora_web_shell}
+  --preload-file ${strumora_web_resources}@/resources)
