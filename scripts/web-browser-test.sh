@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The browser test of the web build: builds the page (scripts/web.sh --build-only) and the native
+# app the test compares it with, then drives the page in headless Chromium with puppeteer-core on
+# a phone-sized touch screen and on a tablet (tests/web/browser/). Installs Chromium and the npm
+# packages when missing; the packages go to a cache outside the clone, one folder per lock file.
+# Usage: scripts/web-browser-test.sh [--no-build]   (--no-build: test the builds that are there)
+# Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/),
+# OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
+# browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the references,
+# default web-phone: the phone viewport's screen).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+fail() {
+    echo "web-browser-test: FAILED: $*" >&2
+    exit 1
+}
+
+build=1
+for arg in "$@"; do
+    case $arg in
+        --no-build) build=0 ;;
+        *) fail "unknown argument '$arg' (usage: scripts/web-browser-test.sh [--no-build])" ;;
+    esac
+done
+
+BUILD_DIR=${BUILD_DIR:-build}
+WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web-app}
+OUT=${OUT:-$WEB_BUILD_DIR/screenshots}
+tests=tests/web/browser
+
+# Chromium: a setting, else the one on PATH, else Debian's package.
+chromium=${CHROMIUM:-}
+if [ -z "$chromium" ]; then
+    chromium=$(command -v chromium || command -v chromium-browser || true)
+fi
+if [ -z "$chromium" ]; then
+    echo "web-browser-test: installing Debian's chromium"
+    if [ "$(id -u)" -eq 0 ]; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium >/dev/null ||
+            fail "could not install chromium with apt-get"
+    else
+        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium >/dev/null ||
+            fail "could not install chromium (apt-get install chromium, or set CHROMIUM to a browser)"
+    fi
+    chromium=$(command -v chromium) || fail "chromium is not on PATH after installing it"
+fi
+[ -x "$chromium" ] || fail "no browser at '$chromium' (set CHROMIUM to a Chromium executable)"
+command -v node >/dev/null || fail "node is missing (scripts/deps.sh installs it)"
+command -v npm >/dev/null || fail "npm is missing (scripts/deps.sh installs it)"
+
+# The npm packages of the test, installed once per lock file into the cache and reused.
+hash=$(cat "$tests/package.json" "$tests/package-lock.json" | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web
+modules=$cache/node-$hash
+if [ ! -f "$modules/.installed" ]; then
+    echo "web-browser-test: installing the test's npm packages into $modules"
+    mkdir -p "$cache"
+    staging=$(mktemp -d "$cache/node-$hash.XXXXXX")
+    cp "$tests/package.json" "$tests/package-lock.json" "$staging/"
+    # Only the JavaScript of the packages: puppeteer-core downloads no browser, and no install
+    # script of a dependency needs to run.
+    if ! (cd "$staging" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error); then
+        rm -rf "$staging"
+        fail "npm ci of $tests/package-lock.json failed"
+    fi
+    touch "$staging/.installed"
+    rm -rf "$modules"
+    mv "$staging" "$modules"
+fi
+
+if [ "$build" = 1 ]; then
+    [ -x scripts/web.sh ] || fail "scripts/web.sh is missing: it builds the page"
+    echo "web-browser-test: building the page into $WEB_BUILD_DIR"
+    BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only || fail "scripts/web.sh --build-only failed"
+    if [ ! -x "$BUILD_DIR/strumora" ]; then
+        echo "web-browser-test: building the native app into $BUILD_DIR for the reference screenshots"
+        BUILD_DIR=$BUILD_DIR scripts/build.sh -DSTRUMORA_TESTS=OFF -DSTRUMORA_BENCH=OFF >/dev/null ||
+            fail "the native build failed"
+    fi
+fi
+[ -x "$BUILD_DIR/strumora" ] || fail "no native app at $BUILD_DIR/strumora (run without --no-build)"
+site=$WEB_BUILD_DIR/site
+[ -f "$site/index.html" ] || fail "no page at $site/index.html (run without --no-build)"
+
+echo "web-browser-test: testing $site in $chromium"
+if ! node "$tests/browser-test.mjs" --web-dir "$site" --native "$BUILD_DIR/strumora" --out "$OUT" \
+    --node-modules "$modules/node_modules" --chromium "$chromium" --device "${NATIVE_DEVICE:-web-phone}"; then
+    fail "the browser test failed (screenshots and the page's console in $OUT)"
+fi

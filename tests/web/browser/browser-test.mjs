@@ -1,0 +1,348 @@
+// The browser test of the web build: serves the build's output folder on 127.0.0.1, opens the page
+// in headless Chromium as a phone with a touch screen, walks the path a player takes (title page,
+// two swipes up, tools menu, chord library, the picker to D major, play) with real touch events,
+// and compares each stop with the native app's headless run of the same path. Then it changes an
+// option in the page, reloads, and checks that the option is still set. It also saves the pages a
+// tablet shows, and reports what the first load cost.
+//
+// Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
+//            [--page NAME] [--chromium PATH] [--device NAME]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { parseArgs } from 'node:util';
+
+import { changedBlocks, distance } from './compare.mjs';
+import { KEY_COLUMN_AT, KEY_ROWS_TO_D, STOPS, WHEEL_BAND_ABOVE_BOTTOM, WHEEL_ROW, dragLines, nativeReferences } from './native.mjs';
+import { decodePng } from './png.mjs';
+import { startServer } from './server.mjs';
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const CHROMIUM_FLAGS = [
+  '--headless',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+];
+const TITLE_TIMEOUT_MS = 60_000;
+// A screenshot matches its reference when few blocks are far off; the thresholds leave room for
+// the browser's own text rendering and scaling, not for a different screen.
+const MATCH = { cols: 24, rows: 48, tolerance: 48 };
+const MAX_MISMATCHED = 0.12;
+
+const { values: args } = parseArgs({
+  options: {
+    'web-dir': { type: 'string' },
+    page: { type: 'string', default: 'index.html' },
+    native: { type: 'string' },
+    device: { type: 'string', default: 'web-phone' },
+    out: { type: 'string' },
+    chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
+    'node-modules': { type: 'string' },
+  },
+});
+for (const name of ['web-dir', 'native', 'out', 'node-modules', 'chromium'])
+  if (!args[name]) throw new Error(`browser test: --${name} is missing`);
+
+const require = createRequire(path.join(path.resolve(args['node-modules']), '..', 'loader.cjs'));
+const puppeteer = require('puppeteer-core');
+
+const out = path.resolve(args.out);
+fs.mkdirSync(out, { recursive: true });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'strumora-browser-'));
+
+// ---------------------------------------------------------------- results
+
+const results = [];
+function check(name, ok, detail = '') {
+  results.push({ name, ok });
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const fmt = (d) => `mean ${d.mean.toFixed(1)}, ${(100 * d.mismatched).toFixed(1)} % of blocks off`;
+
+// ---------------------------------------------------------------- the page
+
+// Where the shown object with that id lies, in CSS pixels, as the page reports it; null when the
+// object is not shown.
+async function bounds(page, id) {
+  return page.evaluate((name) => (typeof window.strumoraBounds === 'function' ? window.strumoraBounds(name) : undefined), id);
+}
+
+async function tap(page, id) {
+  const b = await bounds(page, id);
+  if (b === undefined) throw new Error('the page has no window.strumoraBounds(id) to aim touches with');
+  if (!b) throw new Error(`the page shows no object with id ${id}`);
+  await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// The canvas's place in the viewport and the content size the page lays out for.
+async function contentFrame(page) {
+  return page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    const r = canvas.getBoundingClientRect();
+    const size = typeof window.strumoraContentSize === 'function' ? window.strumoraContentSize() : null;
+    return { x: r.left, y: r.top, width: r.width, height: r.height, content: size };
+  });
+}
+
+// The same slow drag as the native run's, in content units mapped onto the canvas.
+async function drag(page, frame, x, y0, y1) {
+  const sx = frame.width / frame.content.width;
+  const sy = frame.height / frame.content.height;
+  const at = (cx, cy) => [frame.x + cx * sx, frame.y + cy * sy];
+  for (const line of dragLines(x, y0, y1)) {
+    const [verb, a, b, c] = line.split(' ');
+    if (verb === 'wait') await sleep(Number(a));
+    else if (a === 'began') await page.touchscreen.touchStart(...at(Number(b), Number(c)));
+    else if (a === 'moved') await page.touchscreen.touchMove(...at(Number(b), Number(c)));
+    else await page.touchscreen.touchEnd();
+  }
+}
+
+async function shot(page, name) {
+  const file = path.join(out, `${name}.png`);
+  const png = await page.screenshot({ path: file });
+  return decodePng(Buffer.from(png), file);
+}
+
+// Waits for the page's sign that the title page has been drawn: the time (performance.now() of
+// the page, so since the page request) or null when it does not come in time.
+async function titleFrame(page) {
+  try {
+    await page.waitForFunction(() => typeof window.strumoraTitleFrameAt === 'number', { timeout: TITLE_TIMEOUT_MS, polling: 20 });
+  } catch {
+    return null;
+  }
+  return page.evaluate(() => window.strumoraTitleFrameAt);
+}
+
+// Opens the page and waits for the title; returns the milliseconds from the request to the first
+// drawn title frame.
+async function load(page, url, what) {
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const at = await titleFrame(page);
+  if (at === null) throw new Error(`${what}: no title frame within ${TITLE_TIMEOUT_MS / 1000} s`);
+  return at;
+}
+
+function newPage(browser, viewport, log) {
+  return browser.newPage().then(async (page) => {
+    await page.setViewport(viewport);
+    page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
+    page.on('requestfailed', (r) => log.push(`[requestfailed] ${r.url()} ${r.failure()?.errorText ?? ''}`));
+    return page;
+  });
+}
+
+// ---------------------------------------------------------------- the run
+
+// Compares a web screenshot with its native reference, and checks that it is nearer to that
+// reference than to any other stop's (so a stuck or blank page cannot pass on a lenient threshold).
+function matchStop(stop, web, refs) {
+  const own = distance(web, refs[stop], MATCH);
+  let nearest = stop;
+  let nearestMean = own.mean;
+  for (const other of STOPS) {
+    if (other === stop || other === 'playing' || (stop === 'playing' && other === 'chords_d')) continue;
+    const d = distance(web, refs[other], MATCH);
+    if (d.mean < nearestMean) {
+      nearest = other;
+      nearestMean = d.mean;
+    }
+  }
+  check(`${stop}: looks like the native ${stop}`, own.mismatched <= MAX_MISMATCHED && nearest === stop,
+    `${fmt(own)}${nearest === stop ? '' : `; nearer to the native ${nearest}`}`);
+}
+
+async function phoneRun(browser, server, refs, log) {
+  const page = await newPage(browser, PHONE, log);
+  const url = server.url + args.page;
+  const titleMs = await load(page, url, 'phone');
+  const titleServerMs = server.elapsed();
+  const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= titleServerMs && r.status === 200));
+  const frame = await contentFrame(page);
+  if (!frame.content) throw new Error('the page has no window.strumoraContentSize() to map content units');
+
+  const webShots = {};
+  await sleep(3000);
+  webShots.title = await shot(page, 'phone_title');
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  webShots.scrolled = await shot(page, 'phone_title_scrolled');
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  webShots.tools = await shot(page, 'phone_tools_menu');
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  webShots.chords_c = await shot(page, 'phone_chord_library_c_major');
+  await tap(page, 'pickerOpen');
+  await sleep(500);
+  const wheel = {
+    x: frame.x + frame.content.width * KEY_COLUMN_AT * (frame.width / frame.content.width),
+    y: frame.y + (frame.content.height - WHEEL_BAND_ABOVE_BOTTOM + WHEEL_ROW * KEY_ROWS_TO_D) * (frame.height / frame.content.height),
+  };
+  await page.touchscreen.tap(wheel.x, wheel.y);
+  await sleep(500);
+  await tap(page, 'pickerClose');
+  await sleep(900);
+  webShots.chords_d = await shot(page, 'phone_chord_library_d_major');
+  await tap(page, 'play');
+  await sleep(400);
+  webShots.playing = await shot(page, 'phone_chord_library_playing');
+
+  for (const stop of STOPS) matchStop(stop, webShots[stop], refs);
+
+  // The dots: where the native C major and D major differ on the fretboard, the web D major must
+  // show what the native D major shows.
+  const board = { x0: 0.15, y0: 0.12, x1: 0.85, y1: 0.8 };
+  const dots = changedBlocks(refs.chords_c, refs.chords_d, { ...MATCH, rect: board });
+  const toD = distance(webShots.chords_d, refs.chords_d, { ...MATCH, rect: board, only: dots });
+  const toC = distance(webShots.chords_d, refs.chords_c, { ...MATCH, rect: board, only: dots });
+  check('chord library: D major shows its dots where the native one does',
+    dots.length > 0 && toD.mismatched <= 0.25 && toD.mean < toC.mean / 2,
+    `${dots.length} blocks; to native D: ${fmt(toD)}; to native C: ${fmt(toC)}`);
+
+  // Play: the play button becomes the pause button, and the page's audio runs.
+  const pause = await bounds(page, 'pause');
+  const audio = await page.evaluate(() => {
+    const ctx = window.Module?.SDL2?.audioContext;
+    return ctx ? ctx.state : 'none';
+  });
+  check('play: the pause button is shown', Boolean(pause));
+  check('play: the audio context runs', audio === 'running', `state ${audio}`);
+  await page.close();
+  return { titleMs, firstLoad };
+}
+
+// A check box set in the options screen stays set after a reload.
+async function preferenceRun(browser, server, log) {
+  const page = await newPage(browser, PHONE, log);
+  const url = server.url + args.page;
+  const box = 'optionChordNotes';
+  const openOptions = async () => {
+    const frame = await contentFrame(page);
+    const x = Math.round(frame.content.width / 2);
+    await sleep(1500);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(600);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1200);
+    await tap(page, 'options_lt');
+    await sleep(900);
+  };
+  const boxShot = async (name) => {
+    const b = await bounds(page, box);
+    if (!b) throw new Error(`the options screen shows no ${box} check box`);
+    const img = await shot(page, name);
+    const vw = PHONE.width;
+    const vh = PHONE.height;
+    return { img, rect: { x0: b.x / vw, y0: b.y / vh, x1: (b.x + b.width) / vw, y1: (b.y + b.height) / vh } };
+  };
+
+  await load(page, url, 'preferences');
+  await openOptions();
+  const before = await boxShot('phone_options_before');
+  await tap(page, box);
+  await sleep(400);
+  const after = await boxShot('phone_options_after');
+  await tap(page, 'back');
+  await sleep(1500);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  if ((await titleFrame(page)) === null) throw new Error('preferences: no title frame after the reload');
+  await openOptions();
+  const reloaded = await boxShot('phone_options_reloaded');
+
+  const cmp = { cols: 4, rows: 4, tolerance: 40, rect: after.rect };
+  const flipped = distance(before.img, after.img, cmp);
+  const kept = distance(reloaded.img, after.img, cmp);
+  check('options: touching the check box changes it', flipped.mismatched > 0.2, fmt(flipped));
+  check('options: the check box is still set after a reload', kept.mismatched < 0.1 && kept.mean < flipped.mean / 3, fmt(kept));
+  await page.close();
+}
+
+// The title page, the tools menu and the chord library as a tablet shows them, saved to be looked at.
+async function tabletRun(browser, server, log) {
+  const page = await newPage(browser, TABLET, log);
+  await load(page, server.url + args.page, 'tablet');
+  const frame = await contentFrame(page);
+  const x = Math.round(frame.content.width / 2);
+  await sleep(3000);
+  await shot(page, 'tablet_title');
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await shot(page, 'tablet_title_scrolled');
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await shot(page, 'tablet_tools_menu');
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  await shot(page, 'tablet_chord_library');
+  check('tablet: the chord library opens', Boolean(await bounds(page, 'pickerOpen')));
+  await page.close();
+}
+
+function report({ titleMs, firstLoad }) {
+  const raw = firstLoad.reduce((s, r) => s + r.bytes, 0);
+  const gz = firstLoad.reduce((s, r) => s + r.gzipBytes, 0);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+  console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page`);
+  for (const r of [...firstLoad].sort((a, b) => b.bytes - a.bytes).slice(0, 8))
+    console.log(`  ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
+  console.log(`first load: title drawn ${(titleMs / 1000).toFixed(2)} s after the page request (goal: under 3 s)`);
+  fs.writeFileSync(path.join(out, 'first-load.json'),
+    JSON.stringify({ titleMs, rawBytes: raw, gzipBytes: gz, files: firstLoad.map(({ file, ...r }) => r) }, null, 2) + '\n');
+}
+
+async function main() {
+  const server = await startServer(args['web-dir']);
+  const log = [];
+  let browser;
+  try {
+    const { images: refs, files } = nativeReferences({ bin: args.native, device: args.device, work: path.join(work, 'native') });
+    for (const stop of STOPS) fs.copyFileSync(files[stop], path.join(out, `native_${stop}.png`));
+    browser = await puppeteer.launch({
+      executablePath: args.chromium,
+      headless: true,
+      args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+      userDataDir: path.join(work, 'profile'),
+    });
+    const phone = await phoneRun(browser, server, refs, log);
+    report(phone);
+    await preferenceRun(browser, server, log);
+    await tabletRun(browser, server, log);
+  } catch (e) {
+    check('the run completes', false, e.message);
+  } finally {
+    if (browser) await browser.close();
+    await server.close();
+    fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  if (failed) {
+    console.log(`browser test: the page's console is in ${path.join(out, 'console.log')}; its last lines:`);
+    for (const line of log.slice(-10)) console.log(`  ${line}`);
+  }
+  console.log(`screenshots in ${out}`);
+  console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+await main();
