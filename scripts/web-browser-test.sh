@@ -7,7 +7,7 @@
 # Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/),
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
 # browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the references,
-# default web-phone: the phone viewport's screen).
+# default iphonex: the preset the page picks for the phone viewport).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -85,6 +85,6 @@ site=$WEB_BUILD_DIR/site
 
 echo "web-browser-test: testing $site in $chromium"
 if ! node "$tests/browser-test.mjs" --web-dir "$site" --native "$BUILD_DIR/strumora" --out "$OUT" \
-    --node-modules "$modules/node_modules" --chromium "$chromium" --device "${NATIVE_DEVICE:-web-phone}"; then
+    --node-modules "$modules/node_modules" --chromium "$chromium" --device "${NATIVE_DEVICE:-iphonex}"; then
     fail "the browser test failed (screenshots and the page's console in $OUT)"
 fi

@@ -6,7 +6,8 @@
 // tablet shows, and reports what the first load cost.
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
-//            [--page NAME] [--chromium PATH] [--device NAME]
+//            [--page NAME] [--chromium PATH] [--device NAME] [--tablet-device NAME]
+// The devices are the native app's presets that the page stands for on the phone and the tablet.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -14,7 +15,15 @@ import { createRequire } from 'node:module';
 import { parseArgs } from 'node:util';
 
 import { changedBlocks, distance } from './compare.mjs';
-import { KEY_COLUMN_AT, KEY_ROWS_TO_D, STOPS, WHEEL_BAND_ABOVE_BOTTOM, WHEEL_ROW, dragLines, nativeReferences } from './native.mjs';
+import {
+  KEY_COLUMN_AT,
+  KEY_ROWS_TO_D,
+  STOPS,
+  WHEEL_BAND_ABOVE_BOTTOM,
+  WHEEL_ROW,
+  dragLines,
+  nativeReferences,
+} from './native.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -34,13 +43,16 @@ const TITLE_TIMEOUT_MS = 60_000;
 // the browser's own text rendering and scaling, not for a different screen.
 const MATCH = { cols: 24, rows: 48, tolerance: 48 };
 const MAX_MISMATCHED = 0.12;
+// Looser, for telling when the title page has come up while it is still settling.
+const TITLE_LOOK = { cols: 12, rows: 24, tolerance: 60, mismatched: 0.25 };
 
 const { values: args } = parseArgs({
   options: {
     'web-dir': { type: 'string' },
     page: { type: 'string', default: 'index.html' },
     native: { type: 'string' },
-    device: { type: 'string', default: 'web-phone' },
+    device: { type: 'string', default: 'iphonex' },
+    'tablet-device': { type: 'string', default: 'ipad' },
     out: { type: 'string' },
     chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
     'node-modules': { type: 'string' },
@@ -82,14 +94,27 @@ async function tap(page, id) {
   await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// The canvas's place in the viewport and the content size the page lays out for.
-async function contentFrame(page) {
-  return page.evaluate(() => {
+// Where the content area lies in the viewport, in CSS pixels: the content size the page reports
+// (else the one the native app has for the same device) fitted into the canvas and centred, as the
+// app letterboxes it.
+async function contentFrame(page, fallbackSize) {
+  const r = await page.evaluate(() => {
     const canvas = document.querySelector('canvas');
-    const r = canvas.getBoundingClientRect();
+    if (!canvas) return null;
+    const b = canvas.getBoundingClientRect();
     const size = typeof window.strumoraContentSize === 'function' ? window.strumoraContentSize() : null;
-    return { x: r.left, y: r.top, width: r.width, height: r.height, content: size };
+    return { x: b.left, y: b.top, width: b.width, height: b.height, size };
   });
+  if (!r) throw new Error('the page has no canvas');
+  const content = r.size ?? fallbackSize;
+  const scale = Math.min(r.width / content.width, r.height / content.height);
+  return {
+    x: r.x + (r.width - content.width * scale) / 2,
+    y: r.y + (r.height - content.height * scale) / 2,
+    width: content.width * scale,
+    height: content.height * scale,
+    content,
+  };
 }
 
 // The same slow drag as the native run's, in content units mapped onto the canvas.
@@ -112,22 +137,33 @@ async function shot(page, name) {
   return decodePng(Buffer.from(png), file);
 }
 
-// Waits for the page's sign that the title page has been drawn: the time (performance.now() of
-// the page, so since the page request) or null when it does not come in time.
-async function titleFrame(page) {
-  try {
-    await page.waitForFunction(() => typeof window.strumoraTitleFrameAt === 'number', { timeout: TITLE_TIMEOUT_MS, polling: 20 });
-  } catch {
-    return null;
+// Waits for the first drawn title frame and returns the milliseconds since the page request, or
+// null when none comes in time. The page's own sign (window.strumoraTitleFrameAt, its
+// performance.now() when the frame was drawn) counts when it has one; otherwise the viewport is
+// photographed at a tenth of its size until it looks like the native title page.
+async function titleFrame(page, titleRef, requestedAt) {
+  const deadline = performance.now() + TITLE_TIMEOUT_MS;
+  const viewport = page.viewport();
+  while (performance.now() < deadline) {
+    const at = await page.evaluate(() => (typeof window.strumoraTitleFrameAt === 'number' ? window.strumoraTitleFrameAt : null)).catch(() => null);
+    if (at !== null) return at;
+    const taken = performance.now();
+    const small = await page
+      .screenshot({ clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 0.1 } })
+      .catch(() => null);
+    if (small && distance(decodePng(Buffer.from(small)), titleRef, TITLE_LOOK).mismatched <= TITLE_LOOK.mismatched)
+      return taken - requestedAt;
+    await sleep(40);
   }
-  return page.evaluate(() => window.strumoraTitleFrameAt);
+  return null;
 }
 
 // Opens the page and waits for the title; returns the milliseconds from the request to the first
 // drawn title frame.
-async function load(page, url, what) {
+async function load(page, url, titleRef, what) {
+  const requestedAt = performance.now();
   await page.goto(url, { waitUntil: 'domcontentloaded' });
-  const at = await titleFrame(page);
+  const at = await titleFrame(page, titleRef, requestedAt);
   if (at === null) throw new Error(`${what}: no title frame within ${TITLE_TIMEOUT_MS / 1000} s`);
   return at;
 }
@@ -146,7 +182,7 @@ function newPage(browser, viewport, log) {
 
 // Compares a web screenshot with its native reference, and checks that it is nearer to that
 // reference than to any other stop's (so a stuck or blank page cannot pass on a lenient threshold).
-function matchStop(stop, web, refs) {
+function matchStop(label, stop, web, refs) {
   const own = distance(web, refs[stop], MATCH);
   let nearest = stop;
   let nearestMean = own.mean;
@@ -158,18 +194,17 @@ function matchStop(stop, web, refs) {
       nearestMean = d.mean;
     }
   }
-  check(`${stop}: looks like the native ${stop}`, own.mismatched <= MAX_MISMATCHED && nearest === stop,
+  check(`${label}: looks like the native ${stop}`, own.mismatched <= MAX_MISMATCHED && nearest === stop,
     `${fmt(own)}${nearest === stop ? '' : `; nearer to the native ${nearest}`}`);
 }
 
-async function phoneRun(browser, server, refs, log) {
+async function phoneRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
-  const titleMs = await load(page, url, 'phone');
+  const titleMs = await load(page, url, refs.title, 'phone');
   const titleServerMs = server.elapsed();
   const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= titleServerMs && r.status === 200));
-  const frame = await contentFrame(page);
-  if (!frame.content) throw new Error('the page has no window.strumoraContentSize() to map content units');
+  const frame = await contentFrame(page, sizes.phone);
 
   const webShots = {};
   await sleep(3000);
@@ -203,7 +238,7 @@ async function phoneRun(browser, server, refs, log) {
   await sleep(400);
   webShots.playing = await shot(page, 'phone_chord_library_playing');
 
-  for (const stop of STOPS) matchStop(stop, webShots[stop], refs);
+  for (const stop of STOPS) matchStop(`phone ${stop}`, stop, webShots[stop], refs);
 
   // The dots: where the native C major and D major differ on the fretboard, the web D major must
   // show what the native D major shows.
@@ -228,12 +263,12 @@ async function phoneRun(browser, server, refs, log) {
 }
 
 // A check box set in the options screen stays set after a reload.
-async function preferenceRun(browser, server, log) {
+async function preferenceRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
   const box = 'optionChordNotes';
   const openOptions = async () => {
-    const frame = await contentFrame(page);
+    const frame = await contentFrame(page, sizes.phone);
     const x = Math.round(frame.content.width / 2);
     await sleep(1500);
     await drag(page, frame, x, frame.content.height - 80, 60);
@@ -252,7 +287,7 @@ async function preferenceRun(browser, server, log) {
     return { img, rect: { x0: b.x / vw, y0: b.y / vh, x1: (b.x + b.width) / vw, y1: (b.y + b.height) / vh } };
   };
 
-  await load(page, url, 'preferences');
+  await load(page, url, refs.title, 'preferences');
   await openOptions();
   const before = await boxShot('phone_options_before');
   await tap(page, box);
@@ -260,8 +295,9 @@ async function preferenceRun(browser, server, log) {
   const after = await boxShot('phone_options_after');
   await tap(page, 'back');
   await sleep(1500);
+  const reloadedAt = performance.now();
   await page.reload({ waitUntil: 'domcontentloaded' });
-  if ((await titleFrame(page)) === null) throw new Error('preferences: no title frame after the reload');
+  if ((await titleFrame(page, refs.title, reloadedAt)) === null) throw new Error('preferences: no title frame after the reload');
   await openOptions();
   const reloaded = await boxShot('phone_options_reloaded');
 
@@ -274,28 +310,32 @@ async function preferenceRun(browser, server, log) {
 }
 
 // The title page, the tools menu and the chord library as a tablet shows them, saved to be looked at.
-async function tabletRun(browser, server, log) {
-  const page = await newPage(browser, TABLET, log);
-  await load(page, server.url + args.page, 'tablet');
-  const frame = await contentFrame(page);
+async function tabletRun(browser, server, refs, sizes, log) {
+  // A context of its own: fresh storage, so the first-run help comes up as in the native run.
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, TABLET, log);
+  await load(page, server.url + args.page, refs.title, 'tablet');
+  const frame = await contentFrame(page, sizes.tablet);
   const x = Math.round(frame.content.width / 2);
   await sleep(3000);
-  await shot(page, 'tablet_title');
+  const web = {};
+  web.title = await shot(page, 'tablet_title');
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(600);
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(1200);
-  await shot(page, 'tablet_title_scrolled');
+  web.scrolled = await shot(page, 'tablet_title_scrolled');
   await tap(page, 'tools_lt');
   await sleep(800);
   await tap(page, 'help');
   await sleep(500);
-  await shot(page, 'tablet_tools_menu');
+  web.tools = await shot(page, 'tablet_tools_menu');
   await tap(page, 'chords_lt');
   await sleep(900);
-  await shot(page, 'tablet_chord_library');
+  web.chords_c = await shot(page, 'tablet_chord_library');
+  for (const stop of Object.keys(web)) matchStop(`tablet ${stop}`, stop, web[stop], refs);
   check('tablet: the chord library opens', Boolean(await bounds(page, 'pickerOpen')));
-  await page.close();
+  await context.close();
 }
 
 function report({ titleMs, firstLoad }) {
@@ -315,18 +355,21 @@ async function main() {
   const log = [];
   let browser;
   try {
-    const { images: refs, files } = nativeReferences({ bin: args.native, device: args.device, work: path.join(work, 'native') });
-    for (const stop of STOPS) fs.copyFileSync(files[stop], path.join(out, `native_${stop}.png`));
+    const { images: refs, files, size } = nativeReferences({ bin: args.native, device: args.device, work: path.join(work, 'native') });
+    const tablet = nativeReferences({ bin: args.native, device: args['tablet-device'], work: path.join(work, 'native-tablet') });
+    for (const stop of STOPS) fs.copyFileSync(tablet.files[stop], path.join(out, `native_tablet_${stop}.png`));
+    const sizes = { phone: size, tablet: tablet.size };
+    for (const stop of STOPS) fs.copyFileSync(files[stop], path.join(out, `native_phone_${stop}.png`));
     browser = await puppeteer.launch({
       executablePath: args.chromium,
       headless: true,
       args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
       userDataDir: path.join(work, 'profile'),
     });
-    const phone = await phoneRun(browser, server, refs, log);
+    const phone = await phoneRun(browser, server, refs, sizes, log);
     report(phone);
-    await preferenceRun(browser, server, log);
-    await tabletRun(browser, server, log);
+    await preferenceRun(browser, server, refs, sizes, log);
+    await tabletRun(browser, server, tablet.images, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {

@@ -27,11 +27,12 @@ export function dragLines(x, y0, y1) {
 }
 
 // The content size the app reports for a device, from a short run's log.
-function contentSize(bin, device, work) {
-  const script = path.join(work, 'size.txt');
-  const log = path.join(work, 'size.log');
+export function contentSize(bin, device, work) {
+  fs.mkdirSync(work, { recursive: true });
+  const script = path.join(work, `size-${device}.txt`);
+  const log = path.join(work, `size-${device}.log`);
   fs.writeFileSync(script, 'quit\n');
-  execFileSync(bin, ['--headless', '--device', device, '--data-dir', path.join(work, 'size-data'), '--script', script, '--log', log], {
+  execFileSync(bin, ['--headless', '--device', device, '--data-dir', path.join(work, `size-data-${device}`), '--script', script, '--log', log], {
     stdio: 'ignore',
     timeout: 60_000,
   });
