@@ -137,34 +137,35 @@ async function shot(page, name) {
   return decodePng(Buffer.from(png), file);
 }
 
-// Waits for the first drawn title frame and returns the milliseconds since the page request, or
-// null when none comes in time. The page's own sign (window.strumoraTitleFrameAt, its
-// performance.now() when the frame was drawn) counts when it has one; otherwise the viewport is
-// photographed at a tenth of its size until it looks like the native title page.
+// Waits for the title page and returns { ms, firstFrameMs }: ms from the page request until the
+// viewport, photographed at a tenth of its size every few tens of milliseconds, looks like the
+// native title page; firstFrameMs the page's own record of its first shown frame
+// (window.strumoraFirstFrameAt, on the page's clock that starts at the request), when it has one.
+// Null when the title does not come in time.
 async function titleFrame(page, titleRef, requestedAt) {
   const deadline = performance.now() + TITLE_TIMEOUT_MS;
   const viewport = page.viewport();
   while (performance.now() < deadline) {
-    const at = await page.evaluate(() => (typeof window.strumoraTitleFrameAt === 'number' ? window.strumoraTitleFrameAt : null)).catch(() => null);
-    if (at !== null) return at;
     const taken = performance.now();
     const small = await page
       .screenshot({ clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 0.1 } })
       .catch(() => null);
-    if (small && distance(decodePng(Buffer.from(small)), titleRef, TITLE_LOOK).mismatched <= TITLE_LOOK.mismatched)
-      return taken - requestedAt;
+    if (small && distance(decodePng(Buffer.from(small)), titleRef, TITLE_LOOK).mismatched <= TITLE_LOOK.mismatched) {
+      const firstFrameMs = await page.evaluate(() =>
+        typeof window.strumoraFirstFrameAt === 'number' ? window.strumoraFirstFrameAt : null);
+      return { ms: taken - requestedAt, firstFrameMs };
+    }
     await sleep(40);
   }
   return null;
 }
 
-// Opens the page and waits for the title; returns the milliseconds from the request to the first
-// drawn title frame.
+// Opens the page and waits for the title page (see titleFrame).
 async function load(page, url, titleRef, what) {
   const requestedAt = performance.now();
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const at = await titleFrame(page, titleRef, requestedAt);
-  if (at === null) throw new Error(`${what}: no title frame within ${TITLE_TIMEOUT_MS / 1000} s`);
+  if (at === null) throw new Error(`${what}: no title page within ${TITLE_TIMEOUT_MS / 1000} s`);
   return at;
 }
 
@@ -201,7 +202,7 @@ function matchStop(label, stop, web, refs) {
 async function phoneRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
-  const titleMs = await load(page, url, refs.title, 'phone');
+  const title = await load(page, url, refs.title, 'phone');
   const titleServerMs = server.elapsed();
   const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= titleServerMs && r.status === 200));
   const frame = await contentFrame(page, sizes.phone);
@@ -259,7 +260,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   check('play: the pause button is shown', Boolean(pause));
   check('play: the audio context runs', audio === 'running', `state ${audio}`);
   await page.close();
-  return { titleMs, firstLoad };
+  return { title, firstLoad };
 }
 
 // A check box set in the options screen stays set after a reload.
@@ -338,16 +339,18 @@ async function tabletRun(browser, server, refs, sizes, log) {
   await context.close();
 }
 
-function report({ titleMs, firstLoad }) {
+function report({ title, firstLoad }) {
   const raw = firstLoad.reduce((s, r) => s + r.bytes, 0);
   const gz = firstLoad.reduce((s, r) => s + r.gzipBytes, 0);
   const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
   console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page`);
   for (const r of [...firstLoad].sort((a, b) => b.bytes - a.bytes).slice(0, 8))
     console.log(`  ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
-  console.log(`first load: title drawn ${(titleMs / 1000).toFixed(2)} s after the page request (goal: under 3 s)`);
+  const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  console.log(`first load: the title page is on screen ${s(title.ms)} after the page request (goal: under 3 s)` +
+    (title.firstFrameMs === null ? '' : `; the page's first frame came at ${s(title.firstFrameMs)}`));
   fs.writeFileSync(path.join(out, 'first-load.json'),
-    JSON.stringify({ titleMs, rawBytes: raw, gzipBytes: gz, files: firstLoad.map(({ file, ...r }) => r) }, null, 2) + '\n');
+    JSON.stringify({ titleMs: title.ms, firstFrameMs: title.firstFrameMs, rawBytes: raw, gzipBytes: gz, files: firstLoad.map(({ file, ...r }) => r) }, null, 2) + '\n');
 }
 
 async function main() {
