@@ -4,7 +4,8 @@
 # a phone-sized touch screen and on a tablet (tests/web/browser/). Installs Chromium and the npm
 # packages when missing; the packages go to a cache outside the clone, one folder per lock file.
 # Usage: scripts/web-browser-test.sh [--no-build]   (--no-build: test the builds that are there)
-# Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/),
+# Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/; the page
+# is WEB_BUILD_DIR/site/WEB_PAGE, default strumora.html),
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
 # browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the references,
 # default iphonex: the preset the page picks for the phone viewport).
@@ -72,19 +73,21 @@ fi
 if [ "$build" = 1 ]; then
     [ -x scripts/web.sh ] || fail "scripts/web.sh is missing: it builds the page"
     echo "web-browser-test: building the page into $WEB_BUILD_DIR"
-    BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only || fail "scripts/web.sh --build-only failed"
-    if [ ! -x "$BUILD_DIR/strumora" ]; then
-        echo "web-browser-test: building the native app into $BUILD_DIR for the reference screenshots"
-        BUILD_DIR=$BUILD_DIR scripts/build.sh -DSTRUMORA_TESTS=OFF -DSTRUMORA_BENCH=OFF >/dev/null ||
-            fail "the native build failed"
-    fi
+    site=$(NATIVE_BUILD_DIR=$BUILD_DIR BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only) ||
+        fail "scripts/web.sh --build-only failed"
+    echo "web-browser-test: building the native app in $BUILD_DIR for the reference screenshots"
+    cmake --build "$BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target strumora >/dev/null ||
+        fail "the native build of the app failed"
+else
+    site=$WEB_BUILD_DIR/site
 fi
 [ -x "$BUILD_DIR/strumora" ] || fail "no native app at $BUILD_DIR/strumora (run without --no-build)"
-site=$WEB_BUILD_DIR/site
-[ -f "$site/index.html" ] || fail "no page at $site/index.html (run without --no-build)"
+page=${WEB_PAGE:-strumora.html}
+[ -f "$site/$page" ] || fail "no page at $site/$page (run without --no-build)"
 
 echo "web-browser-test: testing $site in $chromium"
 if ! node "$tests/browser-test.mjs" --web-dir "$site" --native "$BUILD_DIR/strumora" --out "$OUT" \
-    --node-modules "$modules/node_modules" --chromium "$chromium" --device "${NATIVE_DEVICE:-iphonex}"; then
+    --node-modules "$modules/node_modules" --chromium "$chromium" --page "$page" \
+    --device "${NATIVE_DEVICE:-iphonex}"; then
     fail "the browser test failed (screenshots and the page's console in $OUT)"
 fi

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { parseArgs } from 'node:util';
 
-import { changedBlocks, distance } from './compare.mjs';
+import { changedBlocks, crop, distance } from './compare.mjs';
 import {
   KEY_COLUMN_AT,
   KEY_ROWS_TO_D,
@@ -49,7 +49,7 @@ const TITLE_LOOK = { cols: 12, rows: 24, tolerance: 60, mismatched: 0.25 };
 const { values: args } = parseArgs({
   options: {
     'web-dir': { type: 'string' },
-    page: { type: 'string', default: 'index.html' },
+    page: { type: 'string', default: 'strumora.html' },
     native: { type: 'string' },
     device: { type: 'string', default: 'iphonex' },
     'tablet-device': { type: 'string', default: 'ipad' },
@@ -131,10 +131,14 @@ async function drag(page, frame, x, y0, y1) {
   }
 }
 
-async function shot(page, name) {
+// Saves the viewport as name.png and returns the content area's part of it (the whole viewport
+// without a frame), which is what the native screenshot of the same device shows.
+async function shot(page, name, frame = null) {
   const file = path.join(out, `${name}.png`);
-  const png = await page.screenshot({ path: file });
-  return decodePng(Buffer.from(png), file);
+  const img = decodePng(Buffer.from(await page.screenshot({ path: file })), file);
+  if (!frame) return img;
+  const k = page.viewport().deviceScaleFactor;
+  return crop(img, frame.x * k, frame.y * k, frame.width * k, frame.height * k);
 }
 
 // Waits for the title page and returns { ms, firstFrameMs }: ms from the page request until the
@@ -209,21 +213,21 @@ async function phoneRun(browser, server, refs, sizes, log) {
 
   const webShots = {};
   await sleep(3000);
-  webShots.title = await shot(page, 'phone_title');
+  webShots.title = await shot(page, 'phone_title', frame);
   const x = Math.round(frame.content.width / 2);
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(600);
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(1200);
-  webShots.scrolled = await shot(page, 'phone_title_scrolled');
+  webShots.scrolled = await shot(page, 'phone_title_scrolled', frame);
   await tap(page, 'tools_lt');
   await sleep(800);
   await tap(page, 'help');
   await sleep(500);
-  webShots.tools = await shot(page, 'phone_tools_menu');
+  webShots.tools = await shot(page, 'phone_tools_menu', frame);
   await tap(page, 'chords_lt');
   await sleep(900);
-  webShots.chords_c = await shot(page, 'phone_chord_library_c_major');
+  webShots.chords_c = await shot(page, 'phone_chord_library_c_major', frame);
   await tap(page, 'pickerOpen');
   await sleep(500);
   const wheel = {
@@ -234,10 +238,15 @@ async function phoneRun(browser, server, refs, sizes, log) {
   await sleep(500);
   await tap(page, 'pickerClose');
   await sleep(900);
-  webShots.chords_d = await shot(page, 'phone_chord_library_d_major');
+  webShots.chords_d = await shot(page, 'phone_chord_library_d_major', frame);
   await tap(page, 'play');
-  await sleep(400);
-  webShots.playing = await shot(page, 'phone_chord_library_playing');
+  const tapped = performance.now();
+  // The pause button stands in for play while the chord sounds, which is shorter than a second.
+  const pauseShown = await page
+    .waitForFunction(() => Boolean(window.strumoraBounds?.('pause')), { timeout: 1000, polling: 20 })
+    .then(() => true, () => false);
+  await sleep(Math.max(0, 400 - (performance.now() - tapped)));
+  webShots.playing = await shot(page, 'phone_chord_library_playing', frame);
 
   for (const stop of STOPS) matchStop(`phone ${stop}`, stop, webShots[stop], refs);
 
@@ -252,12 +261,11 @@ async function phoneRun(browser, server, refs, sizes, log) {
     `${dots.length} blocks; to native D: ${fmt(toD)}; to native C: ${fmt(toC)}`);
 
   // Play: the play button becomes the pause button, and the page's audio runs.
-  const pause = await bounds(page, 'pause');
   const audio = await page.evaluate(() => {
     const ctx = window.Module?.SDL2?.audioContext;
     return ctx ? ctx.state : 'none';
   });
-  check('play: the pause button is shown', Boolean(pause));
+  check('play: the pause button is shown', pauseShown);
   check('play: the audio context runs', audio === 'running', `state ${audio}`);
   await page.close();
   return { title, firstLoad };
@@ -320,20 +328,20 @@ async function tabletRun(browser, server, refs, sizes, log) {
   const x = Math.round(frame.content.width / 2);
   await sleep(3000);
   const web = {};
-  web.title = await shot(page, 'tablet_title');
+  web.title = await shot(page, 'tablet_title', frame);
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(600);
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(1200);
-  web.scrolled = await shot(page, 'tablet_title_scrolled');
+  web.scrolled = await shot(page, 'tablet_title_scrolled', frame);
   await tap(page, 'tools_lt');
   await sleep(800);
   await tap(page, 'help');
   await sleep(500);
-  web.tools = await shot(page, 'tablet_tools_menu');
+  web.tools = await shot(page, 'tablet_tools_menu', frame);
   await tap(page, 'chords_lt');
   await sleep(900);
-  web.chords_c = await shot(page, 'tablet_chord_library');
+  web.chords_c = await shot(page, 'tablet_chord_library', frame);
   for (const stop of Object.keys(web)) matchStop(`tablet ${stop}`, stop, web[stop], refs);
   check('tablet: the chord library opens', Boolean(await bounds(page, 'pickerOpen')));
   await context.close();

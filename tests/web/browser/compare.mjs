@@ -85,3 +85,15 @@ export function meanColour(img, rect) {
   const g = blockGrid(img, 1, 1, rect);
   return [g[0], g[1], g[2]];
 }
+
+// The part of img from (x, y) of width by height pixels (rounded, kept inside the image).
+export function crop(img, x, y, width, height) {
+  const x0 = Math.max(0, Math.round(x));
+  const y0 = Math.max(0, Math.round(y));
+  const w = Math.min(img.width - x0, Math.round(width));
+  const h = Math.min(img.height - y0, Math.round(height));
+  const data = Buffer.alloc(w * h * 4);
+  for (let row = 0; row < h; ++row)
+    img.data.copy(data, row * w * 4, ((y0 + row) * img.width + x0) * 4, ((y0 + row) * img.width + x0 + w) * 4);
+  return { width: w, height: h, data };
+}
