@@ -30,25 +30,19 @@ WEB_BUILD_DIR=${WEB_BUILD_DIR:-build-web-app}
 OUT=${OUT:-$WEB_BUILD_DIR/screenshots}
 tests=tests/web/browser
 
-# Chromium: a setting, else the one on PATH, else Debian's package.
-chromium=${CHROMIUM:-}
-if [ -z "$chromium" ]; then
+# Chromium: a setting, else the one on PATH, else Debian's package (scripts/deps.sh lists it).
+if [ -n "${CHROMIUM:-}" ]; then
+    chromium=$(command -v "$CHROMIUM") || fail "CHROMIUM is '$CHROMIUM', which is no program"
+else
     chromium=$(command -v chromium || command -v chromium-browser || true)
 fi
 if [ -z "$chromium" ]; then
-    echo "web-browser-test: installing Debian's chromium"
-    if [ "$(id -u)" -eq 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium >/dev/null ||
-            fail "could not install chromium with apt-get"
-    else
-        sudo DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends chromium >/dev/null ||
-            fail "could not install chromium (apt-get install chromium, or set CHROMIUM to a browser)"
-    fi
-    chromium=$(command -v chromium) || fail "chromium is not on PATH after installing it"
+    echo "web-browser-test: installing Debian's chromium (scripts/deps.sh)"
+    scripts/deps.sh || fail "scripts/deps.sh could not install chromium (or set CHROMIUM to a browser)"
+    chromium=$(command -v chromium) || fail "chromium is not on PATH after scripts/deps.sh"
 fi
-[ -x "$chromium" ] || fail "no browser at '$chromium' (set CHROMIUM to a Chromium executable)"
-command -v node >/dev/null || fail "node is missing (scripts/deps.sh installs it)"
-command -v npm >/dev/null || fail "npm is missing (scripts/deps.sh installs it)"
+command -v node >/dev/null || fail "node is missing (Debian's nodejs package has it)"
+command -v npm >/dev/null || fail "npm is missing (Debian's npm package has it)"
 
 # The npm packages of the test, installed once per lock file into the cache and reused.
 hash=$(cat "$tests/package.json" "$tests/package-lock.json" | sha256sum | cut -c1-16)
