@@ -29,6 +29,8 @@ import { startServer } from './server.mjs';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Headless without a GPU, and quiet: no first-run pages, no background fetches or updates of its
+// own that would add to the bytes and time measured. (puppeteer-core adds --headless=new too.)
 const CHROMIUM_FLAGS = [
   '--headless',
   '--disable-gpu',
@@ -351,7 +353,7 @@ function report({ title, firstLoad }) {
   const raw = firstLoad.reduce((s, r) => s + r.bytes, 0);
   const gz = firstLoad.reduce((s, r) => s + r.gzipBytes, 0);
   const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
-  console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page`);
+  console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page (goal: under 6 MB gzipped)`);
   for (const r of [...firstLoad].sort((a, b) => b.bytes - a.bytes).slice(0, 8))
     console.log(`  ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
   const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
