@@ -39,6 +39,9 @@ const CHROMIUM_FLAGS = [
   '--disable-background-networking',
   '--disable-component-update',
   '--disable-sync',
+  // WebGL on the CPU without a GPU: Chromium warns that it will stop falling back to it unasked.
+  // This browser only ever opens our own page on the loopback interface.
+  '--enable-unsafe-swiftshader',
 ];
 const TITLE_TIMEOUT_MS = 60_000;
 // A screenshot matches its reference when few blocks are far off; the thresholds leave room for
@@ -143,19 +146,20 @@ async function shot(page, name, frame = null) {
   return crop(img, frame.x * k, frame.y * k, frame.width * k, frame.height * k);
 }
 
-// Waits for the title page and returns { ms, firstFrameMs }: ms from the page request until the
-// viewport, photographed at a tenth of its size every few tens of milliseconds, looks like the
-// native title page; firstFrameMs the page's own record of its first shown frame
+// Waits for the title page and returns { ms, firstFrameMs }: ms from the page request until a
+// photograph of the viewport at a tenth of its size, taken every few tens of milliseconds, has come
+// back looking like the native title page; firstFrameMs the page's own record of its first shown frame
 // (window.strumoraFirstFrameAt, on the page's clock that starts at the request), when it has one.
 // Null when the title does not come in time.
 async function titleFrame(page, titleRef, requestedAt) {
   const deadline = performance.now() + TITLE_TIMEOUT_MS;
   const viewport = page.viewport();
   while (performance.now() < deadline) {
-    const taken = performance.now();
     const small = await page
       .screenshot({ clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 0.1 } })
       .catch(() => null);
+    // When the picture has come back: an upper bound of when the frame it shows was drawn.
+    const taken = performance.now();
     if (small && distance(decodePng(Buffer.from(small)), titleRef, TITLE_LOOK).mismatched <= TITLE_LOOK.mismatched) {
       const firstFrameMs = await page.evaluate(() =>
         typeof window.strumoraFirstFrameAt === 'number' ? window.strumoraFirstFrameAt : null);
