@@ -176,7 +176,7 @@ async function load(page, url, titleRef, what) {
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const at = await titleFrame(page, titleRef, requestedAt);
   if (at === null) throw new Error(`${what}: no title page within ${TITLE_TIMEOUT_MS / 1000} s`);
-  return at;
+  return { ...at, requestedAt };
 }
 
 function newPage(browser, viewport, log) {
@@ -213,8 +213,11 @@ async function phoneRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
   const title = await load(page, url, refs.title, 'phone');
-  const titleServerMs = server.elapsed();
-  const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= titleServerMs && r.status === 200));
+  // What the page asked for before it drew: the requests that came in before its first frame (the
+  // page's record of it, else the title's photograph), on the server's clock.
+  const drawnAt = server.at(title.requestedAt + (title.firstFrameMs ?? title.ms));
+  const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= drawnAt && r.status === 200));
+  const later = server.measureGzip(server.log.filter((r) => r.at > drawnAt && r.status === 200));
   const frame = await contentFrame(page, sizes.phone);
 
   const webShots = {};
@@ -274,7 +277,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   check('play: the pause button is shown', pauseShown);
   check('play: the audio context runs', audio === 'running', `state ${audio}`);
   await page.close();
-  return { title, firstLoad };
+  return { title, firstLoad, later };
 }
 
 // A check box set in the options screen stays set after a reload.
@@ -353,18 +356,30 @@ async function tabletRun(browser, server, refs, sizes, log) {
   await context.close();
 }
 
-function report({ title, firstLoad }) {
+function report({ title, firstLoad, later }) {
   const raw = firstLoad.reduce((s, r) => s + r.bytes, 0);
   const gz = firstLoad.reduce((s, r) => s + r.gzipBytes, 0);
   const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
   console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page (goal: under 6 MB gzipped)`);
   for (const r of [...firstLoad].sort((a, b) => b.bytes - a.bytes).slice(0, 8))
     console.log(`  ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
+  for (const r of later) console.log(`  then ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
   const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
   console.log(`first load: the title page is on screen ${s(title.ms)} after the page request (goal: under 3 s)` +
     (title.firstFrameMs === null ? '' : `; the page's first frame came at ${s(title.firstFrameMs)}`));
   fs.writeFileSync(path.join(out, 'first-load.json'),
-    JSON.stringify({ titleMs: title.ms, firstFrameMs: title.firstFrameMs, rawBytes: raw, gzipBytes: gz, files: firstLoad.map(({ file, ...r }) => r) }, null, 2) + '\n');
+    JSON.stringify(
+      {
+        titleMs: title.ms,
+        firstFrameMs: title.firstFrameMs,
+        rawBytes: raw,
+        gzipBytes: gz,
+        files: firstLoad.map(({ file, ...r }) => r),
+        later: later.map(({ file, ...r }) => r),
+      },
+      null,
+      2,
+    ) + '\n');
 }
 
 async function main() {

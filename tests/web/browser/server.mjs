@@ -89,8 +89,8 @@ export async function startServer(root) {
     url: `http://127.0.0.1:${port}/`,
     log,
     measureGzip,
-    // Milliseconds since the server started, on the clock of the records' times.
-    elapsed: () => performance.now() - started,
+    // A time of this process's performance.now() on the clock of the records' times.
+    at: (now) => now - started,
     close: () => new Promise((resolve) => server.close(resolve)),
   };
 }
