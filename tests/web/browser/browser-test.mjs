@@ -209,6 +209,15 @@ function matchStop(label, stop, web, refs) {
     `${fmt(own)}${nearest === stop ? '' : `; nearer to the native ${nearest}`}`);
 }
 
+// Where the native screen changed from before to after, the web screenshot must show the after.
+function showsChange(label, { before, after, web, rect }) {
+  const blocks = changedBlocks(before, after, { ...MATCH, rect });
+  const toAfter = distance(web, after, { ...MATCH, rect, only: blocks });
+  const toBefore = distance(web, before, { ...MATCH, rect, only: blocks });
+  check(label, blocks.length > 0 && toAfter.mismatched <= 0.25 && toAfter.mean < toBefore.mean / 2,
+    `${blocks.length} blocks; to the native after: ${fmt(toAfter)}; before: ${fmt(toBefore)}`);
+}
+
 async function phoneRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
@@ -248,6 +257,18 @@ async function phoneRun(browser, server, refs, sizes, log) {
   await tap(page, 'pickerClose');
   await sleep(900);
   webShots.chords_d = await shot(page, 'phone_chord_library_d_major', frame);
+  // A meter on the page's audio output: the loudest sample the app hands to the browser from now on.
+  // It listens after SDL's own handler, which has filled the buffer by then.
+  const metered = await page.evaluate(() => {
+    const node = window.Module?.SDL2?.audio?.scriptProcessorNode;
+    if (!node) return false;
+    window.strumoraTestPeak = 0;
+    node.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) window.strumoraTestPeak = Math.max(window.strumoraTestPeak, Math.abs(v));
+    });
+    return true;
+  });
   await tap(page, 'play');
   const tapped = performance.now();
   // The pause button stands in for play while the chord sounds, which is shorter than a second.
@@ -260,22 +281,23 @@ async function phoneRun(browser, server, refs, sizes, log) {
   for (const stop of STOPS) matchStop(`phone ${stop}`, stop, webShots[stop], refs);
 
   // The dots: where the native C major and D major differ on the fretboard, the web D major must
-  // show what the native D major shows.
-  const board = { x0: 0.15, y0: 0.12, x1: 0.85, y1: 0.8 };
-  const dots = changedBlocks(refs.chords_c, refs.chords_d, { ...MATCH, rect: board });
-  const toD = distance(webShots.chords_d, refs.chords_d, { ...MATCH, rect: board, only: dots });
-  const toC = distance(webShots.chords_d, refs.chords_c, { ...MATCH, rect: board, only: dots });
-  check('chord library: D major shows its dots where the native one does',
-    dots.length > 0 && toD.mismatched <= 0.25 && toD.mean < toC.mean / 2,
-    `${dots.length} blocks; to native D: ${fmt(toD)}; to native C: ${fmt(toC)}`);
+  // show what the native D major shows. Likewise where play changes the native screen (the pause
+  // button, the strummed strings).
+  showsChange('chord library: D major shows its dots where the native one does',
+    { before: refs.chords_c, after: refs.chords_d, web: webShots.chords_d, rect: { x0: 0.15, y0: 0.12, x1: 0.85, y1: 0.8 } });
+  showsChange('play: the screen changes as the native one does',
+    { before: refs.chords_d, after: refs.playing, web: webShots.playing });
 
   // Play: the play button becomes the pause button, and the page's audio runs.
-  const audio = await page.evaluate(() => {
-    const ctx = window.Module?.SDL2?.audioContext;
-    return ctx ? ctx.state : 'none';
-  });
+  await sleep(600);
+  const audio = await page.evaluate(() => ({
+    state: window.Module?.SDL2?.audioContext?.state ?? 'none',
+    peak: window.strumoraTestPeak ?? 0,
+  }));
   check('play: the pause button is shown', pauseShown);
-  check('play: the audio context runs', audio === 'running', `state ${audio}`);
+  check('play: the audio context runs', audio.state === 'running', `state ${audio.state}`);
+  check('play: the strum reaches the audio output', metered && audio.peak > 0.02,
+    metered ? `peak ${audio.peak.toFixed(3)}` : 'no audio output node on the page');
   await page.close();
   return { title, firstLoad, later };
 }
