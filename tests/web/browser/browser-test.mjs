@@ -2,8 +2,9 @@
 // in headless Chromium as a phone with a touch screen, walks the path a player takes (title page,
 // two swipes up, tools menu, chord library, the picker to D major, play) with real touch events,
 // and compares each stop with the native app's headless run of the same path. Then it changes an
-// option in the page, reloads, and checks that the option is still set. It also saves the pages a
-// tablet shows, and reports what the first load cost.
+// option in the page, reloads, and checks that the option is still set. It walks the same path on
+// a tablet, and reports what the first load cost. Prints "browser: N passed, N failed" last and
+// exits with 1 when anything failed.
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
 //            [--page NAME] [--chromium PATH] [--device NAME] [--tablet-device NAME]
@@ -99,19 +100,17 @@ async function tap(page, id) {
   await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// Where the content area lies in the viewport, in CSS pixels: the content size the page reports
-// (else the one the native app has for the same device) fitted into the canvas and centred, as the
+// Where the content area lies in the viewport, in CSS pixels: the content of the device preset the
+// page stands for (the same as the native reference's) fitted into the canvas and centred, as the
 // app letterboxes it.
-async function contentFrame(page, fallbackSize) {
+async function contentFrame(page, content) {
   const r = await page.evaluate(() => {
     const canvas = document.querySelector('canvas');
     if (!canvas) return null;
     const b = canvas.getBoundingClientRect();
-    const size = typeof window.strumoraContentSize === 'function' ? window.strumoraContentSize() : null;
-    return { x: b.left, y: b.top, width: b.width, height: b.height, size };
+    return { x: b.left, y: b.top, width: b.width, height: b.height };
   });
   if (!r) throw new Error('the page has no canvas');
-  const content = r.size ?? fallbackSize;
   const scale = Math.min(r.width / content.width, r.height / content.height);
   return {
     x: r.x + (r.width - content.width * scale) / 2,
@@ -349,7 +348,8 @@ async function preferenceRun(browser, server, refs, sizes, log) {
   await page.close();
 }
 
-// The title page, the tools menu and the chord library as a tablet shows them, saved to be looked at.
+// The title page, the tools menu and the chord library as a tablet shows them, compared with the
+// native tablet run and saved to be looked at.
 async function tabletRun(browser, server, refs, sizes, log) {
   // A context of its own: fresh storage, so the first-run help comes up as in the native run.
   const context = await browser.createBrowserContext();
@@ -411,9 +411,11 @@ async function main() {
   try {
     const { images: refs, files, size } = nativeReferences({ bin: args.native, device: args.device, work: path.join(work, 'native') });
     const tablet = nativeReferences({ bin: args.native, device: args['tablet-device'], work: path.join(work, 'native-tablet') });
-    for (const stop of STOPS) fs.copyFileSync(tablet.files[stop], path.join(out, `native_tablet_${stop}.png`));
+    for (const stop of STOPS) {
+      fs.copyFileSync(files[stop], path.join(out, `native_phone_${stop}.png`));
+      fs.copyFileSync(tablet.files[stop], path.join(out, `native_tablet_${stop}.png`));
+    }
     const sizes = { phone: size, tablet: tablet.size };
-    for (const stop of STOPS) fs.copyFileSync(files[stop], path.join(out, `native_phone_${stop}.png`));
     browser = await puppeteer.launch({
       executablePath: args.chromium,
       headless: true,
