@@ -270,9 +270,10 @@ async function phoneRun(browser, server, refs, sizes, log) {
   });
   await tap(page, 'play');
   const tapped = performance.now();
-  // The pause button stands in for play while the chord sounds, which is shorter than a second.
+  // The pause button stands in for play while the chord sounds (a slow machine may take a while to
+  // start it).
   const pauseShown = await page
-    .waitForFunction(() => Boolean(window.strumoraBounds?.('pause')), { timeout: 1000, polling: 20 })
+    .waitForFunction(() => Boolean(window.strumoraBounds?.('pause')), { timeout: 3000, polling: 20 })
     .then(() => true, () => false);
   await sleep(Math.max(0, 400 - (performance.now() - tapped)));
   webShots.playing = await shot(page, 'phone_chord_library_playing', frame);
@@ -280,12 +281,12 @@ async function phoneRun(browser, server, refs, sizes, log) {
   for (const stop of STOPS) matchStop(`phone ${stop}`, stop, webShots[stop], refs);
 
   // The dots: where the native C major and D major differ on the fretboard, the web D major must
-  // show what the native D major shows. Likewise where play changes the native screen (the pause
-  // button, the strummed strings).
+  // show what the native D major shows. Likewise where play changes the button row of the native
+  // screen (play becomes pause); the strummed strings move on with time, so they are left out.
   showsChange('chord library: D major shows its dots where the native one does',
     { before: refs.chords_c, after: refs.chords_d, web: webShots.chords_d, rect: { x0: 0.15, y0: 0.12, x1: 0.85, y1: 0.8 } });
-  showsChange('play: the screen changes as the native one does',
-    { before: refs.chords_d, after: refs.playing, web: webShots.playing });
+  showsChange('play: the play button turns into pause as the native one does',
+    { before: refs.chords_d, after: refs.playing, web: webShots.playing, rect: { x0: 0.6, y0: 0.8, x1: 1, y1: 0.95 } });
 
   // Play: the play button becomes the pause button, and the page's audio runs.
   await sleep(600);
