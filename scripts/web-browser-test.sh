@@ -3,7 +3,8 @@
 # app the test compares it with, then drives the page in headless Chromium with puppeteer-core on
 # a phone-sized touch screen and on a tablet (tests/web/browser/). Installs Chromium and the npm
 # packages when missing; the packages go to a cache outside the clone, one folder per lock file.
-# Usage: scripts/web-browser-test.sh [--no-build]   (--no-build: test the builds that are there)
+# Usage: scripts/web-browser-test.sh [--no-build] [-- CMAKE_ARGS...]
+#   --no-build: test the builds that are there; arguments after "--" go to the web build's cmake.
 # Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/; the page
 # is WEB_BUILD_DIR/site/WEB_PAGE, default strumora.html),
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
@@ -18,11 +19,14 @@ fail() {
 }
 
 build=1
-for arg in "$@"; do
-    case $arg in
+web_args=()
+while [ $# -gt 0 ]; do
+    case $1 in
         --no-build) build=0 ;;
-        *) fail "unknown argument '$arg' (usage: scripts/web-browser-test.sh [--no-build])" ;;
+        --) shift; web_args=("$@"); break ;;
+        *) fail "unknown argument '$1' (usage: scripts/web-browser-test.sh [--no-build] [-- CMAKE_ARGS...])" ;;
     esac
+    shift
 done
 
 BUILD_DIR=${BUILD_DIR:-build}
@@ -67,7 +71,7 @@ fi
 if [ "$build" = 1 ]; then
     [ -x scripts/web.sh ] || fail "scripts/web.sh is missing: it builds the page"
     echo "web-browser-test: building the page into $WEB_BUILD_DIR"
-    site=$(NATIVE_BUILD_DIR=$BUILD_DIR BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only) ||
+    site=$(NATIVE_BUILD_DIR=$BUILD_DIR BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only ${web_args[@]+-- "${web_args[@]}"}) ||
         fail "scripts/web.sh --build-only failed"
     echo "web-browser-test: building the native app in $BUILD_DIR for the reference screenshots"
     cmake --build "$BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target strumora >/dev/null ||

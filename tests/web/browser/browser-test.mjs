@@ -256,6 +256,11 @@ async function phoneRun(browser, server, refs, sizes, log) {
   await tap(page, 'pickerClose');
   await sleep(900);
   webShots.chords_d = await shot(page, 'phone_chord_library_d_major', frame);
+  // The sounds come in a second package after the first frame; play is silent until it is there.
+  const soundsArrived = await page
+    .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 30_000, polling: 50 })
+    .then(() => true, () => false);
+  check('the sounds arrive after the first frame', soundsArrived);
   // A meter on the page's audio output: the loudest sample the app hands to the browser from now on.
   // It listens after SDL's own handler, which has filled the buffer by then.
   const metered = await page.evaluate(() => {
