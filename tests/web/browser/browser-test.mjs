@@ -1,0 +1,453 @@
+// The browser test of the web build: serves the build's output folder on 127.0.0.1, opens the page
+// in headless Chromium as a phone with a touch screen, walks the path a player takes (title page,
+// two swipes up, tools menu, chord library, the picker to D major, play) with real touch events,
+// and compares each stop with the native app's headless run of the same path. Then it changes an
+// option in the page, reloads, and checks that the option is still set. It walks the same path on
+// a tablet, and reports what the first load cost. Prints "browser: N passed, N failed" last and
+// exits with 1 when anything failed.
+//
+// Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
+//            [--page NAME] [--chromium PATH] [--device NAME] [--tablet-device NAME]
+// The devices are the native app's presets that the page stands for on the phone and the tablet.
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { createRequire } from 'node:module';
+import { parseArgs } from 'node:util';
+
+import { changedBlocks, crop, distance } from './compare.mjs';
+import {
+  KEY_COLUMN_AT,
+  KEY_ROWS_TO_D,
+  STOPS,
+  WHEEL_BAND_ABOVE_BOTTOM,
+  WHEEL_ROW,
+  dragLines,
+  nativeReferences,
+} from './native.mjs';
+import { decodePng } from './png.mjs';
+import { startServer } from './server.mjs';
+
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+// Headless without a GPU, and quiet: no first-run pages, no background fetches or updates of its
+// own that would add to the bytes and time measured. (puppeteer-core adds --headless=new too.)
+const CHROMIUM_FLAGS = [
+  '--headless',
+  '--disable-gpu',
+  '--disable-quic',
+  '--no-first-run',
+  '--disable-background-networking',
+  '--disable-component-update',
+  '--disable-sync',
+  // WebGL on the CPU without a GPU: Chromium warns that it will stop falling back to it unasked.
+  // This browser only ever opens our own page on the loopback interface.
+  '--enable-unsafe-swiftshader',
+];
+const TITLE_TIMEOUT_MS = 60_000;
+// A screenshot matches its reference when few blocks are far off; the thresholds leave room for
+// the browser's own text rendering and scaling, not for a different screen.
+const MATCH = { cols: 24, rows: 48, tolerance: 48 };
+const MAX_MISMATCHED = 0.12;
+// Looser, for telling when the title page has come up while it is still settling.
+const TITLE_LOOK = { cols: 12, rows: 24, tolerance: 60, mismatched: 0.25 };
+
+const { values: args } = parseArgs({
+  options: {
+    'web-dir': { type: 'string' },
+    page: { type: 'string', default: 'strumora.html' },
+    native: { type: 'string' },
+    device: { type: 'string', default: 'iphonex' },
+    'tablet-device': { type: 'string', default: 'ipad' },
+    out: { type: 'string' },
+    chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
+    'node-modules': { type: 'string' },
+  },
+});
+for (const name of ['web-dir', 'native', 'out', 'node-modules', 'chromium'])
+  if (!args[name]) throw new Error(`browser test: --${name} is missing`);
+
+const require = createRequire(path.join(path.resolve(args['node-modules']), '..', 'loader.cjs'));
+const puppeteer = require('puppeteer-core');
+
+const out = path.resolve(args.out);
+fs.mkdirSync(out, { recursive: true });
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'strumora-browser-'));
+
+// ---------------------------------------------------------------- results
+
+const results = [];
+function check(name, ok, detail = '') {
+  results.push({ name, ok });
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+  return ok;
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const fmt = (d) => `mean ${d.mean.toFixed(1)}, ${(100 * d.mismatched).toFixed(1)} % of blocks off`;
+
+// ---------------------------------------------------------------- the page
+
+// Where the shown object with that id lies, in CSS pixels, as the page reports it; null when the
+// object is not shown.
+async function bounds(page, id) {
+  return page.evaluate((name) => (typeof window.strumoraBounds === 'function' ? window.strumoraBounds(name) : undefined), id);
+}
+
+async function tap(page, id) {
+  const b = await bounds(page, id);
+  if (b === undefined) throw new Error('the page has no window.strumoraBounds(id) to aim touches with');
+  if (!b) throw new Error(`the page shows no object with id ${id}`);
+  await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
+}
+
+// Where the content area lies in the viewport, in CSS pixels: the content of the device preset the
+// page stands for (the same as the native reference's) fitted into the canvas and centred, as the
+// app letterboxes it.
+async function contentFrame(page, content) {
+  const r = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    if (!canvas) return null;
+    const b = canvas.getBoundingClientRect();
+    return { x: b.left, y: b.top, width: b.width, height: b.height };
+  });
+  if (!r) throw new Error('the page has no canvas');
+  const scale = Math.min(r.width / content.width, r.height / content.height);
+  return {
+    x: r.x + (r.width - content.width * scale) / 2,
+    y: r.y + (r.height - content.height * scale) / 2,
+    width: content.width * scale,
+    height: content.height * scale,
+    content,
+  };
+}
+
+// The same slow drag as the native run's, in content units mapped onto the canvas.
+async function drag(page, frame, x, y0, y1) {
+  const sx = frame.width / frame.content.width;
+  const sy = frame.height / frame.content.height;
+  const at = (cx, cy) => [frame.x + cx * sx, frame.y + cy * sy];
+  for (const line of dragLines(x, y0, y1)) {
+    const [verb, a, b, c] = line.split(' ');
+    if (verb === 'wait') await sleep(Number(a));
+    else if (a === 'began') await page.touchscreen.touchStart(...at(Number(b), Number(c)));
+    else if (a === 'moved') await page.touchscreen.touchMove(...at(Number(b), Number(c)));
+    else await page.touchscreen.touchEnd();
+  }
+}
+
+// Saves the viewport as name.png and returns the content area's part of it (the whole viewport
+// without a frame), which is what the native screenshot of the same device shows.
+async function shot(page, name, frame = null) {
+  const file = path.join(out, `${name}.png`);
+  const img = decodePng(Buffer.from(await page.screenshot({ path: file })), file);
+  if (!frame) return img;
+  const k = page.viewport().deviceScaleFactor;
+  return crop(img, frame.x * k, frame.y * k, frame.width * k, frame.height * k);
+}
+
+// Waits for the title page and returns { ms, firstFrameMs }: ms from the page request until a
+// photograph of the viewport at a tenth of its size, taken every few tens of milliseconds, has come
+// back looking like the native title page; firstFrameMs the page's own record of its first shown frame
+// (window.strumoraFirstFrameAt, on the page's clock that starts at the request), when it has one.
+// Null when the title does not come in time.
+async function titleFrame(page, titleRef, requestedAt) {
+  const deadline = performance.now() + TITLE_TIMEOUT_MS;
+  const viewport = page.viewport();
+  while (performance.now() < deadline) {
+    const small = await page
+      .screenshot({ clip: { x: 0, y: 0, width: viewport.width, height: viewport.height, scale: 0.1 } })
+      .catch(() => null);
+    // When the picture has come back: an upper bound of when the frame it shows was drawn.
+    const taken = performance.now();
+    if (small && distance(decodePng(Buffer.from(small)), titleRef, TITLE_LOOK).mismatched <= TITLE_LOOK.mismatched) {
+      const firstFrameMs = await page.evaluate(() =>
+        typeof window.strumoraFirstFrameAt === 'number' ? window.strumoraFirstFrameAt : null);
+      return { ms: taken - requestedAt, firstFrameMs };
+    }
+    await sleep(40);
+  }
+  return null;
+}
+
+// Opens the page and waits for the title page (see titleFrame).
+async function load(page, url, titleRef, what) {
+  const requestedAt = performance.now();
+  await page.goto(url, { waitUntil: 'domcontentloaded' });
+  const at = await titleFrame(page, titleRef, requestedAt);
+  if (at === null) throw new Error(`${what}: no title page within ${TITLE_TIMEOUT_MS / 1000} s`);
+  return { ...at, requestedAt };
+}
+
+function newPage(browser, viewport, log) {
+  return browser.newPage().then(async (page) => {
+    await page.setViewport(viewport);
+    page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+    page.on('pageerror', (e) => log.push(`[pageerror] ${e.message}`));
+    page.on('requestfailed', (r) => log.push(`[requestfailed] ${r.url()} ${r.failure()?.errorText ?? ''}`));
+    return page;
+  });
+}
+
+// ---------------------------------------------------------------- the run
+
+// Compares a web screenshot with its native reference, and checks that it is nearer to that
+// reference than to any other stop's (so a stuck or blank page cannot pass on a lenient threshold).
+function matchStop(label, stop, web, refs) {
+  const own = distance(web, refs[stop], MATCH);
+  let nearest = stop;
+  let nearestMean = own.mean;
+  for (const other of STOPS) {
+    if (other === stop || other === 'playing' || (stop === 'playing' && other === 'chords_d')) continue;
+    const d = distance(web, refs[other], MATCH);
+    if (d.mean < nearestMean) {
+      nearest = other;
+      nearestMean = d.mean;
+    }
+  }
+  check(`${label}: looks like the native ${stop}`, own.mismatched <= MAX_MISMATCHED && nearest === stop,
+    `${fmt(own)}${nearest === stop ? '' : `; nearer to the native ${nearest}`}`);
+}
+
+// Where the native screen changed from before to after, the web screenshot must show the after.
+function showsChange(label, { before, after, web, rect }) {
+  const blocks = changedBlocks(before, after, { ...MATCH, rect });
+  const toAfter = distance(web, after, { ...MATCH, rect, only: blocks });
+  const toBefore = distance(web, before, { ...MATCH, rect, only: blocks });
+  check(label, blocks.length > 0 && toAfter.mismatched <= 0.25 && toAfter.mean < toBefore.mean / 2,
+    `${blocks.length} blocks; to the native after: ${fmt(toAfter)}; before: ${fmt(toBefore)}`);
+}
+
+async function phoneRun(browser, server, refs, sizes, log) {
+  const page = await newPage(browser, PHONE, log);
+  const url = server.url + args.page;
+  const title = await load(page, url, refs.title, 'phone');
+  // What the page asked for before it drew: the requests that came in before its first frame (the
+  // page's record of it, else the title's photograph), on the server's clock.
+  const drawnAt = server.at(title.requestedAt + (title.firstFrameMs ?? title.ms));
+  const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= drawnAt && r.status === 200));
+  const later = server.measureGzip(server.log.filter((r) => r.at > drawnAt && r.status === 200));
+  const frame = await contentFrame(page, sizes.phone);
+
+  const webShots = {};
+  await sleep(3000);
+  webShots.title = await shot(page, 'phone_title', frame);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  webShots.scrolled = await shot(page, 'phone_title_scrolled', frame);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  webShots.tools = await shot(page, 'phone_tools_menu', frame);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  webShots.chords_c = await shot(page, 'phone_chord_library_c_major', frame);
+  await tap(page, 'pickerOpen');
+  await sleep(500);
+  const wheel = {
+    x: frame.x + frame.content.width * KEY_COLUMN_AT * (frame.width / frame.content.width),
+    y: frame.y + (frame.content.height - WHEEL_BAND_ABOVE_BOTTOM + WHEEL_ROW * KEY_ROWS_TO_D) * (frame.height / frame.content.height),
+  };
+  await page.touchscreen.tap(wheel.x, wheel.y);
+  await sleep(500);
+  await tap(page, 'pickerClose');
+  await sleep(900);
+  webShots.chords_d = await shot(page, 'phone_chord_library_d_major', frame);
+  // The sounds come in a second package after the first frame; play is silent until it is there.
+  const soundsArrived = await page
+    .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 30_000, polling: 50 })
+    .then(() => true, () => false);
+  check('the sounds arrive after the first frame', soundsArrived);
+  // A meter on the page's audio output: the loudest sample the app hands to the browser from now on.
+  // It listens after SDL's own handler, which has filled the buffer by then.
+  const metered = await page.evaluate(() => {
+    const node = window.Module?.SDL2?.audio?.scriptProcessorNode;
+    if (!node) return false;
+    window.strumoraTestPeak = 0;
+    node.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) window.strumoraTestPeak = Math.max(window.strumoraTestPeak, Math.abs(v));
+    });
+    return true;
+  });
+  await tap(page, 'play');
+  const tapped = performance.now();
+  // The pause button stands in for play while the chord sounds (a slow machine may take a while to
+  // start it).
+  const pauseShown = await page
+    .waitForFunction(() => Boolean(window.strumoraBounds?.('pause')), { timeout: 3000, polling: 20 })
+    .then(() => true, () => false);
+  await sleep(Math.max(0, 400 - (performance.now() - tapped)));
+  webShots.playing = await shot(page, 'phone_chord_library_playing', frame);
+
+  for (const stop of STOPS) matchStop(`phone ${stop}`, stop, webShots[stop], refs);
+
+  // The dots: where the native C major and D major differ on the fretboard, the web D major must
+  // show what the native D major shows. Likewise where play changes the button row of the native
+  // screen (play becomes pause); the strummed strings move on with time, so they are left out.
+  showsChange('chord library: D major shows its dots where the native one does',
+    { before: refs.chords_c, after: refs.chords_d, web: webShots.chords_d, rect: { x0: 0.15, y0: 0.12, x1: 0.85, y1: 0.8 } });
+  showsChange('play: the play button turns into pause as the native one does',
+    { before: refs.chords_d, after: refs.playing, web: webShots.playing, rect: { x0: 0.6, y0: 0.8, x1: 1, y1: 0.95 } });
+
+  // Play: the play button becomes the pause button, and the page's audio runs.
+  await sleep(600);
+  const audio = await page.evaluate(() => ({
+    state: window.Module?.SDL2?.audioContext?.state ?? 'none',
+    peak: window.strumoraTestPeak ?? 0,
+  }));
+  check('play: the pause button is shown', pauseShown);
+  check('play: the audio context runs', audio.state === 'running', `state ${audio.state}`);
+  check('play: the strum reaches the audio output', metered && audio.peak > 0.02,
+    metered ? `peak ${audio.peak.toFixed(3)}` : 'no audio output node on the page');
+  await page.close();
+  return { title, firstLoad, later };
+}
+
+// A check box set in the options screen stays set after a reload.
+async function preferenceRun(browser, server, refs, sizes, log) {
+  const page = await newPage(browser, PHONE, log);
+  const url = server.url + args.page;
+  const box = 'optionChordNotes';
+  const openOptions = async () => {
+    const frame = await contentFrame(page, sizes.phone);
+    const x = Math.round(frame.content.width / 2);
+    await sleep(1500);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(600);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1200);
+    await tap(page, 'options_lt');
+    await sleep(900);
+  };
+  const boxShot = async (name) => {
+    const b = await bounds(page, box);
+    if (!b) throw new Error(`the options screen shows no ${box} check box`);
+    const img = await shot(page, name);
+    const vw = PHONE.width;
+    const vh = PHONE.height;
+    return { img, rect: { x0: b.x / vw, y0: b.y / vh, x1: (b.x + b.width) / vw, y1: (b.y + b.height) / vh } };
+  };
+
+  await load(page, url, refs.title, 'preferences');
+  await openOptions();
+  const before = await boxShot('phone_options_before');
+  await tap(page, box);
+  await sleep(400);
+  const after = await boxShot('phone_options_after');
+  await tap(page, 'back');
+  await sleep(1500);
+  const reloadedAt = performance.now();
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  if ((await titleFrame(page, refs.title, reloadedAt)) === null) throw new Error('preferences: no title frame after the reload');
+  await openOptions();
+  const reloaded = await boxShot('phone_options_reloaded');
+
+  const cmp = { cols: 4, rows: 4, tolerance: 40, rect: after.rect };
+  const flipped = distance(before.img, after.img, cmp);
+  const kept = distance(reloaded.img, after.img, cmp);
+  check('options: touching the check box changes it', flipped.mismatched > 0.2, fmt(flipped));
+  check('options: the check box is still set after a reload', kept.mismatched < 0.1 && kept.mean < flipped.mean / 3, fmt(kept));
+  await page.close();
+}
+
+// The title page, the tools menu and the chord library as a tablet shows them, compared with the
+// native tablet run and saved to be looked at.
+async function tabletRun(browser, server, refs, sizes, log) {
+  // A context of its own: fresh storage, so the first-run help comes up as in the native run.
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, TABLET, log);
+  await load(page, server.url + args.page, refs.title, 'tablet');
+  const frame = await contentFrame(page, sizes.tablet);
+  const x = Math.round(frame.content.width / 2);
+  await sleep(3000);
+  const web = {};
+  web.title = await shot(page, 'tablet_title', frame);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  web.scrolled = await shot(page, 'tablet_title_scrolled', frame);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  web.tools = await shot(page, 'tablet_tools_menu', frame);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  web.chords_c = await shot(page, 'tablet_chord_library', frame);
+  for (const stop of Object.keys(web)) matchStop(`tablet ${stop}`, stop, web[stop], refs);
+  check('tablet: the chord library opens', Boolean(await bounds(page, 'pickerOpen')));
+  await context.close();
+}
+
+function report({ title, firstLoad, later }) {
+  const raw = firstLoad.reduce((s, r) => s + r.bytes, 0);
+  const gz = firstLoad.reduce((s, r) => s + r.gzipBytes, 0);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+  console.log(`first load: ${firstLoad.length} files, ${mb(raw)} raw, ${mb(gz)} gzipped before the title page (goal: under 6 MB gzipped)`);
+  for (const r of [...firstLoad].sort((a, b) => b.bytes - a.bytes).slice(0, 8))
+    console.log(`  ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
+  for (const r of later) console.log(`  then ${r.path}: ${mb(r.bytes)} (${mb(r.gzipBytes)} gzipped)`);
+  const s = (ms) => `${(ms / 1000).toFixed(2)} s`;
+  console.log(`first load: the title page is on screen ${s(title.ms)} after the page request (goal: under 3 s)` +
+    (title.firstFrameMs === null ? '' : `; the page's first frame came at ${s(title.firstFrameMs)}`));
+  fs.writeFileSync(path.join(out, 'first-load.json'),
+    JSON.stringify(
+      {
+        titleMs: title.ms,
+        firstFrameMs: title.firstFrameMs,
+        rawBytes: raw,
+        gzipBytes: gz,
+        files: firstLoad.map(({ file, ...r }) => r),
+        later: later.map(({ file, ...r }) => r),
+      },
+      null,
+      2,
+    ) + '\n');
+}
+
+async function main() {
+  const server = await startServer(args['web-dir']);
+  const log = [];
+  let browser;
+  try {
+    const { images: refs, files, size } = nativeReferences({ bin: args.native, device: args.device, work: path.join(work, 'native') });
+    const tablet = nativeReferences({ bin: args.native, device: args['tablet-device'], work: path.join(work, 'native-tablet') });
+    for (const stop of STOPS) {
+      fs.copyFileSync(files[stop], path.join(out, `native_phone_${stop}.png`));
+      fs.copyFileSync(tablet.files[stop], path.join(out, `native_tablet_${stop}.png`));
+    }
+    const sizes = { phone: size, tablet: tablet.size };
+    browser = await puppeteer.launch({
+      executablePath: args.chromium,
+      headless: true,
+      args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+      userDataDir: path.join(work, 'profile'),
+    });
+    const phone = await phoneRun(browser, server, refs, sizes, log);
+    report(phone);
+    await preferenceRun(browser, server, refs, sizes, log);
+    await tabletRun(browser, server, tablet.images, sizes, log);
+  } catch (e) {
+    check('the run completes', false, e.message);
+  } finally {
+    if (browser) await browser.close();
+    await server.close();
+    fs.writeFileSync(path.join(out, 'console.log'), log.join('\n') + '\n');
+    fs.rmSync(work, { recursive: true, force: true });
+  }
+  const failed = results.filter((r) => !r.ok).length;
+  if (failed) {
+    console.log(`browser test: the page's console is in ${path.join(out, 'console.log')}; its last lines:`);
+    for (const line of log.slice(-10)) console.log(`  ${line}`);
+  }
+  console.log(`screenshots in ${out}`);
+  console.log(`browser: ${results.length - failed} passed, ${failed} failed`);
+  process.exitCode = failed ? 1 : 0;
+}
+
+await main();
