@@ -9,7 +9,8 @@
 # is WEB_BUILD_DIR/site/WEB_PAGE, default strumora.html),
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
 # browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the references,
-# default iphonex: the preset the page picks for the phone viewport).
+# default iphonex: the preset the page picks for the phone viewport), WEB_CACHE (the cache folder, as
+# for scripts/web-setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,7 +51,7 @@ command -v npm >/dev/null || fail "npm is missing (Debian's npm package has it)"
 
 # The npm packages of the test, installed once per lock file into the cache and reused.
 hash=$(cat "$tests/package.json" "$tests/package-lock.json" | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web
+cache=${WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web}
 modules=$cache/node-$hash
 if [ ! -f "$modules/.installed" ]; then
     echo "web-browser-test: installing the test's npm packages into $modules"
