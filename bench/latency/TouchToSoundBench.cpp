@@ -99,6 +99,9 @@ int main() {
         std::fprintf(stderr, "cannot load audio/C4.wav from %s\n", STRUMORA_RESOURCE_DIR);
         return 1;
     }
+    // The app decodes its samples in the frames after the title is drawn, before a touch can come.
+    while (audio.decodePending()) {
+    }
 
     std::array<std::atomic<SteadyClock::rep>, TOUCHES> postedAt{};
     std::vector<double> dispatch, mix, total;

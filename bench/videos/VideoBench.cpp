@@ -2,7 +2,7 @@
 // artists, 200 playlists and lessons.
 //
 // Decode: the list's JSON text to a value (the start-up step does this before the library is built).
-// Build: the library from the decoded value, every list prepared and the search text folded.
+// Build: the library from the freshly decoded value, every list prepared and the search text folded.
 // Search: one query, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
 // the rows in view drawn) and the first frame drawn into pixels, at 1 pixel per content unit.
@@ -90,9 +90,13 @@ void Decode(benchmark::State& state) {
 BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Build(benchmark::State& state) {
+    const std::string text = catalogue().dump();
     for (auto _ : state) {
         state.PauseTiming();
-        json copy = catalogue();
+        // Decoded afresh, as the start-up step hands the library its value. A copy of a decoded value
+        // is laid out differently in memory: reading it takes about twice as long, which the app never
+        // pays, as it moves the decoded value into the library.
+        json copy = json::parse(text);
         // The allocator merges the small blocks the last round freed at its next larger request; that
         // request is made here, so the merge is not counted as part of the next build.
         std::free(std::malloc(64 * 1024));

@@ -101,6 +101,20 @@ void loadSamples(platform::Audio& audio, const std::vector<data::SampleEntry>& e
     }
 }
 
+// The samples were only checked when loaded. Once the title has been drawn they are decoded one a
+// frame, so that a first play seldom waits for its decoding and the title does not wait for any.
+void decodeSamplesOnceTitleShown(platform::Engine& engine, platform::Audio& audio) {
+    auto listener = std::make_shared<platform::Engine::ListenerId>(0);
+    auto titleFrames = std::make_shared<int>(0);
+    *listener = engine.addFrameListener([&engine, &audio, listener, titleFrames](double) {
+        if (*titleFrames == 0 &&
+            (engine.scenes().currentSceneName() != TITLE_SCENE || engine.scenes().isTransitioning()))
+            return;
+        if (++*titleFrames == 1) return;  // the title's first whole frame is drawn undisturbed
+        if (!audio.decodePending()) engine.removeFrameListener(*listener);
+    });
+}
+
 }  // namespace
 
 void CHAIN(const ChainRecordPtr& record) {
@@ -170,6 +184,7 @@ void START_APP(const ChainRecordPtr&) {
         loadSamples(*audio, samples.notes, NOTE_SAMPLES);
         loadSamples(*audio, samples.chords, CHORD_SAMPLES);
         loadSamples(*audio, samples.misc, MISC_SAMPLES);
+        decodeSamplesOnceTitleShown(engine, *audio);
     }
 
     MY_UKE = std::make_unique<ukecode::Uke>(ukecode::UkeOptions{

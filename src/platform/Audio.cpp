@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -62,6 +64,76 @@ void keepExactSamples(Mix_Chunk* chunk) {
     chunk->abuf = exact;
 }
 
+std::uint32_t littleEndian32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+// Whether a RIFF WAVE file has a whole format chunk that names a sound (channels, rate and sample
+// size not zero) followed by a data chunk.
+bool isWaveFile(std::FILE* file, std::uintmax_t fileSize) {
+    unsigned char header[12];
+    if (std::fread(header, 1, sizeof header, file) != sizeof header) return false;
+    if (std::memcmp(header, "RIFF", 4) != 0 || std::memcmp(header + 8, "WAVE", 4) != 0) return false;
+    bool format = false;
+    std::uintmax_t at = sizeof header;
+    while (at + 8 <= fileSize) {
+        unsigned char chunk[8];
+        if (std::fread(chunk, 1, sizeof chunk, file) != sizeof chunk) return false;
+        const std::uint32_t size = littleEndian32(chunk + 4);
+        at += 8;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char fmt[16];
+            if (size < sizeof fmt || std::fread(fmt, 1, sizeof fmt, file) != sizeof fmt) return false;
+            const unsigned channels = fmt[2] | fmt[3] << 8U;
+            const unsigned bits = fmt[14] | fmt[15] << 8U;
+            if (channels == 0 || littleEndian32(fmt + 4) == 0 || bits == 0) return false;
+            format = true;
+            at += sizeof fmt;
+            if (std::fseek(file, static_cast<long>(size - sizeof fmt + (size & 1U)), SEEK_CUR) != 0)
+                return false;
+            at += size - sizeof fmt + (size & 1U);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            return format;  // SDL plays the whole frames of a data chunk that was cut short
+        } else {
+            if (std::fseek(file, static_cast<long>(size + (size & 1U)), SEEK_CUR) != 0) return false;
+            at += size + (size & 1U);
+        }
+    }
+    return false;
+}
+
+enum class HeaderCheck { Sound, NotSound, Unchecked };
+
+// Looks at the start of a sound file of a kind whose decoding can wait until it is played: a file
+// whose header is wrong would fail to decode, and is reported at load instead.
+HeaderCheck checkSoundHeader(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".wav" && extension != ".ogg" && extension != ".mp3") return HeaderCheck::Unchecked;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) return HeaderCheck::NotSound;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return HeaderCheck::NotSound;
+    bool sound = false;
+    if (extension == ".wav") {
+        sound = isWaveFile(file, size);
+    } else {
+        unsigned char magic[4] = {};
+        const std::size_t got = std::fread(magic, 1, sizeof magic, file);
+        if (extension == ".ogg") {
+            sound = got == 4 && std::memcmp(magic, "OggS", 4) == 0;
+        } else {
+            // An ID3 tag, or the sync bits of the first frame.
+            sound = got >= 3 &&
+                    (std::memcmp(magic, "ID3", 3) == 0 || (magic[0] == 0xFF && (magic[1] & 0xE0) == 0xE0));
+        }
+    }
+    std::fclose(file);
+    return sound ? HeaderCheck::Sound : HeaderCheck::NotSound;
+}
+
 }  // namespace
 
 struct Audio::Impl {
@@ -73,6 +145,7 @@ struct Audio::Impl {
     MixTimes mixTimes;
 
     std::vector<std::unique_ptr<Sound>> sounds;
+    std::size_t nextToDecode = 0;  // sounds before this place have been decoded or tried
     std::map<std::string, const Sound*, std::less<>> byKey;
     std::array<double, CHANNELS> volumes{};
     double mediaVolume = 1.0;
@@ -131,6 +204,24 @@ struct Audio::Impl {
         Mix_Volume(channel - 1, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
     }
 
+    // Decodes the sound's samples unless that was done or tried; false when it cannot be played.
+    bool decode(Sound& sound) {
+        if (sound.chunk_ != nullptr) return true;
+        if (sound.undecodable_) return false;
+        Mix_Chunk* chunk = Mix_LoadWAV(sound.path_.c_str());
+        if (chunk == nullptr) {
+            // Silent while its file is still on its way; tried again on a later play.
+            if (sound.arriving_ && hostResourceArriving(sound.path_)) return false;
+            log("Cannot load sound " + sound.path_.string() + ": " + Mix_GetError());
+            sound.undecodable_ = true;
+            return false;
+        }
+        keepExactSamples(chunk);
+        sound.chunk_ = chunk;
+        sound.arriving_ = false;
+        return true;
+    }
+
     void record(const AudioPlay& play) {
         if (audioLog != nullptr) {
             std::fprintf(audioLog, "%lld %s\n", static_cast<long long>(std::llround(play.timeMs)),
@@ -173,29 +264,39 @@ const Sound* Audio::load(std::string_view file, std::string_view key) {
     auto sound = std::make_unique<Sound>();
     sound->key_ = std::string(key);
     sound->file_ = std::string(file);
+    sound->path_ = path;
     std::error_code ec;
     if (impl_->deviceOpen && !std::filesystem::exists(path, ec) && hostResourceArriving(path)) {
-        sound->arrivingPath_ = path.string();
-    } else if (impl_->deviceOpen) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-        if (chunk == nullptr) {
-            log("Cannot load sound " + path.string() + ": " + Mix_GetError());
-            return nullptr;
-        }
-        keepExactSamples(chunk);
-        sound->chunk_ = chunk;
-    } else {
+        sound->arriving_ = true;
+    } else if (!std::filesystem::is_regular_file(path, ec)) {
         // Nothing is decoded without a device, but a missing file is still a fault worth seeing.
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(path, ec)) {
-            log("Cannot load sound " + path.string() + ": no such file");
+        log("Cannot load sound " + path.string() + ": no such file");
+        return nullptr;
+    } else if (impl_->deviceOpen) {
+        const HeaderCheck header = checkSoundHeader(path);
+        if (header == HeaderCheck::NotSound) {
+            log("Cannot load sound " + path.string() + ": not a sound file of its kind");
             return nullptr;
         }
+        if (header == HeaderCheck::Unchecked && !impl_->decode(*sound)) return nullptr;
     }
     const Sound* loaded = sound.get();
     impl_->sounds.push_back(std::move(sound));
     if (!key.empty()) impl_->byKey[std::string(key)] = loaded;
     return loaded;
+}
+
+bool Audio::decodePending() {
+    if (!impl_->deviceOpen) return false;
+    while (impl_->nextToDecode < impl_->sounds.size()) {
+        Sound& sound = *impl_->sounds[impl_->nextToDecode++];
+        // A sound whose file is still arriving is left to its first play.
+        if (sound.chunk_ == nullptr && !sound.undecodable_ && !sound.arriving_) {
+            impl_->decode(sound);
+            return true;
+        }
+    }
+    return false;
 }
 
 const Sound* Audio::find(std::string_view key) const {
@@ -211,24 +312,9 @@ int Audio::play(const Sound* sound, int channel) {
     }
     const double now = impl_->clock ? impl_->clock() : 0.0;
     int used = channel;
-    if (impl_->deviceOpen && sound->chunk_ == nullptr && !sound->arrivingPath_.empty()) {
-        // Still silent while the file is on its way; decoded once, when it has arrived. Every
-        // sound handed out is one this object owns, so it may change it.
-        Sound& waiting = const_cast<Sound&>(*sound);
-        if (Mix_Chunk* chunk = Mix_LoadWAV(waiting.arrivingPath_.c_str())) {
-            keepExactSamples(chunk);
-            waiting.chunk_ = chunk;
-            waiting.arrivingPath_.clear();
-        } else {
-            if (!hostResourceArriving(waiting.arrivingPath_)) {
-                log("Cannot load sound " + waiting.arrivingPath_ + ": " + Mix_GetError());
-                waiting.arrivingPath_.clear();
-            }
-            return 0;
-        }
-    }
     if (impl_->deviceOpen) {
-        if (sound->chunk_ == nullptr) return 0;
+        // The sounds belong to this Audio; only their decoded samples are filled in here.
+        if (!impl_->decode(const_cast<Sound&>(*sound))) return 0;
         const std::int64_t startNs = steadyNowNs();
         const int mixChannel = Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(sound->chunk_), 0);
         if (mixChannel < 0) return 0;

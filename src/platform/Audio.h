@@ -35,10 +35,13 @@ private:
     friend class Audio;
     std::string key_;
     std::string file_;
-    void* chunk_ = nullptr;  // the decoded samples in device mode
-    // A file still on its way when loaded (a browser page fetches its sounds after the first
-    // frame): decoded when first played once it is there ("" when there is nothing to wait for).
-    std::string arrivingPath_;
+    std::filesystem::path path_;
+    // The decoded samples in device mode, made on the first play or by Audio::decodePending.
+    void* chunk_ = nullptr;
+    bool undecodable_ = false;  // decoding was tried and failed: the sound plays nothing
+    // The file was still on its way when loaded (a browser page fetches its sounds after the first
+    // frame): it is decoded on the first play once it is there.
+    bool arriving_ = false;
 };
 
 // What SDL reports of the opened output device.
@@ -69,9 +72,14 @@ public:
     std::optional<AudioDeviceFacts> deviceFacts() const;
 
     // Loads a sound file; a relative file is found in the resource folder. Returns nothing (and
-    // logs) when the file is missing or cannot be decoded. The key names the sound in recordings
-    // and for find().
+    // logs) when the file is missing or, with a device, is not a sound file: a WAV, OGG or MP3 file
+    // has its header checked here and its samples decoded on its first play (or by decodePending),
+    // so a start-up that loads many sounds does not wait for them all; a file of another kind is
+    // decoded at once. The key names the sound in recordings and for find().
     const Sound* load(std::string_view file, std::string_view key = {});
+    // Decodes the next loaded sound whose samples are not decoded yet (for idle moments); false when
+    // there was none left.
+    bool decodePending();
     // The sound loaded last under this key.
     const Sound* find(std::string_view key) const;
 

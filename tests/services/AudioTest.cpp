@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ protected:
     }
 
     std::string logText() const { return readFile(temp / "run.log").value_or(""); }
+    // The audio folder is in the resource folder, which the app's own writes refuse.
+    void writeSound(const std::string& name, const std::string& text) const {
+        std::ofstream(temp / "audio" / name, std::ios::binary) << text;
+    }
 
     TempFolder temp;
     double nowMs = 0;
@@ -201,4 +206,77 @@ TEST_F(AudioTest, DeviceModePlaysOnFreeChannelsUntilAllAreBusy) {
     EXPECT_EQ(audio.play(sound), 1);
     audio.stop();
     for (int c = 1; c <= Audio::CHANNELS; ++c) EXPECT_FALSE(audio.isPlaying(c)) << c;
+}
+
+TEST_F(AudioTest, DeviceModeChecksEachWaveHeaderAtLoad) {
+    ScopedAudioDriver driver("dummy");
+    Audio audio(clock, AudioMode::Device);
+    ASSERT_FALSE(audio.isSilent()) << logText();
+    const std::string good = wavFile(100);
+    auto withByte = [&](std::size_t at, char value) {
+        std::string text = good;
+        text[at] = value;
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        bool loads;
+    };
+    // Offsets in wavFile's layout: "WAVE" at 8, the channel count at 22, the data size at 40.
+    const Case cases[] = {
+        {"good.wav", good, true},
+        {"upper.WAV", good, true},
+        {"notwave.wav", withByte(8, 'X'), false},
+        {"nochannels.wav", withByte(22, 0), false},
+        {"nodata.wav", good.substr(0, 36), false},
+        {"shortformat.wav", good.substr(0, 30), false},
+        {"empty.ogg", "", false},
+        {"text.mp3", "not a frame", false},
+        {"tagged.mp3", "ID3 and a tag", true},
+    };
+    for (const Case& c : cases) {
+        writeSound(c.name, c.text);
+        EXPECT_EQ(audio.load(std::string("audio/") + c.name) != nullptr, c.loads) << c.name;
+    }
+}
+
+TEST_F(AudioTest, DeviceModeDecodesOnFirstPlayOrWhenAskedAndReportsAFailureOnce) {
+    ScopedAudioDriver driver("dummy");
+    Audio audio(clock, AudioMode::Device);
+    ASSERT_FALSE(audio.isSilent()) << logText();
+    // A header that passes the check, but a sample format SDL cannot decode.
+    std::string odd = wavFile(100);
+    odd[20] = 0x55;
+    writeSound("odd.wav", odd);
+
+    const Sound* c4 = audio.load("audio/C4.wav", "C4");
+    const Sound* oddSound = audio.load("audio/odd.wav", "odd");
+    const Sound* longSound = audio.load("audio/long.wav", "long");
+    // Cut in the middle of its samples: SDL plays what is there.
+    const std::string whole = wavFile(100);
+    writeSound("cut.wav", whole.substr(0, whole.size() / 2));
+    const Sound* cut = audio.load("audio/cut.wav", "cut");
+    ASSERT_NE(cut, nullptr);
+    ASSERT_NE(c4, nullptr);
+    ASSERT_NE(oddSound, nullptr);
+    ASSERT_NE(longSound, nullptr);
+
+    std::vector<std::string> plays;
+    audio.setPlayObserver([&](const AudioPlay& play) { plays.push_back(play.name); });
+    EXPECT_EQ(audio.play(longSound), 1) << "decoded on its first play";
+    EXPECT_TRUE(audio.isPlaying(1));
+    EXPECT_EQ(audio.play(oddSound), 0);
+    EXPECT_EQ(audio.play(oddSound), 0);
+    EXPECT_EQ(audio.play(cut), 2);
+    EXPECT_EQ(plays, (std::vector<std::string>{"long", "cut"}));
+    const std::string text = logText();
+    const auto first = text.find("Cannot load sound " + (temp / "audio" / "odd.wav").string());
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Cannot load sound", first + 1), std::string::npos) << text;
+
+    // C4 is the only one left undecoded: one step decodes it, then there is nothing left.
+    EXPECT_TRUE(audio.decodePending());
+    EXPECT_FALSE(audio.decodePending());
+    EXPECT_EQ(audio.play(c4, 3), 3);
 }
