@@ -17,7 +17,6 @@ struct ImageSource::Variant {
     int factor = 1;
     std::string path;
     bool tried = false;
-    bool released = false;  // decoded once, its pixels since freed
     SDL_Surface* surface = nullptr;
 
     SDL_Surface* load() {
@@ -134,25 +133,8 @@ ImageSource::ImageSource(std::string file) : file_(std::move(file)), uniqueId_(n
 
 int ImageSource::decodedFiles() const {
     int n = 0;
-    for (const auto& v : variants_) n += v->surface != nullptr || v->released;
+    for (const auto& v : variants_) n += v->surface != nullptr;
     return n;
-}
-
-bool ImageSource::holdsPixels() const {
-    for (const auto& v : variants_) {
-        if (v->surface != nullptr) return true;
-    }
-    return false;
-}
-
-void ImageSource::releasePixels() const {
-    for (const auto& v : variants_) {
-        if (v->surface == nullptr) continue;
-        SDL_FreeSurface(v->surface);
-        v->surface = nullptr;
-        v->tried = false;
-        v->released = true;
-    }
 }
 
 ImageSource::~ImageSource() {
@@ -163,7 +145,7 @@ ImageSource::~ImageSource() {
 
 SDL_Surface* ImageSource::surfaceFor(double contentScale, int& factor) const {
     if (!loaded_) return nullptr;
-    const int want = variantLevel(contentScale);
+    const int want = contentScale >= 2.1 ? 2 : contentScale >= 1.1 ? 1 : 0;
     // The wanted variant, then smaller ones, then larger ones.
     for (int i = want; i >= 0; --i) {
         if (SDL_Surface* s = variants_[static_cast<std::size_t>(i)]->load()) {

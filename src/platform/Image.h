@@ -32,21 +32,12 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t uniqueId() const { return uniqueId_; }
-    // How many of its files have been decoded so far.
+    // How many of its files have been decoded so far (each at most once).
     int decodedFiles() const;
-    // Whether it holds decoded pixels now.
-    bool holdsPixels() const;
 
     // The pixels of the variant that suits the scale (for the renderer); null when nothing loaded.
     // factor receives the variant's factor (1, 2 or 4).
     SDL_Surface* surfaceFor(double contentScale, int& factor) const;
-    // The variant surfaceFor tries first at the scale: 0 for the base file, 1 for @2x, 2 for @4x.
-    static int variantLevel(double contentScale) {
-        return contentScale >= 2.1 ? 2 : contentScale >= 1.1 ? 1 : 0;
-    }
-    // Frees the decoded pixels, for a renderer that has made its own copy; a later surfaceFor
-    // decodes the file again.
-    void releasePixels() const;
 
 private:
     explicit ImageSource(std::string file);

@@ -93,27 +93,6 @@ TEST(ImageVariants, OnlyTheDrawnFileIsDecodedAndOnlyWhenFirstDrawn) {
     clearImageCache();
 }
 
-TEST(ImageVariants, PixelsAreFreedOnceDrawnAndDecodedAgainAfterTheTextureWasEvicted) {
-    clearImageCache();
-    Harness h({.device = "iphone", .scale = 2});
-    writeFlat(h.dataDir() / "flat.png", 20, 10, 1, RED);
-    writeFlat(h.dataDir() / "flat@2x.png", 20, 10, 2, GREEN);
-    auto img = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
-    img->setPosition(50, 50);
-    const auto source = ImageSource::get((h.dataDir() / "flat.png").string());
-    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
-    EXPECT_FALSE(source->holdsPixels()) << "the texture has its own copy";
-    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN)) << "drawn again from the texture";
-
-    // Out of sight long enough for its texture to be dropped, then shown again.
-    img->setVisible(false);
-    for (int frame = 0; frame < 800; ++frame) h.engine().renderFrame();
-    img->setVisible(true);
-    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
-    EXPECT_EQ(source->decodedFiles(), 1);
-    clearImageCache();
-}
-
 TEST_F(ImageFixture, MissingFileDrawsNothingOrABoxAndNeverCrashes) {
     auto& root = h.engine().stage().root();
     auto bg = root.make<Rect>(400, 700);

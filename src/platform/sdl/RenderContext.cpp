@@ -248,27 +248,20 @@ bool RenderContext::imageIsOpaque(const ImageSource& source) {
 }
 
 RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& factor) {
-    // Keyed by the variant the scale asks for, so a texture made once needs no pixels again.
-    const std::uint64_t key =
-        source.uniqueId() * 8 + static_cast<std::uint64_t>(ImageSource::variantLevel(scale_));
+    SDL_Surface* s = source.surfaceFor(scale_, factor);
+    if (!s) return nullptr;
+    const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
     auto it = images_.find(key);
     if (it != images_.end()) {
         it->second.lastUsed = frame_;
-        factor = it->second.pixelSize;  // the factor, for images
         return &it->second;
     }
-    SDL_Surface* s = source.surfaceFor(scale_, factor);
-    if (!s) return nullptr;
     SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    Entry* e =
-        &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
-    // The texture holds its own copy of the pixels; an evicted texture is made again from the file.
-    if (t) source.releasePixels();
-    return e;
+    return &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
 }
 
 SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {
