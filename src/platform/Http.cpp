@@ -1,13 +1,12 @@
 #include "platform/Http.h"
+#include "platform/HttpCompletions.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <map>
 #include <mutex>
-#include <set>
 
 namespace platform {
 
@@ -81,19 +80,11 @@ struct Http::Impl {
         }
     };
 
-    struct Finished {
-        RequestId id = 0;
-        HttpResponse response;
-        Completion onComplete;
-    };
-
     HttpSettings settings;
     CURLM* multi = nullptr;
     std::map<RequestId, std::unique_ptr<Transfer>> active;
-    std::deque<Finished> finished;
+    HttpCompletions completions;
     RequestId nextId = 1;
-    bool delivering = false;
-    std::set<RequestId> cancelledWhileDelivering;
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto* transfer = static_cast<Transfer*>(user);
@@ -113,12 +104,7 @@ struct Http::Impl {
     }
 
     void fail(RequestId id, Completion onComplete, std::string why) {
-        Finished f;
-        f.id = id;
-        f.response.networkError = true;
-        f.response.errorText = std::move(why);
-        f.onComplete = std::move(onComplete);
-        finished.push_back(std::move(f));
+        completions.fail(id, std::move(onComplete), std::move(why));
     }
 
     std::unique_ptr<Transfer> detach(RequestId id) {
@@ -131,28 +117,26 @@ struct Http::Impl {
     }
 
     void complete(Transfer& transfer, CURLcode result) {
-        Finished f;
-        f.id = transfer.id;
-        f.onComplete = std::move(transfer.onComplete);
-        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &f.response.status);
+        HttpResponse response;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
         if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-            f.response.networkError = true;
-            f.response.errorText =
+            response.networkError = true;
+            response.errorText =
                 "Response body larger than " + std::to_string(transfer.maxBodyBytes) + " bytes";
         } else if (result == CURLE_OPERATION_TIMEDOUT) {
             // No total time-out is set in curl (deadlines and stalls are caught by
             // endOverdueTransfers), so curl's time-out can only be the connect time-out.
-            f.response.networkError = true;
-            f.response.errorText =
+            response.networkError = true;
+            response.errorText =
                 "Could not connect within " + std::to_string(transfer.connectTimeoutMs) + " ms";
         } else if (result != CURLE_OK) {
-            f.response.networkError = true;
-            f.response.errorText =
+            response.networkError = true;
+            response.errorText =
                 transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
         } else {
-            f.response.body = std::move(transfer.body);
+            response.body = std::move(transfer.body);
         }
-        finished.push_back(std::move(f));
+        completions.add(transfer.id, std::move(response), std::move(transfer.onComplete));
     }
 
     void collectFinishedTransfers() {
@@ -284,47 +268,31 @@ Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Co
 void Http::cancel(RequestId id) {
     Impl& d = *impl_;
     d.detach(id);
-    std::erase_if(d.finished, [id](const Impl::Finished& f) { return f.id == id; });
-    if (d.delivering) d.cancelledWhileDelivering.insert(id);
+    d.completions.cancel(id);
 }
 
 void Http::poll() {
     Impl& d = *impl_;
-    if (d.delivering) return;
+    if (d.completions.delivering()) return;
     if (!d.active.empty()) {
         int running = 0;
         curl_multi_perform(d.multi, &running);
         d.collectFinishedTransfers();
         d.endOverdueTransfers();
     }
-    // Only what had finished before delivery began: a completion that starts a failing request
-    // again and again cannot keep this call from returning.
-    std::deque<Impl::Finished> batch = std::move(d.finished);
-    d.finished.clear();
-    d.delivering = true;
-    struct DeliveryEnd {
-        Impl& d;
-        ~DeliveryEnd() {
-            d.delivering = false;
-            d.cancelledWhileDelivering.clear();
-        }
-    } end{d};
-    for (Impl::Finished& f : batch) {
-        if (d.cancelledWhileDelivering.contains(f.id)) continue;
-        if (f.onComplete) f.onComplete(f.response);
-    }
+    d.completions.deliver();
 }
 
 void Http::wait(int maxWaitMs) {
     Impl& d = *impl_;
-    if (!d.finished.empty() || maxWaitMs <= 0) return;
+    if (!d.completions.empty() || maxWaitMs <= 0) return;
     long timeout = maxWaitMs;
     if (const long due = d.msUntilNextTimeOut(); due >= 0) timeout = std::min(timeout, due + 1);
     curl_multi_poll(d.multi, nullptr, 0, static_cast<int>(timeout), nullptr);
 }
 
 std::size_t Http::pendingRequests() const {
-    return impl_->active.size() + impl_->finished.size();
+    return impl_->active.size() + impl_->completions.size();
 }
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 // the stall time-out and the size cap are checked on every poll(); a body whose announced or received
 // length passes the cap ends the request at the next poll.
 #include "platform/Http.h"
+#include "platform/HttpCompletions.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -17,9 +18,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstring>
-#include <deque>
 #include <map>
-#include <set>
 
 namespace platform {
 
@@ -119,18 +118,10 @@ struct Http::Impl {
         }
     };
 
-    struct Finished {
-        RequestId id = 0;
-        HttpResponse response;
-        Completion onComplete;
-    };
-
     HttpSettings settings;
     std::map<RequestId, std::unique_ptr<Transfer>> active;
-    std::deque<Finished> finished;
+    HttpCompletions completions;
     RequestId nextId = 1;
-    bool delivering = false;
-    std::set<RequestId> cancelledWhileDelivering;
 
     static void onSuccess(emscripten_fetch_t* fetch) {
         auto* t = static_cast<Transfer*>(fetch->userData);
@@ -177,12 +168,7 @@ struct Http::Impl {
     }
 
     void fail(RequestId id, Completion onComplete, std::string why) {
-        Finished f;
-        f.id = id;
-        f.response.networkError = true;
-        f.response.errorText = std::move(why);
-        f.onComplete = std::move(onComplete);
-        finished.push_back(std::move(f));
+        completions.fail(id, std::move(onComplete), std::move(why));
     }
 
     // Moves finished transfers to the delivery queue and ends those too large, overdue or stalled.
@@ -194,7 +180,7 @@ struct Http::Impl {
                 fail(id, std::move(t->onComplete),
                      "Response body larger than " + std::to_string(t->maxBodyBytes) + " bytes");
             } else if (t->done) {
-                finished.push_back({id, std::move(t->response), std::move(t->onComplete)});
+                completions.add(id, std::move(t->response), std::move(t->onComplete));
             } else if (now >= t->deadline) {
                 fail(id, std::move(t->onComplete),
                      "No complete answer within " + std::to_string(t->deadlineMs) + " ms");
@@ -278,30 +264,14 @@ Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Co
 void Http::cancel(RequestId id) {
     Impl& d = *impl_;
     d.active.erase(id);
-    std::erase_if(d.finished, [id](const Impl::Finished& f) { return f.id == id; });
-    if (d.delivering) d.cancelledWhileDelivering.insert(id);
+    d.completions.cancel(id);
 }
 
 void Http::poll() {
     Impl& d = *impl_;
-    if (d.delivering) return;
+    if (d.completions.delivering()) return;
     d.collect();
-    // Only what had finished before delivery began: a completion that starts a failing request
-    // again and again cannot keep this call from returning.
-    std::deque<Impl::Finished> batch = std::move(d.finished);
-    d.finished.clear();
-    d.delivering = true;
-    struct DeliveryEnd {
-        Impl& d;
-        ~DeliveryEnd() {
-            d.delivering = false;
-            d.cancelledWhileDelivering.clear();
-        }
-    } end{d};
-    for (Impl::Finished& f : batch) {
-        if (d.cancelledWhileDelivering.contains(f.id)) continue;
-        if (f.onComplete) f.onComplete(f.response);
-    }
+    d.completions.deliver();
 }
 
 void Http::wait(int) {
@@ -309,7 +279,7 @@ void Http::wait(int) {
 }
 
 std::size_t Http::pendingRequests() const {
-    return impl_->active.size() + impl_->finished.size();
+    return impl_->active.size() + impl_->completions.size();
 }
 
 }  // namespace platform
