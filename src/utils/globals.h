@@ -128,6 +128,11 @@ HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
 // The footer image "bottom_red", anchored at its bottom at (CX, REAL_HEIGHT), inserted into group.
 std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group);
 
+// How far the real bottom edge of the screen lies below the content area's (REAL_HEIGHT), in content
+// units: the letterbox bar under the content in a window or page of another shape (0 without one).
+// Something hidden below the screen goes this much further down, or it shows in that bar.
+double BELOW_CONTENT();
+
 // ---------------------------------------------------------------- header buttons
 
 struct HeaderButtonOptions {

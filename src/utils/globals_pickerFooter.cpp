@@ -41,6 +41,13 @@ void PickerFooter::forceToggle() {
     fade.alpha = opening ? 1.0 : 0.0;
     tweens.to(back, std::move(fade));
 
+    // Closed, the wheel waits below the real bottom edge of the screen, not just below the content
+    // area, so none of it shows in a letterbox bar; it rises from there to sit above the footer.
+    platform::TweenParams rise;
+    rise.time = SLIDE_MS;
+    rise.y = opening ? 0.0 : BELOW_CONTENT();
+    tweens.to(wheelGroup, std::move(rise));
+
     platform::TweenParams slide;
     slide.time = SLIDE_MS;
     slide.y = opening ? -SLIDE : 0.0;
@@ -108,6 +115,7 @@ std::shared_ptr<PickerFooter> addPickerFooter(platform::Group& view, PickerFoote
 
     footer->wheelGroup = footer->make<platform::Group>();
     footer->wheelGroup->setId("pickerWheelGroup");
+    footer->wheelGroup->setY(BELOW_CONTENT());
     auto backing = footer->wheelGroup->make<platform::Rect>(layout::W, platform::PickerWheel::HEIGHT);
     backing->setAnchor(0, 0);
     backing->setPosition(0, layout::REAL_HEIGHT + LINE_HEIGHT);

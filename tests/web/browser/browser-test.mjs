@@ -8,7 +8,8 @@
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
 //            [--page NAME] [--chromium PATH] [--device NAME] [--tablet-device NAME]
-// The devices are the native app's presets that the page stands for on the phone and the tablet.
+// The devices are what the native app stands for in the references: by default the browser device
+// of each viewport ("390x844@3"), which is what the page itself is.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,6 +30,8 @@ import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The native app's --device for a browser viewport: its CSS size and device pixels per CSS pixel.
+const viewportDevice = (v) => `${v.width}x${v.height}@${v.deviceScaleFactor}`;
 const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // Headless without a GPU, and quiet: no first-run pages, no background fetches or updates of its
 // own that would add to the bytes and time measured. (puppeteer-core adds --headless=new too.)
@@ -57,8 +60,8 @@ const { values: args } = parseArgs({
     'web-dir': { type: 'string' },
     page: { type: 'string', default: 'strumora.html' },
     native: { type: 'string' },
-    device: { type: 'string', default: 'iphonex' },
-    'tablet-device': { type: 'string', default: 'ipad' },
+    device: { type: 'string', default: viewportDevice(PHONE) },
+    'tablet-device': { type: 'string', default: viewportDevice(TABLET) },
     out: { type: 'string' },
     chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
     'node-modules': { type: 'string' },
@@ -100,9 +103,9 @@ async function tap(page, id) {
   await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// Where the content area lies in the viewport, in CSS pixels: the content of the device preset the
-// page stands for (the same as the native reference's) fitted into the canvas and centred, as the
-// app letterboxes it.
+// Where the content area lies in the viewport, in CSS pixels: the content of the device the page
+// stands for (the same as the native reference's) fitted into the canvas and centred, as the app
+// letterboxes it (for the viewport's own device that is the whole canvas).
 async function contentFrame(page, content) {
   const r = await page.evaluate(() => {
     const canvas = document.querySelector('canvas');
