@@ -161,6 +161,12 @@ std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group) {
                           .anchorY = 1});
 }
 
+double BESIDE_CONTENT() {
+    const platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr) return 0;
+    return std::max(0.0, engine->screenEdges().right - layout::W);
+}
+
 double BELOW_CONTENT() {
     const platform::Engine* engine = platform::Engine::current();
     if (engine == nullptr) return 0;

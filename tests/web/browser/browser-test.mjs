@@ -124,6 +124,15 @@ async function contentFrame(page, content) {
   };
 }
 
+// On the viewport's own device the content area is the whole viewport: no letterbox bars, no strip
+// left for a notch. (Another --device is letterboxed on purpose, so this only holds for that one.)
+function checkFillsViewport(name, frame, viewport, device) {
+  if (device !== viewportDevice(viewport)) return;
+  const off = Math.max(Math.abs(frame.x), Math.abs(frame.y), Math.abs(frame.width - viewport.width), Math.abs(frame.height - viewport.height));
+  check(`${name}: the content fills the ${viewport.width}x${viewport.height} viewport`, off < 1,
+    `content ${frame.content.width.toFixed(1)}x${frame.content.height.toFixed(1)} units at ${frame.x.toFixed(1)},${frame.y.toFixed(1)} size ${frame.width.toFixed(1)}x${frame.height.toFixed(1)} CSS px`);
+}
+
 // The same slow drag as the native run's, in content units mapped onto the canvas.
 async function drag(page, frame, x, y0, y1) {
   const sx = frame.width / frame.content.width;
@@ -230,6 +239,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= drawnAt && r.status === 200));
   const later = server.measureGzip(server.log.filter((r) => r.at > drawnAt && r.status === 200));
   const frame = await contentFrame(page, sizes.phone);
+  checkFillsViewport('phone', frame, PHONE, args.device);
 
   const webShots = {};
   await sleep(3000);
@@ -365,6 +375,7 @@ async function tabletRun(browser, server, refs, sizes, log) {
   const page = await newPage(context, TABLET, log);
   await load(page, server.url + args.page, refs.title, 'tablet');
   const frame = await contentFrame(page, sizes.tablet);
+  checkFillsViewport('tablet', frame, TABLET, args['tablet-device']);
   const x = Math.round(frame.content.width / 2);
   await sleep(3000);
   const web = {};
