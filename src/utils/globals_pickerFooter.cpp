@@ -43,6 +43,8 @@ void PickerFooter::forceToggle() {
 
     // Closed, the wheel waits below the real bottom edge of the screen, not just below the content
     // area, so none of it shows in a letterbox bar; it rises from there to sit above the footer.
+    // At rest it is also not drawn, so a window made taller meanwhile does not uncover it.
+    wheelGroup->setVisible(true);
     platform::TweenParams rise;
     rise.time = SLIDE_MS;
     rise.y = opening ? 0.0 : BELOW_CONTENT();
@@ -61,6 +63,7 @@ void PickerFooter::forceToggle() {
 void PickerFooter::slideFinished(bool opened) {
     isOpen = opened;
     isAnimating = false;
+    wheelGroup->setVisible(opened);
     // The buttons moved with the footer: their touch boxes follow.
     const double dy = opened ? -SLIDE : SLIDE;
     if (iconOpen) {
@@ -116,6 +119,7 @@ std::shared_ptr<PickerFooter> addPickerFooter(platform::Group& view, PickerFoote
     footer->wheelGroup = footer->make<platform::Group>();
     footer->wheelGroup->setId("pickerWheelGroup");
     footer->wheelGroup->setY(BELOW_CONTENT());
+    footer->wheelGroup->setVisible(false);
     auto backing = footer->wheelGroup->make<platform::Rect>(layout::W, platform::PickerWheel::HEIGHT);
     backing->setAnchor(0, 0);
     backing->setPosition(0, layout::REAL_HEIGHT + LINE_HEIGHT);
