@@ -8,8 +8,8 @@
 # Settings: BUILD_DIR (native build, default build/), WEB_BUILD_DIR (default build-web-app/; the page
 # is WEB_BUILD_DIR/site/WEB_PAGE, default strumora.html),
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
-# browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the references,
-# default iphonex: the preset the page picks for the phone viewport), WEB_CACHE (the cache folder, as
+# browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the phone's
+# references, default 390x844@3: the browser device of the phone viewport, which the page is), WEB_CACHE (the cache folder, as
 # for scripts/web-setup.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -87,6 +87,6 @@ page=${WEB_PAGE:-strumora.html}
 echo "web-browser-test: testing $site in $chromium"
 if ! node "$tests/browser-test.mjs" --web-dir "$site" --native "$BUILD_DIR/strumora" --out "$OUT" \
     --node-modules "$modules/node_modules" --chromium "$chromium" --page "$page" \
-    --device "${NATIVE_DEVICE:-iphonex}"; then
+    ${NATIVE_DEVICE:+--device "$NATIVE_DEVICE"}; then
     fail "the browser test failed (screenshots and the page's console in $OUT)"
 fi

@@ -37,7 +37,8 @@ void computePlatformFlags(const PlatformInfo& info) {
     IS_TABLET = IS_IPAD;
     IS_WINPHONE = TARGET_MODEL == "WINDOWSPHONE" || TARGET_MODEL == "GENERICWINDOWSPHONE";
     IS_IPHONE4 = TARGET_MODEL == "IPHONE" && info.contentHeight == 480;
-    IS_IPHONEX = TARGET_MODEL == "IPHONE" && info.pixelWidth == 1125 && info.pixelHeight == 2436;
+    // Only the phone itself has the notch: a browser page of the same size does not.
+    IS_IPHONEX = IS_IOS && TARGET_MODEL == "IPHONE" && info.pixelWidth == 1125 && info.pixelHeight == 2436;
 }
 
 void computeLayout(double contentWidth, double contentHeight) {

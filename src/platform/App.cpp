@@ -83,8 +83,9 @@ AppOptionsResult parseAppOptions(int argc, const char* const* argv) {
         }
         option->apply(result.options, value);
     }
-    if (!result.options.device.empty() && !findDevicePreset(result.options.device)) {
-        result.error = "unknown device '" + result.options.device + "' (one of: " + deviceNames() + ")";
+    if (!result.options.device.empty() && !findDevice(result.options.device)) {
+        result.error = "unknown device '" + result.options.device + "' (one of: " + deviceNames() +
+                       ", or a browser viewport WIDTHxHEIGHT@RATIO)";
     }
     return result;
 }
@@ -98,6 +99,10 @@ std::string appUsage(std::string_view program) {
     s += "  --device NAME       the device to stand in for (default " + defaultDevicePreset().name + "):\n";
     for (const auto& p : devicePresets())
         s += "                        " + p.name + ": " + p.description + "\n";
+    s += "                        WIDTHxHEIGHT[@RATIO]: the page in a browser viewport of that size in CSS\n";
+    s +=
+        "                        pixels at RATIO device pixels each (default 1), e.g. 390x844@3: no notch,\n";
+    s += "                        a tablet from a shorter side of 600, Escape is back\n";
     s += "  --data-dir DIR      keep the documents, caches, temporary files and preferences below DIR\n";
     s += "  --script FILE       run the commands of FILE, one a line:\n";
     s += "                        tap ID | touch PHASE X Y | key NAME PHASE | wait MS | screenshot FILE | "

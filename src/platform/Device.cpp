@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace platform {
 
@@ -66,27 +68,51 @@ const DevicePreset& defaultDevicePreset() {
     return *findDevicePreset("android");
 }
 
-const DevicePreset& presetForViewport(double cssWidth, double cssHeight, double pixelRatio) {
+DevicePreset browserDevice(double cssWidth, double cssHeight, double pixelRatio) {
     constexpr double TABLET_SHORT_SIDE = 600;  // CSS pixels, where phones end and tablets begin
-    constexpr double SAME_SHAPE = 0.02;        // shapes closer than this (log of the aspect) tie
     const double width = std::max(cssWidth, 1.0), height = std::max(cssHeight, 1.0);
-    if (std::min(width, height) >= TABLET_SHORT_SIDE) return *findDevicePreset("ipad");
     const double ratio = pixelRatio > 0 ? pixelRatio : 1;
-    const double shape = std::log(width / height);
-    const DevicePreset* best = nullptr;
-    double bestShape = 0, bestPixels = 0;
-    for (const DevicePreset& p : presets()) {
-        if (p.environment != "device" || p.model == "iPad") continue;
-        const double shapeGap = std::abs(std::log(static_cast<double>(p.pixelWidth) / p.pixelHeight) - shape);
-        const double pixelGap = std::abs(p.pixelWidth - width * ratio);
-        if (!best || shapeGap < bestShape - SAME_SHAPE ||
-            (shapeGap <= bestShape + SAME_SHAPE && pixelGap < bestPixels)) {
-            best = &p;
-            bestShape = shapeGap;
-            bestPixels = pixelGap;
-        }
-    }
-    return *best;
+    const bool tablet = std::min(width, height) >= TABLET_SHORT_SIDE;
+    char name[64];
+    std::snprintf(name, sizeof name, "%.9gx%.9g@%.9g", width, height, ratio);
+    DevicePreset device;
+    device.name = name;
+    device.description = std::string(tablet ? "tablet" : "phone") + " browser page of that viewport";
+    device.pixelWidth = std::max(1, static_cast<int>(std::lround(width * ratio)));
+    device.pixelHeight = std::max(1, static_cast<int>(std::lround(height * ratio)));
+    device.platformName = "Web";
+    device.environment = "device";
+    // The model picks the phone or tablet behaviours of the layout.
+    device.model = tablet ? "iPad" : "iPhone";
+    return device;
+}
+
+std::optional<DevicePreset> parseBrowserDevice(std::string_view name) {
+    constexpr double MAX_CSS_SIDE = 10000, MIN_RATIO = 0.1, MAX_RATIO = 16;
+    // strtod needs a terminated string; the name must be used up exactly.
+    const std::string text(name);
+    const char* p = text.c_str();
+    auto number = [&p](double& out) {
+        if (*p < '0' || *p > '9') return false;  // no sign, space or "inf"
+        char* end = nullptr;
+        out = std::strtod(p, &end);
+        if (end == p || !std::isfinite(out)) return false;
+        p = end;
+        return true;
+    };
+    double width = 0, height = 0, ratio = 1;
+    if (!number(width) || *p++ != 'x' || !number(height)) return std::nullopt;
+    if (*p == '@' && !(++p, number(ratio))) return std::nullopt;
+    if (*p != '\0') return std::nullopt;
+    if (width < 1 || height < 1 || width > MAX_CSS_SIDE || height > MAX_CSS_SIDE || ratio < MIN_RATIO ||
+        ratio > MAX_RATIO)
+        return std::nullopt;
+    return browserDevice(width, height, ratio);
+}
+
+std::optional<DevicePreset> findDevice(std::string_view name) {
+    if (const DevicePreset* preset = findDevicePreset(name)) return *preset;
+    return parseBrowserDevice(name);
 }
 
 const Device& currentDevice() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,11 +38,18 @@ const DevicePreset* findDevicePreset(std::string_view name);
 // The preset used when none is named ("android": it has the back and volume keys the desktop maps).
 const DevicePreset& defaultDevicePreset();
 
-// The preset a browser viewport of cssWidth by cssHeight CSS pixels at pixelRatio device pixels
-// per CSS pixel stands for: a tablet ("ipad") when the shorter side is at least 600 CSS pixels,
-// otherwise the phone (no simulator) of the nearest shape, and among phones of nearly the same shape
-// the one nearest in device pixels. 390x844 gives "iphonex", 820x1180 "ipad".
-const DevicePreset& presetForViewport(double cssWidth, double cssHeight, double pixelRatio);
+// The device a browser viewport of cssWidth by cssHeight CSS pixels at pixelRatio device pixels per
+// CSS pixel is: its screen is the viewport's pixel size (rounded), with no safe-area insets, so the
+// content area fills the page. It behaves as a tablet (model "iPad") when the shorter side is at
+// least 600 CSS pixels, else as a phone (model "iPhone"); its platform is "Web", which has keys as a
+// desktop browser does (Escape is back). Its name is "WIDTHxHEIGHT@RATIO" in CSS pixels, e.g.
+// "390x844@3", which findDevice takes back.
+DevicePreset browserDevice(double cssWidth, double cssHeight, double pixelRatio);
+// The browser device of a name "WIDTHxHEIGHT" or "WIDTHxHEIGHT@RATIO" (CSS pixels, ratio 1 when left
+// out), or nullopt when the name is not of that form or its sizes are out of range.
+std::optional<DevicePreset> parseBrowserDevice(std::string_view name);
+// The preset of that name, else the browser device of that name, else nullopt.
+std::optional<DevicePreset> findDevice(std::string_view name);
 
 // The device this run stands for, with its content area.
 struct Device {

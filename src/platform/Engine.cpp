@@ -24,10 +24,10 @@ constexpr double MAX_DRAW_WAIT_MS = 33;
 constexpr double DRAW_ESTIMATE_DECAY = 0.95;
 
 Device deviceFor(const std::string& name) {
-    const DevicePreset* preset = name.empty() ? nullptr : findDevicePreset(name);
+    std::optional<DevicePreset> preset = name.empty() ? std::nullopt : findDevice(name);
     if (!name.empty() && !preset)
         log("ERROR - unknown device " + name + ", using " + defaultDevicePreset().name);
-    const DevicePreset& p = preset ? *preset : defaultDevicePreset();
+    const DevicePreset p = preset ? std::move(*preset) : defaultDevicePreset();
     return Device{p, computeContentArea(p.pixelWidth, p.pixelHeight)};
 }
 
@@ -61,7 +61,8 @@ Engine::Engine(EngineOptions options)
     if (isHeadless()) {
         const double scale =
             options_.headlessScale > 0 ? options_.headlessScale : device_.content.contentScale;
-        backend_ = makeHeadlessBackend(device_.content, scale, options_.missingImageBoxes);
+        backend_ = makeHeadlessBackend(device_.content, scale, options_.headlessWidth,
+                                       options_.headlessHeight, options_.missingImageBoxes);
     } else {
         backend_ = makeWindowBackend(device_, options_.windowWidth, options_.windowHeight,
                                      options_.windowTitle, options_.missingImageBoxes);
@@ -326,6 +327,13 @@ std::optional<Color> Engine::pixelAt(double contentX, double contentY) const {
 
 double Engine::renderScale() const {
     return computeLetterbox(device_.content, backend_->outputWidth(), backend_->outputHeight()).scale;
+}
+
+Engine::ScreenEdges Engine::screenEdges() const {
+    const Letterbox lb = computeLetterbox(device_.content, backend_->outputWidth(), backend_->outputHeight());
+    if (lb.scale <= 0) return {0, 0, device_.content.width, device_.content.height};
+    return {-lb.offsetX / lb.scale, -lb.offsetY / lb.scale, (backend_->outputWidth() - lb.offsetX) / lb.scale,
+            (backend_->outputHeight() - lb.offsetY) / lb.scale};
 }
 
 int Engine::outputWidth() const {

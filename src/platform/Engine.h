@@ -35,7 +35,11 @@ struct EngineOptions {
     std::string device;   // a preset name; "" or an unknown name gives the default preset
     int windowWidth = 0;  // window: initial size; 0 = the device's shape fitted to the screen
     int windowHeight = 0;
-    double headlessScale = 0;       // headless: output pixels per content unit; 0 = the device's scale
+    double headlessScale = 0;  // headless: output pixels per content unit; 0 = the device's scale
+    // Headless: the frame's size in pixels when it is not the content's shape (the content is then
+    // letterboxed into it, as in a window of another shape); 0 by 0 = the content at headlessScale.
+    int headlessWidth = 0;
+    int headlessHeight = 0;
     bool renderEveryFrame = false;  // headless: draw every frame (else only when a frame is asked for)
     bool missingImageBoxes = true;  // draw a box where an image failed to load (off in release builds)
     std::string windowTitle = "Strumora";
@@ -145,6 +149,13 @@ public:
     double renderScale() const;
     int outputWidth() const;
     int outputHeight() const;
+    // The edges of the output (window, canvas or frame) in content coordinates: beyond the content
+    // area on the sides where the letterbox leaves bars. What is hidden by moving it off the screen
+    // must go beyond these, not only beyond the content area.
+    struct ScreenEdges {
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    ScreenEdges screenEdges() const;
 
 private:
     void runFramePass(double now);

@@ -54,10 +54,11 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     showOnBoard(fetchPattern(variation_));
 
     buildButtons();
-    buildPicker();
+    // The capo button goes in before the picker footer, so the open wheel covers it.
     capo_.build(view(), *board_,
                 practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
                 [this](const platform::TouchEvent& event) { return onButton(event); });
+    buildPicker();
 
     // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
     auto hotspot = wtf_02::rect({.type = "rect",

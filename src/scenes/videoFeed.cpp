@@ -178,7 +178,8 @@ private:
             return table;
         };
         main_ = make("feedTable", 0);
-        second_ = make("playlistTable", layout::W);
+        // Parked beyond the real right edge, so none of it shows in a letterbox bar on that side.
+        second_ = make("playlistTable", layout::W + BESIDE_CONTENT());
     }
 
     void removeTables() {
@@ -260,7 +261,7 @@ private:
         second_->insertRows(std::move(secondRows_.rows));
         header_.setTitle(" " + playlist.PT + " ");
         platform::Tweens& tweens = platform::engine().tweens();
-        tweens.to(main_, {.time = SLIDE_IN_MS, .x = -layout::W});
+        tweens.to(main_, {.time = SLIDE_IN_MS, .x = -layout::W - BESIDE_CONTENT()});
         tweens.to(second_, {.time = SLIDE_IN_MS, .x = 0});
         level_ = 2;
     }
@@ -273,9 +274,10 @@ private:
             platform::Tweens& tweens = platform::engine().tweens();
             tweens.to(main_, {.time = SLIDE_BACK_MS, .x = 0});
             std::weak_ptr<platform::TableView> second = second_;
-            tweens.to(second_, {.time = SLIDE_BACK_MS, .x = layout::W, .onComplete = [second] {
-                                    if (auto table = second.lock()) table->deleteAllRows();
-                                }});
+            tweens.to(second_,
+                      {.time = SLIDE_BACK_MS, .x = layout::W + BESIDE_CONTENT(), .onComplete = [second] {
+                           if (auto table = second.lock()) table->deleteAllRows();
+                       }});
             level_ = 1;
             return true;
         }

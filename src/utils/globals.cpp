@@ -1,9 +1,12 @@
 #include "utils/globals.h"
 
+#include <algorithm>
+
 #include "data/settings.h"
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Display.h"
+#include "platform/Engine.h"
 #include "platform/Text.h"
 
 namespace {
@@ -156,6 +159,18 @@ std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group) {
                           .parent = &group,
                           .asset = "bottom_red",
                           .anchorY = 1});
+}
+
+double BESIDE_CONTENT() {
+    const platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr) return 0;
+    return std::max(0.0, engine->screenEdges().right - layout::W);
+}
+
+double BELOW_CONTENT() {
+    const platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr) return 0;
+    return std::max(0.0, engine->screenEdges().bottom - layout::REAL_HEIGHT);
 }
 
 // ---------------------------------------------------------------- header buttons

@@ -128,6 +128,15 @@ HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
 // The footer image "bottom_red", anchored at its bottom at (CX, REAL_HEIGHT), inserted into group.
 std::shared_ptr<wtf_02::ImageWidget> addFooter(platform::Group& group);
 
+// How far the real right edge of the screen lies beyond the content area's (W), in content units:
+// what is parked beside the screen on the right goes this much further.
+double BESIDE_CONTENT();
+
+// How far the real bottom edge of the screen lies below the content area's (REAL_HEIGHT), in content
+// units: the letterbox bar under the content in a window or page of another shape (0 without one).
+// Something hidden below the screen goes this much further down, or it shows in that bar.
+double BELOW_CONTENT();
+
 // ---------------------------------------------------------------- header buttons
 
 struct HeaderButtonOptions {

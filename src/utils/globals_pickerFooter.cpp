@@ -41,6 +41,15 @@ void PickerFooter::forceToggle() {
     fade.alpha = opening ? 1.0 : 0.0;
     tweens.to(back, std::move(fade));
 
+    // Closed, the wheel waits below the real bottom edge of the screen, not just below the content
+    // area, so none of it shows in a letterbox bar; it rises from there to sit above the footer.
+    // At rest it is also not drawn, so a window made taller meanwhile does not uncover it.
+    wheelGroup->setVisible(true);
+    platform::TweenParams rise;
+    rise.time = SLIDE_MS;
+    rise.y = opening ? 0.0 : BELOW_CONTENT();
+    tweens.to(wheelGroup, std::move(rise));
+
     platform::TweenParams slide;
     slide.time = SLIDE_MS;
     slide.y = opening ? -SLIDE : 0.0;
@@ -54,6 +63,7 @@ void PickerFooter::forceToggle() {
 void PickerFooter::slideFinished(bool opened) {
     isOpen = opened;
     isAnimating = false;
+    wheelGroup->setVisible(opened);
     // The buttons moved with the footer: their touch boxes follow.
     const double dy = opened ? -SLIDE : SLIDE;
     if (iconOpen) {
@@ -108,6 +118,8 @@ std::shared_ptr<PickerFooter> addPickerFooter(platform::Group& view, PickerFoote
 
     footer->wheelGroup = footer->make<platform::Group>();
     footer->wheelGroup->setId("pickerWheelGroup");
+    footer->wheelGroup->setY(BELOW_CONTENT());
+    footer->wheelGroup->setVisible(false);
     auto backing = footer->wheelGroup->make<platform::Rect>(layout::W, platform::PickerWheel::HEIGHT);
     backing->setAnchor(0, 0);
     backing->setPosition(0, layout::REAL_HEIGHT + LINE_HEIGHT);

@@ -56,23 +56,45 @@ TEST(Devices, PresetsCoverThePlatformsAndSetTheCurrentDevice) {
     EXPECT_EQ(h.engine().outputHeight(), 2436);
 }
 
-TEST(Devices, ViewportPicksTheDeviceOfItsClassShapeAndPixels) {
+TEST(Devices, BrowserViewportIsTheDeviceWithNoInsets) {
     struct Case {
-        double width, height, ratio;
-        const char* preset;
+        const char* name;
+        int pixelWidth, pixelHeight;
+        const char* model;
+        double contentWidth, contentHeight;
     };
     const Case cases[] = {
-        {390, 844, 3, "iphonex"},      // a tall phone
-        {820, 1180, 2, "ipad"},        // a tablet, though a phone's shape is nearer
-        {1280, 720, 1, "ipad"},        // a desktop window: the tablet, letterboxed
-        {375, 667, 2, "iphone"},       // same shape as the Android phone, nearer in pixels
-        {412, 732, 2.625, "android"},  // same shape as the iPhone, nearer in pixels
-        {320, 480, 2, "iphone4"},
-        {0, 0, 0, "iphone4"},  // a viewport not laid out yet still gives a device
+        {"390x844@3", 1170, 2532, "iPhone", 390, 844},                // a tall phone: no notch strip
+        {"360x740@3", 1080, 2220, "iPhone", 360, 740},                //
+        {"412x915@2.625", 1082, 2402, "iPhone", 360.6666, 800.6666},  // rounded pixel size
+        {"820x1180@2", 1640, 2360, "iPad", 410, 590},                 // a tablet fills the page too
+        {"1180x820@2", 2360, 1640, "iPad", 786.6666, 546.6666},       // on its side
+        {"599x900", 599, 900, "iPhone", 320, 480.8013},               // the shorter side decides
+        {"320x480@2", 640, 960, "iPhone", 320, 480},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(presetForViewport(c.width, c.height, c.ratio).name, c.preset)
-            << c.width << "x" << c.height << " @" << c.ratio;
+        SCOPED_TRACE(c.name);
+        const std::optional<DevicePreset> device = findDevice(c.name);
+        ASSERT_TRUE(device);
+        EXPECT_EQ(device->pixelWidth, c.pixelWidth);
+        EXPECT_EQ(device->pixelHeight, c.pixelHeight);
+        EXPECT_EQ(device->model, c.model);
+        EXPECT_EQ(device->platformName, "Web");
+        EXPECT_DOUBLE_EQ(
+            device->insets.top + device->insets.bottom + device->insets.left + device->insets.right, 0);
+        const ContentArea area = computeContentArea(device->pixelWidth, device->pixelHeight);
+        EXPECT_NEAR(area.width, c.contentWidth, 1e-3);
+        EXPECT_NEAR(area.height, c.contentHeight, 1e-3);
+    }
+    // The page's own name round-trips, fractional ratios included.
+    EXPECT_EQ(browserDevice(412, 915, 2.625).name, "412x915@2.625");
+    EXPECT_EQ(findDevice(browserDevice(412.5, 915, 1.1).name)->pixelWidth, 454);
+    // Presets keep their names and insets.
+    EXPECT_EQ(findDevice("iphonex")->insets.top, 44);
+
+    for (const char* bad : {"", "390", "390x", "x844", "390x844@", "390x844@0", "390x844@3x", "-390x844",
+                            " 390x844", "390x844 ", "0x844", "390x99999", "infx844", "390x844@nan"}) {
+        EXPECT_FALSE(findDevice(bad)) << bad;
     }
 }
 

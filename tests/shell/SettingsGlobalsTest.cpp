@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/ContentArea.h"
 #include "platform/Device.h"
 
@@ -9,10 +11,10 @@ using namespace settings_globals;
 
 namespace {
 
-// The flags and layout for a device preset, as start-up computes them.
+// The flags and layout for a device preset (or a browser device), as start-up computes them.
 void computeFor(const char* presetName) {
-    const platform::DevicePreset* preset = platform::findDevicePreset(presetName);
-    ASSERT_NE(preset, nullptr) << presetName;
+    const std::optional<platform::DevicePreset> preset = platform::findDevice(presetName);
+    ASSERT_TRUE(preset) << presetName;
     const platform::ContentArea content =
         platform::computeContentArea(preset->pixelWidth, preset->pixelHeight);
     computePlatformFlags({.platformName = preset->platformName,
@@ -46,6 +48,10 @@ TEST_F(SettingsGlobals, PlatformFlagsOfThePresets) {
         {"winphone", false, false, false, false, false, false, true, false, false},
         {"mac-simulator", true, true, false, false, false, false, false, false, false},
         {"win-simulator", true, false, true, false, false, false, false, false, false},
+        // Browser pages: not iOS, so they listen to keys; the tall phone's shape in a browser has no
+        // notch to leave room for; a tablet page keeps the tablet layout.
+        {"375x812@3", false, false, false, false, false, false, false, false, false},
+        {"820x1180@2", false, false, false, false, false, true, false, false, false},
     };
     for (const Case& c : cases) {
         computeFor(c.preset);

@@ -15,6 +15,7 @@ const std::vector<std::string> TYPES{"major", "minor", "7"};
 
 class PickerFooterTest : public ToolkitTest {
 protected:
+    using ToolkitTest::ToolkitTest;
     std::shared_ptr<PickerFooter> makeFooter(const std::string& openButton = "chooseChord") {
         auto surface = rect({.type = "rect", .id = "surface", .parent = &view(), .isHitTestable = true});
         surface->setTouchListener([this](const platform::TouchEvent&) { return ++surfaceTouches > 0; });
@@ -144,6 +145,44 @@ TEST_F(PickerFooterTest, DisabledButtonsIgnoreTaps) {
     tapButton(false);
     settle();
     EXPECT_TRUE(footer->isOpen);
+}
+
+// A window taller than the 320x480 content (640x1200 pixels at scale 2): 60 units of letterbox bar
+// lie below the footer. The closed wheel must wait below that bar, not just below the content area.
+class PickerFooterTallOutputTest : public PickerFooterTest {
+protected:
+    PickerFooterTallOutputTest() : PickerFooterTest("iphone4", 640, 1200) {}
+
+    // The bar's colour at a few heights below the content area, against the top bar's (nothing there).
+    void expectBottomBarEmpty(const char* when) {
+        engine().renderFrame();
+        const auto empty = engine().pixelAt(layout::CX, -30);
+        ASSERT_TRUE(empty);
+        for (double below : {1.0, 5.0, 30.0, 59.0}) {
+            EXPECT_EQ(engine().pixelAt(layout::CX, layout::REAL_HEIGHT + below), empty)
+                << when << ", " << below << " units below the content";
+        }
+    }
+};
+
+TEST_F(PickerFooterTallOutputTest, TheClosedWheelStaysOutOfTheLetterboxBar) {
+    ASSERT_DOUBLE_EQ(engine().screenEdges().bottom, layout::REAL_HEIGHT + 60);
+    auto footer = makeFooter();
+    expectBottomBarEmpty("built");
+
+    tapButton(false);
+    settle();
+    ASSERT_TRUE(footer->isOpen);
+    // Open, the wheel sits right above the bottom of the content area, under its black line.
+    engine().renderFrame();
+    const auto line = engine().pixelAt(layout::CX, layout::REAL_HEIGHT - PickerFooter::SLIDE + 1);
+    ASSERT_TRUE(line);
+    EXPECT_LT(line->r + line->g + line->b, 0.1);
+
+    tapButton(true);
+    settle();
+    ASSERT_FALSE(footer->isOpen);
+    expectBottomBarEmpty("closed again");
 }
 
 }  // namespace

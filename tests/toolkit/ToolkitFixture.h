@@ -16,11 +16,13 @@
 
 class ToolkitTest : public ::testing::Test {
 protected:
-    explicit ToolkitTest(std::string device = "iphone4") : device_(std::move(device)) {}
+    // With an output size, the headless frame has that shape and the content is letterboxed into it.
+    explicit ToolkitTest(std::string device = "iphone4", int outputWidth = 0, int outputHeight = 0)
+        : device_(std::move(device)), outputWidth_(outputWidth), outputHeight_(outputHeight) {}
 
     void SetUp() override {
-        harness_ = std::make_unique<platform::testing::Harness>(
-            platform::testing::HarnessOptions{.device = device_});
+        harness_ = std::make_unique<platform::testing::Harness>(platform::testing::HarnessOptions{
+            .device = device_, .outputWidth = outputWidth_, .outputHeight = outputHeight_});
         const auto& content = harness_->engine().content();
         settings_globals::computePlatformFlags(
             {.platformName = harness_->engine().device().preset.platformName,
@@ -58,6 +60,7 @@ protected:
 
 private:
     std::string device_;
+    int outputWidth_, outputHeight_;
     std::unique_ptr<platform::testing::Harness> harness_;
     std::filesystem::path logFile_;
     std::shared_ptr<platform::Group> view_;

@@ -42,6 +42,8 @@ Harness::Harness(HarnessOptions options) {
     eo.backend = BackendKind::Headless;
     eo.device = options.device;
     eo.headlessScale = options.scale;
+    eo.headlessWidth = options.outputWidth;
+    eo.headlessHeight = options.outputHeight;
     engine_ = std::make_unique<Engine>(eo);
     installServices(*engine_, {});
 }

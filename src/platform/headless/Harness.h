@@ -17,7 +17,9 @@ struct HarnessOptions {
     std::filesystem::path dataDir;      // "" = a fresh temporary folder, removed afterwards
     std::filesystem::path resourceDir;  // "" = the build's resource folder
     double scale = 0;                   // output pixels per content unit (0 = the device's)
-    bool quietLog = true;               // keep diagnostic lines off standard error
+    int outputWidth = 0;                // the frame's pixel size when not the content's shape (0 = none)
+    int outputHeight = 0;
+    bool quietLog = true;  // keep diagnostic lines off standard error
 };
 
 // A headless engine for one test: virtual clock, off-screen frames, isolated folders. Input goes in

@@ -17,9 +17,10 @@ namespace {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(const ContentArea& content, double scale, bool missingImageBoxes) {
-        const int w = std::max(1, static_cast<int>(std::lround(content.width * scale)));
-        const int h = std::max(1, static_cast<int>(std::lround(content.height * scale)));
+    HeadlessBackend(const ContentArea& content, double scale, int width, int height, bool missingImageBoxes) {
+        const bool sized = width > 0 && height > 0;
+        const int w = sized ? width : std::max(1, static_cast<int>(std::lround(content.width * scale)));
+        const int h = sized ? height : std::max(1, static_cast<int>(std::lround(content.height * scale)));
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!surface_)
             throw std::runtime_error(std::string("cannot make the off-screen surface: ") + SDL_GetError());
@@ -65,9 +66,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> makeHeadlessBackend(const ContentArea& content, double scale,
+std::unique_ptr<Backend> makeHeadlessBackend(const ContentArea& content, double scale, int width, int height,
                                              bool missingImageBoxes) {
-    return std::make_unique<HeadlessBackend>(content, scale, missingImageBoxes);
+    return std::make_unique<HeadlessBackend>(content, scale, width, height, missingImageBoxes);
 }
 
 }  // namespace platform

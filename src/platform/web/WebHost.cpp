@@ -121,7 +121,8 @@ std::optional<std::filesystem::path> hostDataRoot() {
 std::string hostDevicePreset() {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
-    return presetForViewport(width, height, emscripten_get_device_pixel_ratio()).name;
+    // The device is the viewport itself, so the content area fills the page.
+    return browserDevice(width, height, emscripten_get_device_pixel_ratio()).name;
 }
 
 HostWindowSize hostWindowSize() {

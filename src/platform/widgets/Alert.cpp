@@ -142,8 +142,11 @@ void Alerts::buildDialog(const AlertRecord& record) {
     auto dialog = std::make_shared<Group>();
     dialog->setId("alert");
 
-    auto veil = dialog->make<Rect>(area.width, area.height);
+    // The veil covers the whole screen, letterbox bars included.
+    const Engine::ScreenEdges edges = engine_.screenEdges();
+    auto veil = dialog->make<Rect>(edges.right - edges.left, edges.bottom - edges.top);
     veil->setAnchor(0, 0);
+    veil->setPosition(edges.left, edges.top);
     veil->setFillColor(theme::withAlpha(theme::SHADOW, 0.5));
     veil->setHitTestable(true);
     veil->setTouchListener([](const TouchEvent&) { return true; });

@@ -8,7 +8,8 @@
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
 //            [--page NAME] [--chromium PATH] [--device NAME] [--tablet-device NAME]
-// The devices are the native app's presets that the page stands for on the phone and the tablet.
+// The devices are what the native app stands for in the references: by default the browser device
+// of each viewport ("390x844@3"), which is what the page itself is.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -29,6 +30,8 @@ import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
 const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+// The native app's --device for a browser viewport: its CSS size and device pixels per CSS pixel.
+const viewportDevice = (v) => `${v.width}x${v.height}@${v.deviceScaleFactor}`;
 const TABLET = { width: 820, height: 1180, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 // Headless without a GPU, and quiet: no first-run pages, no background fetches or updates of its
 // own that would add to the bytes and time measured. (puppeteer-core adds --headless=new too.)
@@ -57,8 +60,8 @@ const { values: args } = parseArgs({
     'web-dir': { type: 'string' },
     page: { type: 'string', default: 'strumora.html' },
     native: { type: 'string' },
-    device: { type: 'string', default: 'iphonex' },
-    'tablet-device': { type: 'string', default: 'ipad' },
+    device: { type: 'string', default: viewportDevice(PHONE) },
+    'tablet-device': { type: 'string', default: viewportDevice(TABLET) },
     out: { type: 'string' },
     chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
     'node-modules': { type: 'string' },
@@ -100,9 +103,9 @@ async function tap(page, id) {
   await page.touchscreen.tap(b.x + b.width / 2, b.y + b.height / 2);
 }
 
-// Where the content area lies in the viewport, in CSS pixels: the content of the device preset the
-// page stands for (the same as the native reference's) fitted into the canvas and centred, as the
-// app letterboxes it.
+// Where the content area lies in the viewport, in CSS pixels: the content of the device the page
+// stands for (the same as the native reference's) fitted into the canvas and centred, as the app
+// letterboxes it (for the viewport's own device that is the whole canvas).
 async function contentFrame(page, content) {
   const r = await page.evaluate(() => {
     const canvas = document.querySelector('canvas');
@@ -119,6 +122,15 @@ async function contentFrame(page, content) {
     height: content.height * scale,
     content,
   };
+}
+
+// On the viewport's own device the content area is the whole viewport: no letterbox bars, no strip
+// left for a notch. (Another --device is letterboxed on purpose, so this only holds for that one.)
+function checkFillsViewport(name, frame, viewport, device) {
+  if (device !== viewportDevice(viewport)) return;
+  const off = Math.max(Math.abs(frame.x), Math.abs(frame.y), Math.abs(frame.width - viewport.width), Math.abs(frame.height - viewport.height));
+  check(`${name}: the content fills the ${viewport.width}x${viewport.height} viewport`, off < 1,
+    `content ${frame.content.width.toFixed(1)}x${frame.content.height.toFixed(1)} units at ${frame.x.toFixed(1)},${frame.y.toFixed(1)} size ${frame.width.toFixed(1)}x${frame.height.toFixed(1)} CSS px`);
 }
 
 // The same slow drag as the native run's, in content units mapped onto the canvas.
@@ -227,6 +239,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   const firstLoad = server.measureGzip(server.log.filter((r) => r.at <= drawnAt && r.status === 200));
   const later = server.measureGzip(server.log.filter((r) => r.at > drawnAt && r.status === 200));
   const frame = await contentFrame(page, sizes.phone);
+  checkFillsViewport('phone', frame, PHONE, args.device);
 
   const webShots = {};
   await sleep(3000);
@@ -362,6 +375,7 @@ async function tabletRun(browser, server, refs, sizes, log) {
   const page = await newPage(context, TABLET, log);
   await load(page, server.url + args.page, refs.title, 'tablet');
   const frame = await contentFrame(page, sizes.tablet);
+  checkFillsViewport('tablet', frame, TABLET, args['tablet-device']);
   const x = Math.round(frame.content.width / 2);
   await sleep(3000);
   const web = {};
