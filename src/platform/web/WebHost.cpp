@@ -6,6 +6,7 @@
 // For the page and tests that drive it, the host publishes on window:
 //   strumoraFrames        frames drawn and shown so far
 //   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
+//   strumoraSharpLoaded   true once the @4x images (fetched last, by a sharp screen) have arrived
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
@@ -164,6 +165,12 @@ int hostApp(HostLaunch launch, HostFinish finish) {
 bool hostResourceArriving(const std::filesystem::path& file) {
     // Only what lies in the resource folder is ever fetched later.
     if (!isInResourceFolder(file)) return false;
+    // The @4x images come in their own package, which only a sharp screen fetches.
+    if (file.filename().string().find("@4x.") != std::string::npos) {
+        return EM_ASM_INT({
+                   return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0;
+               }) != 0;
+    }
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
 
