@@ -47,6 +47,7 @@ struct ImageSource::Variant {
 namespace {
 
 std::uint64_t nextImageId = 1;
+int switchedImages = 0;
 
 struct PixelSize {
     int width = 0;
@@ -101,6 +102,10 @@ std::string withImageSuffix(std::string_view file, std::string_view suffix) {
     out += suffix;
     if (hasExtension) out += file.substr(dot);
     return out;
+}
+
+int imagesSwitchedToArrivedFiles() {
+    return switchedImages;
 }
 
 void clearImageCache() {
@@ -169,9 +174,7 @@ SDL_Surface* ImageSource::surfaceFor(double contentScale, int& factor) const {
                 // The wanted file has arrived after a smaller one stood in for it: this and later
                 // draws use it (at the same size in content units), and the stand-in's pixels go.
                 for (int j = 0; j < i; ++j) variants_[static_cast<std::size_t>(j)]->drop();
-                static bool said = false;
-                if (!said) log("Drawing the sharper images that have arrived");
-                said = true;
+                ++switchedImages;
             }
             factor = v.factor;
             return s;

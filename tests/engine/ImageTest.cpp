@@ -105,6 +105,7 @@ TEST(ImageVariants, AWantedFileThatArrivesLaterReplacesItsStandInAtTheNextDraw) 
     auto img = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
     img->setPosition(50, 50);
     const auto source = ImageSource::get((h.dataDir() / "flat.png").string());
+    const int switchedBefore = imagesSwitchedToArrivedFiles();
     EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // drawn from @2x while @4x is on its way
     EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // and again: nothing arrived yet
     writeFlat(sharp, 20, 10, 4, BLUE);
@@ -114,6 +115,7 @@ TEST(ImageVariants, AWantedFileThatArrivesLaterReplacesItsStandInAtTheNextDraw) 
     EXPECT_FALSE(near(h.pixelAt(61, 50), BLUE));
     EXPECT_DOUBLE_EQ(img->width(), 20);
     EXPECT_EQ(source->decodedFiles(), 1);  // the @2x pixels are dropped
+    EXPECT_EQ(imagesSwitchedToArrivedFiles(), switchedBefore + 1);
     setHostResourceArrivingForTesting(nullptr);
     clearImageCache();
 }

@@ -7,6 +7,7 @@
 //   strumoraFrames        frames drawn and shown so far
 //   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
 //   strumoraSharpLoaded   true once the @4x images (fetched last, by a sharp screen) have arrived
+//   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
@@ -23,7 +24,9 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/Host.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ObjectFinder.h"
 
@@ -63,6 +66,7 @@ void publish(Engine& engine) {
         }
         host->shownFrames = frames;
         EM_ASM({ window.strumoraFrames = $0; }, static_cast<double>(frames));
+        EM_ASM({ window.strumoraSharperImages = $0; }, imagesSwitchedToArrivedFiles());
     }
     const std::string& scene = engine.scenes().currentSceneName();
     if (scene != host->scene) {

@@ -327,9 +327,10 @@ async function phoneRun(browser, server, refs, sizes, log) {
   check('play: the audio context runs', audio.state === 'running', `state ${audio.state}`);
   check('play: the strum reaches the audio output', metered && audio.peak > 0.02,
     metered ? `peak ${audio.peak.toFixed(3)}` : 'no audio output node on the page');
+  const switched = await page.evaluate(() => window.strumoraSharperImages ?? 0);
   await page.close();
-  check('phone: the screens drawn after they arrived use the @4x images',
-    log.some((l) => l.includes('Drawing the sharper images that have arrived')));
+  check('phone: the screens drawn after they arrived use the @4x images', switched > 0,
+    `${switched} images switched`);
   return { title, firstLoad, later };
 }
 
