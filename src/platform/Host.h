@@ -38,8 +38,11 @@ using HostFinish = std::function<int(int exitCode)>;
 int hostApp(HostLaunch launch, HostFinish finish);
 
 // True while a resource file that is not there yet may still arrive: a browser page fetches the
-// resources it does not need for its first frame (the sounds) after that frame.
+// resources it does not need for its first frame (the sounds, then the @4x images) after that frame.
 bool hostResourceArriving(const std::filesystem::path& file);
+// Native builds: makes hostResourceArriving answer with the given test (none: false again), so
+// tests can stand in for files that arrive while the app runs.
+void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem::path&)> arriving);
 
 // How often the system refused a microphone that was opened (a browser asks the user only after
 // the capture device is open, and may be told no). A capture opened before the count rose has been

@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -19,20 +20,34 @@ struct ImageSource::Variant {
     bool tried = false;
     SDL_Surface* surface = nullptr;
 
+    // A file that is missing but may still arrive (a page fetching it) is looked for again at the
+    // next draw; any other file is decoded, or found missing, once.
     SDL_Surface* load() {
         if (tried) return surface;
-        tried = true;
         if (SDL_Surface* raw = IMG_Load(path.c_str())) {
             surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(raw);
+            tried = true;
+        } else if (hostResourceArriving(path)) {
+            awaited = true;
+        } else {
+            tried = true;
         }
         return surface;
     }
+    // Frees the pixels; they are decoded again if this file is ever wanted again.
+    void drop() {
+        if (surface) SDL_FreeSurface(surface);
+        surface = nullptr;
+        tried = false;
+    }
+    bool awaited = false;  // was missing while it could still arrive
 };
 
 namespace {
 
 std::uint64_t nextImageId = 1;
+int switchedImages = 0;
 
 struct PixelSize {
     int width = 0;
@@ -87,6 +102,10 @@ std::string withImageSuffix(std::string_view file, std::string_view suffix) {
     out += suffix;
     if (hasExtension) out += file.substr(dot);
     return out;
+}
+
+int imagesSwitchedToArrivedFiles() {
+    return switchedImages;
 }
 
 void clearImageCache() {
@@ -148,8 +167,16 @@ SDL_Surface* ImageSource::surfaceFor(double contentScale, int& factor) const {
     const int want = contentScale >= 2.1 ? 2 : contentScale >= 1.1 ? 1 : 0;
     // The wanted variant, then smaller ones, then larger ones.
     for (int i = want; i >= 0; --i) {
-        if (SDL_Surface* s = variants_[static_cast<std::size_t>(i)]->load()) {
-            factor = variants_[static_cast<std::size_t>(i)]->factor;
+        Variant& v = *variants_[static_cast<std::size_t>(i)];
+        const bool waitedFor = v.awaited && !v.tried;
+        if (SDL_Surface* s = v.load()) {
+            if (waitedFor) {
+                // The wanted file has arrived after a smaller one stood in for it: this and later
+                // draws use it (at the same size in content units), and the stand-in's pixels go.
+                for (int j = 0; j < i; ++j) variants_[static_cast<std::size_t>(j)]->drop();
+                ++switchedImages;
+            }
+            factor = v.factor;
             return s;
         }
     }

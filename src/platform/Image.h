@@ -55,6 +55,8 @@ private:
 std::string_view imageSuffixForScale(double contentScale);
 // "img/a.png" with "@2x" gives "img/a@2x.png".
 std::string withImageSuffix(std::string_view file, std::string_view suffix);
+// How many images have been drawn from a wanted file that arrived after a smaller one stood in.
+int imagesSwitchedToArrivedFiles();
 // Frees every cached image (tests that rewrite image files).
 void clearImageCache();
 

@@ -21,8 +21,20 @@ int hostApp(HostLaunch launch, HostFinish finish) {
     return finish(engine->run());
 }
 
-bool hostResourceArriving(const std::filesystem::path&) {
-    return false;
+namespace {
+std::function<bool(const std::filesystem::path&)>& arrivingForTesting() {
+    static std::function<bool(const std::filesystem::path&)> arriving;
+    return arriving;
+}
+}  // namespace
+
+bool hostResourceArriving(const std::filesystem::path& file) {
+    // A desktop has all its resources from the start.
+    return arrivingForTesting() && arrivingForTesting()(file);
+}
+
+void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem::path&)> arriving) {
+    arrivingForTesting() = std::move(arriving);
 }
 
 int hostCaptureRefusals() {

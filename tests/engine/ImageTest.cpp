@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/Display.h"
+#include "platform/Host.h"
 #include "platform/Snapshot.h"
 #include "platform/headless/Harness.h"
 
@@ -90,6 +91,44 @@ TEST(ImageVariants, OnlyTheDrawnFileIsDecodedAndOnlyWhenFirstDrawn) {
     EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
     EXPECT_TRUE(near(h.pixelAt(150, 50), GREEN));
     EXPECT_EQ(source->decodedFiles(), 1);
+    clearImageCache();
+}
+
+TEST(ImageVariants, AWantedFileThatArrivesLaterReplacesItsStandInAtTheNextDraw) {
+    clearImageCache();
+    Harness h({.device = "iphone", .scale = 3});
+    writeFlat(h.dataDir() / "flat@2x.png", 20, 10, 2, GREEN);
+    const std::filesystem::path sharp = h.dataDir() / "flat@4x.png";
+    bool arriving = true;
+    setHostResourceArrivingForTesting(
+        [&](const std::filesystem::path& file) { return arriving && file == sharp; });
+    auto img = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
+    img->setPosition(50, 50);
+    const auto source = ImageSource::get((h.dataDir() / "flat.png").string());
+    const int switchedBefore = imagesSwitchedToArrivedFiles();
+    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // drawn from @2x while @4x is on its way
+    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // and again: nothing arrived yet
+    writeFlat(sharp, 20, 10, 4, BLUE);
+    arriving = false;
+    EXPECT_TRUE(near(h.pixelAt(50, 50), BLUE));    // the next draw uses the file that arrived
+    EXPECT_TRUE(near(h.pixelAt(59, 54), BLUE));    // at the same size in content units
+    EXPECT_FALSE(near(h.pixelAt(61, 50), BLUE));
+    EXPECT_DOUBLE_EQ(img->width(), 20);
+    EXPECT_EQ(source->decodedFiles(), 1);  // the @2x pixels are dropped
+    EXPECT_EQ(imagesSwitchedToArrivedFiles(), switchedBefore + 1);
+    setHostResourceArrivingForTesting(nullptr);
+    clearImageCache();
+}
+
+TEST(ImageVariants, AMissingFileThatCannotArriveIsLookedForOnlyOnce) {
+    clearImageCache();
+    Harness h({.device = "iphone", .scale = 3});
+    writeFlat(h.dataDir() / "flat@2x.png", 20, 10, 2, GREEN);
+    auto img = h.engine().stage().root().make<Image>((h.dataDir() / "flat.png").string());
+    img->setPosition(50, 50);
+    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
+    writeFlat(h.dataDir() / "flat@4x.png", 20, 10, 4, BLUE);
+    EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // a desktop does not wait for files
     clearImageCache();
 }
 

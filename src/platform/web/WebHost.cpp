@@ -6,6 +6,8 @@
 // For the page and tests that drive it, the host publishes on window:
 //   strumoraFrames        frames drawn and shown so far
 //   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
+//   strumoraSharpLoaded   true once the @4x images (fetched last, by a sharp screen) have arrived
+//   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
@@ -22,7 +24,9 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Image.h"
 #include "platform/Host.h"
+#include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ObjectFinder.h"
 
@@ -62,6 +66,7 @@ void publish(Engine& engine) {
         }
         host->shownFrames = frames;
         EM_ASM({ window.strumoraFrames = $0; }, static_cast<double>(frames));
+        EM_ASM({ window.strumoraSharperImages = $0; }, imagesSwitchedToArrivedFiles());
     }
     const std::string& scene = engine.scenes().currentSceneName();
     if (scene != host->scene) {
@@ -164,6 +169,12 @@ int hostApp(HostLaunch launch, HostFinish finish) {
 bool hostResourceArriving(const std::filesystem::path& file) {
     // Only what lies in the resource folder is ever fetched later.
     if (!isInResourceFolder(file)) return false;
+    // The @4x images come in their own package, which only a sharp screen fetches.
+    if (file.filename().string().find("@4x.") != std::string::npos) {
+        return EM_ASM_INT({
+                   return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0;
+               }) != 0;
+    }
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
 

@@ -1,19 +1,25 @@
 # The strumora target as a browser page: strumora.html (our own shell), strumora.js, strumora.wasm
 # and strumora.data (the staged resources, loaded before main runs, at /resources), and
-# strumora-later.js with strumora-later.data (the sounds, fetched after the first frame).
+# strumora-later.js with strumora-later.data (the sounds, fetched after the first frame), and
+# strumora-sharp.js with strumora-sharp.data (the @4x images, fetched after the sounds, and only
+# by a screen of more than two pixels per content unit).
 set(strumora_web_site ${CMAKE_BINARY_DIR}/site)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PYTHON ${Python3_EXECUTABLE})
 set(strumora_web_resources ${CMAKE_BINARY_DIR}/web-resources)
 set(strumora_web_later ${CMAKE_BINARY_DIR}/web-resources-later)
+set(strumora_web_sharp ${CMAKE_BINARY_DIR}/web-resources-sharp)
 file(GLOB_RECURSE strumora_native_resource_files CONFIGURE_DEPENDS ${STRUMORA_NATIVE_RESOURCES}/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web-resources.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${STRUMORA_NATIVE_RESOURCES} -DDEST=${strumora_web_resources}
-          -DLATER=audio -DLATER_DEST=${strumora_web_later} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+          -DLATER=audio -DLATER_DEST=${strumora_web_later}
+          -DSHARP_DEST=${strumora_web_sharp} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${strumora_web_site}
   COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-later.data
           --preload ${strumora_web_later}@/resources --js-output=${strumora_web_site}/strumora-later.js
+  COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-sharp.data
+          --preload ${strumora_web_sharp}@/resources --js-output=${strumora_web_site}/strumora-sharp.js
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-resources.stamp
   DEPENDS ${strumora_native_resource_files} ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
   COMMENT "Staging the native build's resources for the page")

@@ -274,6 +274,17 @@ async function phoneRun(browser, server, refs, sizes, log) {
     .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 30_000, polling: 50 })
     .then(() => true, () => false);
   check('the sounds arrive after the first frame', soundsArrived);
+  // A screen of 3 pixels per content unit then fetches the @4x images, and the screens drawn
+  // after they arrived use them.
+  const sharpArrived = await page
+    .waitForFunction(() => window.strumoraSharpLoaded === true, { timeout: 30_000, polling: 50 })
+    .then(() => true, () => false);
+  const sounds = server.log.find((r) => r.path.endsWith('/strumora-later.data') && r.status === 200);
+  const sharp = server.log.find((r) => r.path.endsWith('/strumora-sharp.data') && r.status === 200);
+  check('phone: the @4x images are fetched after the first frame and the sounds',
+    sharpArrived && sharp && sounds && sharp.at > drawnAt && sharp.at > sounds.at,
+    sharp ? `at ${Math.round(sharp.at)} ms, sounds at ${Math.round(sounds?.at ?? -1)} ms` : 'never fetched');
+  if (sharp) later.push(...server.measureGzip([sharp]));
   // A meter on the page's audio output: the loudest sample the app hands to the browser from now on.
   // It listens after SDL's own handler, which has filled the buffer by then.
   const metered = await page.evaluate(() => {
@@ -316,7 +327,10 @@ async function phoneRun(browser, server, refs, sizes, log) {
   check('play: the audio context runs', audio.state === 'running', `state ${audio.state}`);
   check('play: the strum reaches the audio output', metered && audio.peak > 0.02,
     metered ? `peak ${audio.peak.toFixed(3)}` : 'no audio output node on the page');
+  const switched = await page.evaluate(() => window.strumoraSharperImages ?? 0);
   await page.close();
+  check('phone: the screens drawn after they arrived use the @4x images', switched > 0,
+    `${switched} images switched`);
   return { title, firstLoad, later };
 }
 
