@@ -110,8 +110,8 @@ TEST(ImageVariants, AWantedFileThatArrivesLaterReplacesItsStandInAtTheNextDraw) 
     EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));  // and again: nothing arrived yet
     writeFlat(sharp, 20, 10, 4, BLUE);
     arriving = false;
-    EXPECT_TRUE(near(h.pixelAt(50, 50), BLUE));    // the next draw uses the file that arrived
-    EXPECT_TRUE(near(h.pixelAt(59, 54), BLUE));    // at the same size in content units
+    EXPECT_TRUE(near(h.pixelAt(50, 50), BLUE));  // the next draw uses the file that arrived
+    EXPECT_TRUE(near(h.pixelAt(59, 54), BLUE));  // at the same size in content units
     EXPECT_FALSE(near(h.pixelAt(61, 50), BLUE));
     EXPECT_DOUBLE_EQ(img->width(), 20);
     EXPECT_EQ(source->decodedFiles(), 1);  // the @2x pixels are dropped

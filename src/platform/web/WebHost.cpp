@@ -24,7 +24,6 @@
 #include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
-#include "platform/Image.h"
 #include "platform/Host.h"
 #include "platform/Image.h"
 #include "platform/Log.h"
@@ -171,9 +170,7 @@ bool hostResourceArriving(const std::filesystem::path& file) {
     if (!isInResourceFolder(file)) return false;
     // The @4x images come in their own package, which only a sharp screen fetches.
     if (file.filename().string().find("@4x.") != std::string::npos) {
-        return EM_ASM_INT({
-                   return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0;
-               }) != 0;
+        return EM_ASM_INT({ return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0; }) != 0;
     }
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
