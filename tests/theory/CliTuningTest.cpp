@@ -7,32 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "CliRun.h"
 #include "cli/Cli.h"
 
-using json = nlohmann::ordered_json;
-
-namespace {
-
-struct CliRun {
-    int status;
-    std::string out;
-    std::string err;
-};
-
-CliRun run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = cli::runCli(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-json runJson(std::vector<std::string> args) {
-    args.push_back("--json");
-    const CliRun result = run(args);
-    EXPECT_EQ(result.status, 0) << result.err;
-    return json::parse(result.out);
-}
-
-}  // namespace
+using clitest::CliRun;
+using clitest::json;
+using clitest::run;
+using clitest::runJson;
 
 TEST(CliTuning, BaritoneChordsOfG) {
     const json chords = runJson({"--tuning", "baritone", "chords", "G", "M"});
