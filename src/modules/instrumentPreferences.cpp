@@ -1,6 +1,7 @@
 #include "modules/instrumentPreferences.h"
 
 #include <cctype>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -24,18 +25,21 @@ bool stored(const platform::Preferences& prefs, const std::string& key) {
     return prefs.getBool(PREFERENCE_CATEGORY, key).value_or(false);
 }
 
-// Every flag of both kinds, exactly one of each set to what INSTRUMENT_PREFERENCES holds.
-std::vector<std::pair<std::string, bool>> flags() {
-    std::vector<std::pair<std::string, bool>> values;
-    for (const ukecode::TuningSpec& spec : ukecode::TUNINGS)
-        values.emplace_back(tuningPreferenceKey(spec.name), spec.name == INSTRUMENT_PREFERENCES.tuning);
-    for (int fret = 1; fret <= ukecode::MAX_CAPO; ++fret)
-        values.emplace_back(capoPreferenceKey(fret), fret == INSTRUMENT_PREFERENCES.capo);
-    return values;
+// The flags of earlier files, one per tuning and per capo fret; they are removed once the tuning and
+// the capo are stored as values.
+std::vector<std::string> legacyFlags() {
+    std::vector<std::string> keys;
+    for (const ukecode::TuningSpec& spec : ukecode::TUNINGS) keys.push_back(tuningPreferenceKey(spec.name));
+    for (int fret = 1; fret <= ukecode::MAX_CAPO; ++fret) keys.push_back(capoPreferenceKey(fret));
+    return keys;
 }
 
 void storeAndApply() {
-    if (!store().setBools(PREFERENCE_CATEGORY, flags()))
+    platform::Preferences& prefs = store();
+    const bool storedValues =
+        prefs.setValues(PREFERENCE_CATEGORY, {{TUNING_PREFERENCE_KEY, INSTRUMENT_PREFERENCES.tuning},
+                                              {CAPO_PREFERENCE_KEY, INSTRUMENT_PREFERENCES.capo}});
+    if (!storedValues || !prefs.remove(PREFERENCE_CATEGORY, legacyFlags()))
         platform::log("The tuning and capo could not be stored");
     APPLY_INSTRUMENT_PREFERENCES();
 }
@@ -64,6 +68,16 @@ std::string capoPreferenceKey(int fret) {
 void READ_INSTRUMENT_PREFERENCES() {
     INSTRUMENT_PREFERENCES = {};
     const platform::Preferences& prefs = store();
+    if (std::optional<std::string> tuning = prefs.getString(PREFERENCE_CATEGORY, TUNING_PREFERENCE_KEY);
+        tuning && ukecode::findTuning(*tuning))
+        INSTRUMENT_PREFERENCES.tuning = *tuning;
+    if (std::optional<double> capo = prefs.getNumber(PREFERENCE_CATEGORY, CAPO_PREFERENCE_KEY);
+        capo && *capo == static_cast<int>(*capo) && ukecode::isCapoFret(static_cast<int>(*capo)))
+        INSTRUMENT_PREFERENCES.capo = static_cast<int>(*capo);
+    if (prefs.get(PREFERENCE_CATEGORY, TUNING_PREFERENCE_KEY) ||
+        prefs.get(PREFERENCE_CATEGORY, CAPO_PREFERENCE_KEY))
+        return;
+    // A file of an earlier version: one flag per tuning and per capo fret.
     for (const ukecode::TuningSpec& spec : ukecode::TUNINGS) {
         if (stored(prefs, tuningPreferenceKey(spec.name))) {
             INSTRUMENT_PREFERENCES.tuning = spec.name;

@@ -17,9 +17,12 @@ struct InstrumentPreferences {
 };
 inline InstrumentPreferences& INSTRUMENT_PREFERENCES = appPart<InstrumentPreferences>();
 
-// The store holds booleans only, so each tuning and each capo fret has a flag of its own in the
-// "app" category, exactly one of each kind set: "optionTuningLowG", "optionCapo2". No tuning flag
-// set means the standard tuning, no capo flag no capo.
+// Both are stored in the "app" category: the tuning's name under "tuning", the capo's fret as a
+// number under "capo". Files of earlier versions held one flag per tuning and per capo fret
+// ("optionTuningLowG", "optionCapo2"); they are read when the values are absent and removed when
+// the values are next stored.
+inline constexpr const char* TUNING_PREFERENCE_KEY = "tuning";
+inline constexpr const char* CAPO_PREFERENCE_KEY = "capo";
 std::string tuningPreferenceKey(std::string_view tuning);
 std::string capoPreferenceKey(int fret);  // fret 1 to MAX_CAPO
 

@@ -14,7 +14,7 @@ class ChordLibraryScene;
 
 struct ScreensAppOptions {
     // Stored in the preference store before start-up; the welcome page is off unless asked for.
-    std::vector<std::pair<std::string, bool>> preferences{{"optionAlwaysShowHelp", false}};
+    std::vector<std::pair<std::string, platform::Json>> preferences{{"optionAlwaysShowHelp", false}};
     std::string device;                 // "" = the default preset (360 x 640 units)
     std::function<void()> beforeStart;  // seeded files, registered test scenes
 };

@@ -25,10 +25,10 @@ const std::vector<std::string> UP = {"A4", "E4", "C4", "G4"};
 
 class StrummingPatterns : public ::testing::Test {
 protected:
-    explicit StrummingPatterns(std::vector<std::pair<std::string, bool>> preferences = {})
+    explicit StrummingPatterns(std::vector<std::pair<std::string, platform::Json>> preferences = {})
         : app({.preferences = withHelpOff(std::move(preferences))}) {}
-    static std::vector<std::pair<std::string, bool>> withHelpOff(
-        std::vector<std::pair<std::string, bool>> p) {
+    static std::vector<std::pair<std::string, platform::Json>> withHelpOff(
+        std::vector<std::pair<std::string, platform::Json>> p) {
         p.emplace_back("optionAlwaysShowHelp", false);
         return p;
     }

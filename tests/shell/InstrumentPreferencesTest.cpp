@@ -12,8 +12,8 @@
 
 namespace {
 
-std::optional<bool> storedFlag(TestApp& app, const std::string& key) {
-    return app.engine().service<platform::Preferences>()->getBool("app", key);
+const platform::Preferences& storeOf(TestApp& app) {
+    return *app.engine().service<platform::Preferences>();
 }
 
 }  // namespace
@@ -30,14 +30,32 @@ TEST(InstrumentPreferences, ANewUserPlaysStandardWithoutACapo) {
     ASSERT_TRUE(app.startToTitle());
     EXPECT_EQ(MY_UKE->getTuningName(), "standard");
     EXPECT_EQ(MY_UKE->getCapo(), 0);
-    EXPECT_EQ(storedFlag(app, "optionTuningStandard"), std::nullopt) << "nothing is stored until a change";
+    EXPECT_EQ(storeOf(app).get("app", "tuning"), nullptr) << "nothing is stored until a change";
+}
+
+TEST(InstrumentPreferences, FlagsOfEarlierFilesAreReadAndReplacedByValues) {
+    TestApp app({.preferences = {{"optionTuningLowG", true}, {"optionCapo2", true}, {"optionCapo4", false}}});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(MY_UKE->getTuningName(), "low-g");
+    EXPECT_EQ(MY_UKE->getCapo(), 2);
+    ASSERT_TRUE(setCapo(3));
+    EXPECT_EQ(storeOf(app).getString("app", "tuning"), "low-g");
+    EXPECT_EQ(storeOf(app).getNumber("app", "capo"), 3);
+    for (const char* flag : {"optionTuningLowG", "optionCapo2", "optionCapo4"})
+        EXPECT_EQ(storeOf(app).get("app", flag), nullptr) << flag;
+}
+
+TEST(InstrumentPreferences, StoredValuesOfTheWrongKindOrRangeGiveTheDefaults) {
+    TestApp app({.preferences = {{"tuning", "high-g"}, {"capo", 2.5}}});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(MY_UKE->getTuningName(), "standard");
+    EXPECT_EQ(MY_UKE->getCapo(), 0);
 }
 
 TEST(InstrumentPreferences, StoredChoicesApplyAtStartAndChangesAreStoredForTheNextRun) {
     TempFolder data;
     {
-        TestApp first(
-            {.preferences = {{"optionTuningLowG", true}, {"optionCapo2", true}}, .dataDir = data.path()});
+        TestApp first({.preferences = {{"tuning", "low-g"}, {"capo", 2}}, .dataDir = data.path()});
         ASSERT_TRUE(first.startToTitle());
         EXPECT_EQ(MY_UKE->getTuningName(), "low-g");
         EXPECT_EQ(MY_UKE->getCapo(), 2);
@@ -47,9 +65,8 @@ TEST(InstrumentPreferences, StoredChoicesApplyAtStartAndChangesAreStoredForTheNe
         ASSERT_TRUE(setCapo(5));
         EXPECT_EQ(MY_UKE->getTuningName(), "baritone") << "applied at once";
         EXPECT_EQ(MY_UKE->getCapo(), 5);
-        EXPECT_EQ(storedFlag(first, "optionTuningBaritone"), true);
-        EXPECT_EQ(storedFlag(first, "optionTuningLowG"), false) << "one tuning flag is set at a time";
-        EXPECT_EQ(storedFlag(first, "optionCapo2"), false);
+        EXPECT_EQ(storeOf(first).getString("app", "tuning"), "baritone");
+        EXPECT_EQ(storeOf(first).getNumber("app", "capo"), 5);
 
         // Bad values change nothing, in the instrument or the store.
         EXPECT_FALSE(applyTuning("high-g"));

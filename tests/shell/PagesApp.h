@@ -21,7 +21,7 @@ struct PagesAppOptions {
     std::optional<std::string> server;  // as --server
     std::filesystem::path dataDir;      // "" = a fresh folder; give one to run the app twice on it
     // Stored in the preference store before start-up.
-    std::vector<std::pair<std::string, bool>> preferences{{"optionAlwaysShowHelp", false}};
+    std::vector<std::pair<std::string, platform::Json>> preferences{{"optionAlwaysShowHelp", false}};
     // Keys of settings.json written before start-up (none = the file the first start writes).
     std::map<std::string, std::string> settings;
     std::function<void()> beforeStart;

@@ -43,7 +43,7 @@ std::filesystem::path TestApp::documents(std::string_view name) const {
 void TestApp::start() {
     if (!options_.preferences.empty()) {
         if (auto* store = engine().service<platform::Preferences>())
-            (void)store->setBools("app", options_.preferences);
+            (void)store->setValues("app", options_.preferences);
     }
     registerScenes(engine().scenes());
     if (options_.beforeStart) options_.beforeStart();

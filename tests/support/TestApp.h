@@ -20,11 +20,12 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/Json.h"
 #include "platform/headless/Harness.h"
 
 struct TestAppOptions {
     // Stored under "app" in the preference store before start-up; none = the defaults of a new user.
-    std::vector<std::pair<std::string, bool>> preferences{};
+    std::vector<std::pair<std::string, platform::Json>> preferences{};
     std::string device;                 // "" = the default preset (360 x 640 units)
     std::optional<std::string> server;  // as --server; none = no server (a new user's default)
     std::filesystem::path dataDir;      // "" = a fresh folder; give one to run the app twice on it
