@@ -376,6 +376,7 @@ TEST(ProgressionDetails, NotesMakeASecondDividerAndOneRowEach) {
 TEST(ChordProgressionsCatalogue, AnEmptyOrUnplayableCatalogueShowsNothingAndPlaysOnlyClicks) {
     for (const char* catalogue : {"[]", R"([{"Name": "Odd", "Prog": "Q"}])"}) {
         ScreensApp app;
+        app.expectError("ERROR Q");  // the theory engine reports the numeral it does not know
         ASSERT_TRUE(app.startToTitle());
         CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(nlohmann::json::parse(catalogue));
         ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions")) << catalogue;

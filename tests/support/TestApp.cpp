@@ -2,6 +2,8 @@
 
 #include <fstream>
 
+#include <gtest/gtest.h>
+
 #include "data/settings.h"
 #include "modules/initialisation.h"
 #include "platform/Audio.h"
@@ -29,6 +31,14 @@ TestApp::TestApp(TestAppOptions options) : options_(std::move(options)) {
 }
 
 TestApp::~TestApp() {
+    // Read before the harness goes, as its data folder (and the log in it) goes with it.
+    for (const std::string& line : log()) {
+        if (!line.starts_with("ERROR")) continue;
+        bool expected = false;
+        for (const std::string& text : options_.expectedErrors)
+            expected = expected || line.find(text) != std::string::npos;
+        if (!expected) ADD_FAILURE() << "Unexpected error in the log: " << line;
+    }
     harness_.reset();
     (void)platform::setLogFile("");
     resetApplication();

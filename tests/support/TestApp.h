@@ -33,6 +33,9 @@ struct TestAppOptions {
     // Every chance draw gives its highest value, so that only a message with CHANCE 100 shows and the
     // shipped messages never cover a screen in the middle of a scenario.
     bool highestDraws = false;
+    // A log line that begins with "ERROR" fails the test unless it contains one of these: a miss of
+    // a widget, style, asset or scene must not pass silently.
+    std::vector<std::string> expectedErrors{};
 };
 
 struct PlayedSound {
@@ -75,6 +78,8 @@ public:
     // The log written since the app was made, line by line.
     std::vector<std::string> log() const;
     bool logged(std::string_view text) const;  // some line contains text
+    // Lets "ERROR" lines that contain text pass (a test that provokes one on purpose).
+    void expectError(std::string text) { options_.expectedErrors.push_back(std::move(text)); }
 
     // Sounds played since the last clear.
     const std::vector<PlayedSound>& sounds() const { return *sounds_; }
