@@ -1,6 +1,6 @@
 #pragma once
 
-// The app's static tables: the addresses of the maker's data files, the language table with the
+// The app's static tables: the addresses of our data files, the language table with the
 // image assets, the font roles and the sound samples (colours, widget defaults and styles are in
 // styles.h). Start-up turns them into the working tables LANGUAGE, ASSETS and FONT.
 
@@ -24,7 +24,7 @@ inline constexpr std::string_view CLUB_DATA_PATH = "/app/resource/SMR_CLUB_DATA.
 inline constexpr std::string_view NETWORK_TEST_PATH = "/app/resource/network.json";
 inline constexpr std::string_view PRIVACY_POLICY_PATH = "/privacy-policy/";
 
-// The maker's web server, for example "https://example.org" (without a scheme, https is assumed;
+// Our web server, for example "https://example.org" (without a scheme, https is assumed;
 // trailing slashes are dropped). Empty by default: then every server address below is empty, so
 // requests fail at once and the app runs on its shipped copies.
 void setServerHost(std::string_view host);

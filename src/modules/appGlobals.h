@@ -56,7 +56,7 @@ struct AppGlobals {
     // The video catalogue, built by DOWNLOAD_VIDEO_LIST from the video-list file.
     std::unique_ptr<VideoLibrary> VIDEO_LIBRARY;
 
-    // The maker's pages by link key, filled from the video list.
+    // Our pages by link key, filled from the video list.
     std::map<std::string, std::string, std::less<>> LINKS;
 
     // The news feed: its state (one of twitter::TWITTER_STATE_...) and its posts, newest first, as

@@ -54,7 +54,7 @@ ShellCommandLine parseShellCommandLine(int argc, const char* const* argv) {
 
 std::string shellUsage() {
     return "App options:\n"
-           "  --server URL        the maker's server for this run (instead of serverHost in the\n"
+           "  --server URL        our server for this run (instead of serverHost in the\n"
            "                      settings file)\n"
            "  --debug             debug build: keep the diagnostic log and always use the shipped\n"
            "                      data copies\n"

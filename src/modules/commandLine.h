@@ -1,7 +1,7 @@
 #pragma once
 
 // The app's own command-line options, taken out before the engine reads the rest:
-//   --server URL        the maker's server for this run (overrides the settings file)
+//   --server URL        our server for this run (overrides the settings file)
 //   --debug             the debug build values: diagnostics kept, shipped data copies always used
 //   --touch-boxes       draw every image button's touch box
 //   --startup-report    print the milliseconds from launch to the first drawn frame of the title

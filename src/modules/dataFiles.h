@@ -1,6 +1,6 @@
 #pragma once
 
-// The maker's data files arrive by download at start-up, are kept in the documents folder and fall
+// Our data files arrive by download at start-up, are kept in the documents folder and fall
 // back to the copies shipped in the resource folder's "data/".
 
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 
-// The settings chosen when the app is deployed: where the maker's server is, the social network's
+// The settings chosen when the app is deployed: where our server is, the social network's
 // interface and account, the analytics and push identifiers, and the addresses the about screen
 // opens. They live in a JSON file beside the preference store ("settings.json" in the data folder)
 // so that no host, identifier or secret is compiled in. Every key is optional; the defaults make no
@@ -12,9 +12,9 @@
 #include <vector>
 
 struct DeploymentSettings {
-    std::string serverHost;                   // the maker's web server, e.g. "https://example.org"; "" = none
+    std::string serverHost;                   // our web server, e.g. "https://example.org"; "" = none
     std::string twitterApiHost;               // the social network's API host; "" = none
-    std::string twitterAccount = "strumora";  // the maker's account handle
+    std::string twitterAccount = "strumora";  // our account handle
     std::string twitterBearerToken;           // application-only bearer token, already URL-encoded (secret)
     std::string analyticsProductName = "Strumora";
     std::string analyticsAccount;   // the analytics account identifier

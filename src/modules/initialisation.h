@@ -59,7 +59,7 @@ inline constexpr const char* TITLE_SCENE = "scenes.title";
 inline constexpr const char* APP_DATA_FILE = "SMR_APP_DATA.json";
 
 struct StartOptions {
-    std::optional<std::string> serverOverride;          // --server: the maker's server for this run
+    std::optional<std::string> serverOverride;          // --server: our server for this run
     std::optional<std::filesystem::path> settingsFile;  // "" = settingsFilePath()
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The news feed: the maker's latest posts on the social network, fetched once per start-up as a
+// The news feed: our latest posts on the social network, fetched once per start-up as a
 // step of the start-up chain and kept in memory for the news screen. Only the members the screen
 // shows are kept of each post; everything else the network sends (the author's profile among it) is
 // dropped as soon as the reply is decoded.

@@ -1,5 +1,5 @@
 // The about screen: one long page in Tamberlo's words with the app's name and version, and buttons
-// that open the feedback form, the app's website, its privacy policy and the maker's five
+// that open the feedback form, the app's website, its privacy policy and our five
 // social-network pages in the system browser. Each of them records its analytics event first.
 // Every visit starts at the top of the page.
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// Buttons that lead out of the app to pages in the system browser: the maker's five social-network
+// Buttons that lead out of the app to pages in the system browser: our five social-network
 // pages (by link key in LINKS) and the addresses of the deployment settings.
 
 #include <span>
@@ -18,7 +18,7 @@ struct SocialButton {
 // row; Instagram and Snapchat at 37.5 % and 62.5 % in the second.
 std::span<const SocialButton> socialButtons();
 
-// The maker's page for a link key; "" when LINKS has none.
+// Our page for a link key; "" when LINKS has none.
 std::string linkAddress(std::string_view key);
 
 // Opens an http or https address in the system browser. An empty address opens nothing and is

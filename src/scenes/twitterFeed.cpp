@@ -1,5 +1,5 @@
-// The news screen: the maker's latest posts as one scrolling page (per post its date, its text and,
-// when it carries a link, a link button), a line inviting the user to follow the maker, and the
+// The news screen: our latest posts as one scrolling page (per post its date, its text and,
+// when it carries a link, a link button), a line inviting the user to follow us, and the
 // five social-network buttons. The page is built once, from the posts the start-up chain fetched.
 
 #include <memory>

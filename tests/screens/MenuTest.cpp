@@ -195,12 +195,11 @@ ScreensApp appWithMessage(int id, const std::string& text, int repeat) {
 }  // namespace
 
 TEST(Menus, AMessageGetsItsChanceTwoSecondsAfterEachShowing) {
-    ScreensApp app = appWithMessage(7, "Hello from the makers", 2);
+    ScreensApp app = appWithMessage(7, "Hello from us", 2);
     ASSERT_TRUE(app.startToTitle());
     const auto shown = [] {
         int count = 0;
-        for (const auto& alert : platform::alerts().history())
-            count += alert.message == "Hello from the makers";
+        for (const auto& alert : platform::alerts().history()) count += alert.message == "Hello from us";
         return count;
     };
     app.advance(1900);

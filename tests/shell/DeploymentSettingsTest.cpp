@@ -42,10 +42,10 @@ TEST(DeploymentSettings, MissingFileIsWrittenWithTheDefaults) {
 TEST(DeploymentSettings, ValuesWrongTypesAndBrokenFiles) {
     TempFolder folder;
     const fs::path file = folder / SETTINGS_FILE_NAME;
-    write(file, R"({"serverHost": "https://maker.example", "twitterBearerToken": "AAAA%3D",
+    write(file, R"({"serverHost": "https://server.example", "twitterBearerToken": "AAAA%3D",
                     "pushSenderId": 42, "unknown": "ignored", "website": null})");
     const SettingsLoad load = loadDeploymentSettings(file);
-    EXPECT_EQ(load.settings.serverHost, "https://maker.example");
+    EXPECT_EQ(load.settings.serverHost, "https://server.example");
     EXPECT_EQ(load.settings.twitterBearerToken, "AAAA%3D");
     EXPECT_EQ(load.settings.pushSenderId, "") << "a number is not taken for a text";
     ASSERT_EQ(load.problems.size(), 1u);
@@ -68,7 +68,7 @@ TEST(DeploymentSettings, AFileThatCannotBeReadIsNeverReplaced) {
     fs::create_directories(inPlace);
     std::vector<fs::path> unreadable = {inPlace};
     const fs::path locked = folder / SETTINGS_FILE_NAME;
-    write(locked, R"({"serverHost": "https://maker.example", "twitterBearerToken": "TOKEN"})");
+    write(locked, R"({"serverHost": "https://server.example", "twitterBearerToken": "TOKEN"})");
     fs::permissions(locked, fs::perms::none);
     if (!platform::readFile(locked)) unreadable.push_back(locked);
     for (const fs::path& file : unreadable) {
@@ -90,8 +90,8 @@ TEST(DeploymentSettings, RefusedValuesKeepTheirDefaults) {
         const char* problemKey;
     };
     const Case cases[] = {
-        {"line break in an address", R"({"serverHost": "https://maker.example\nX-Evil: 1"})", "serverHost"},
-        {"NUL in an address", R"({"serverHost": "https://maker.example\u0000/other"})", "serverHost"},
+        {"line break in an address", R"({"serverHost": "https://server.example\nX-Evil: 1"})", "serverHost"},
+        {"NUL in an address", R"({"serverHost": "https://server.example\u0000/other"})", "serverHost"},
         {"escape in a token", R"({"twitterBearerToken": "AB\u001bC"})", "twitterBearerToken"},
         {"deadline not a number", R"({"requestDeadlineMs": "soon"})", "requestDeadlineMs"},
         {"deadline of zero", R"({"startupRequestDeadlineMs": 0})", "startupRequestDeadlineMs"},
@@ -118,7 +118,7 @@ TEST(DeploymentSettings, RefusedValuesKeepTheirDefaults) {
 
 TEST(DeploymentSettings, TheDescriptionShowsNoSecret) {
     DeploymentSettings settings;
-    settings.serverHost = "https://maker.example";
+    settings.serverHost = "https://server.example";
     settings.website = "https://SECRET-USER:SECRET-PASSWORD@site.example/help?q=a@b";
     settings.twitterBearerToken = "SECRET-TOKEN";
     settings.analyticsAccount = "SECRET-ACCOUNT";
@@ -126,7 +126,7 @@ TEST(DeploymentSettings, TheDescriptionShowsNoSecret) {
     settings.pushSenderId = "SECRET-SENDER";
     std::string all;
     for (const std::string& line : describeDeploymentSettings(settings)) all += line + "\n";
-    EXPECT_NE(all.find("https://maker.example"), std::string::npos);
+    EXPECT_NE(all.find("https://server.example"), std::string::npos);
     EXPECT_NE(all.find("twitterBearerToken: set"), std::string::npos);
     EXPECT_NE(all.find("pushSenderId: set"), std::string::npos);
     EXPECT_NE(all.find("website: https://site.example/help?q=a@b"), std::string::npos) << all;

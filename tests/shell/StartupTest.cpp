@@ -1,4 +1,4 @@
-// Start-up through the headless engine, with a local server standing in for the maker's server:
+// Start-up through the headless engine, with a local server standing in for our server:
 // offline first launches, good and bad downloads of the app-data file, and the order of the chain.
 
 #include <gtest/gtest.h>

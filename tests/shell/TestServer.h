@@ -1,6 +1,6 @@
 #pragma once
 
-// An in-process web server on 127.0.0.1 standing in for the maker's server. Each path answers with
+// An in-process web server on 127.0.0.1 standing in for our server. Each path answers with
 // a status, a body and an optional delay (or a body that trickles in for ever); every request is recorded
 // with the real time it arrived and was answered, and with how many requests were in flight at once.
 

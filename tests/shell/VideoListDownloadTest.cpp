@@ -1,4 +1,4 @@
-// The video list at start-up, with a local server standing in for the maker's server: good and bad
+// The video list at start-up, with a local server standing in for our server: good and bad
 // replies, the kept documents copy, the links table, and a bookmark file that does not decode.
 
 #include <gtest/gtest.h>
