@@ -34,9 +34,11 @@ public:
     // Makes a part with its start values and takes it into the app state. Use appPart instead.
     template <class Part>
     Part& add() {
-        Part* part = new Part();
-        parts_.push_back({part, &resetPart<Part>, &deletePart<Part>});
-        return *part;
+        // The entry's room is made before the part, so that neither can leak if the other throws.
+        parts_.reserve(parts_.size() + 1);
+        auto part = std::make_unique<Part>();
+        parts_.push_back({part.get(), &resetPart<Part>, &deletePart<Part>});
+        return *part.release();
     }
 
     // Puts every part back to its start values, the last made first. Each part is made again as

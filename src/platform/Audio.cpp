@@ -315,10 +315,15 @@ int Audio::play(const Sound* sound, int channel) {
     if (impl_->deviceOpen) {
         // The sounds belong to this Audio; only their decoded samples are filled in here.
         if (!impl_->decode(const_cast<Sound&>(*sound))) return 0;
-        const std::int64_t startNs = steadyNowNs();
-        const int mixChannel = Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(sound->chunk_), 0);
-        if (mixChannel < 0) return 0;
+        // The stamp is set before the sound starts: set after, a mix that runs in between would
+        // take the sound without it, and the latency would be read a buffer late.
+        std::int64_t startNs = steadyNowNs();
         impl_->mixTimes.pendingStartNs.store(startNs);
+        const int mixChannel = Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(sound->chunk_), 0);
+        if (mixChannel < 0) {
+            impl_->mixTimes.pendingStartNs.compare_exchange_strong(startNs, 0);
+            return 0;
+        }
         used = mixChannel + 1;
     } else if (used == 0) {
         used = 1;

@@ -36,9 +36,13 @@ struct Microphone::State {
     }
 
     bool openDevice() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-            return fail(std::string("no audio system (") + SDL_GetError() + ")");
-        audioSubsystem = true;
+        // SDL counts its subsystem's users: it is taken once, however often the capture reopens, to
+        // match the one release when the microphone goes.
+        if (!audioSubsystem) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+                return fail(std::string("no audio system (") + SDL_GetError() + ")");
+            audioSubsystem = true;
+        }
         if (SDL_GetNumAudioDevices(1) <= 0) return fail("no microphone found");
         SDL_AudioSpec want{};
         want.freq = PREFERRED_RATE;
