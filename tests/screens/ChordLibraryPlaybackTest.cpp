@@ -13,16 +13,8 @@
 
 namespace {
 
-// The notes a full play of the fingering on show sounds: each string picked, string 1 (G) first,
-// then the same four strummed.
-std::vector<std::string> fullPlayOf(const ukecode::Uke& uke) {
-    std::vector<std::string> picks;
-    const auto frets = uke.getChordFingeringPattern().frets;
-    for (int string = 1; string <= 4; ++string) {
-        const int column = uke.columnToString(string);  // the mapping is its own inverse
-        const auto note = uke.getAltNoteName(column, frets[static_cast<std::size_t>(column - 1)]);
-        picks.push_back(std::string(note.name) + std::to_string(note.octave));
-    }
+// A full play picks each string, string 1 (G) first, then strums the same four.
+std::vector<std::string> fullPlay(std::vector<std::string> picks) {
     std::vector<std::string> all = picks;
     all.insert(all.end(), picks.begin(), picks.end());
     return all;
@@ -50,12 +42,22 @@ protected:
 }  // namespace
 
 TEST_F(ChordLibraryPlayback, PlaySoundsTheVariationOnShow) {
-    for (const int variation : {1, 2, 7}) {
+    struct Case {
+        int variation;
+        std::vector<std::string> picks;
+    };
+    const Case cases[] = {
+        {1, {"G4", "C4", "E4", "C5"}},  // 0003
+        {2, {"G4", "E4", "E4", "C5"}},  // 0403
+        {7, {"G4", "C4", "E4", "G5"}},  // 0 0 0 10
+    };
+    for (const Case& c : cases) {
+        const int variation = c.variation;
         while (library().variation() < variation) {
             app.swipe(-40);
             app.advance(100);
         }
-        const std::vector<std::string> expected = fullPlayOf(*MY_UKE);
+        const std::vector<std::string> expected = fullPlay(c.picks);
         app.clearSounds();
         ASSERT_TRUE(app.harness().tap("play")) << variation;
         EXPECT_TRUE(shown("pause"));
@@ -152,25 +154,29 @@ TEST_F(ChordLibraryPlayback, PlayAfterAPauseAndAChangeSoundsTheChordOnShow) {
     struct Case {
         const char* name;
         std::function<void()> change;
+        std::vector<std::string> picks;  // of the chord on show after the change
     };
     const Case cases[] = {
         {"leave and come back",
          [&] {
              ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
              ASSERT_TRUE(app.tapTo("chords_lt", "scenes.chordLibrary"));
-         }},
-        {"pick G", [&] { app.pick(G, MAJOR); }},
+         },
+         {"G4", "C4", "E4", "C5"}},                                         // C 0003
+        {"pick G", [&] { app.pick(G, MAJOR); }, {"G4", "D4", "G4", "B4"}},  // G 0232
         {"next variation",
          [&] {
              app.swipe(-40);
              app.advance(700);
-         }},
+         },
+         {"B4", "D4", "G4", "B4"}},  // G 4232
         {"history back",
          [&] {
              app.pick(G, MAJOR);
              ASSERT_TRUE(app.harness().tap("historyBack"));
              app.advance(700);
-         }},
+         },
+         {"G4", "C4", "E4", "C5"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,7 +186,7 @@ TEST_F(ChordLibraryPlayback, PlayAfterAPauseAndAChangeSoundsTheChordOnShow) {
         app.advance(500);  // the pause has ended the playback
         ASSERT_TRUE(library().board().playingChordIsPaused());
         c.change();
-        const std::vector<std::string> expected = fullPlayOf(*MY_UKE);
+        const std::vector<std::string> expected = fullPlay(c.picks);
         app.clearSounds();
         ASSERT_TRUE(app.harness().tap("play"));
         app.advance(2000);
