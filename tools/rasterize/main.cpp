@@ -1,16 +1,19 @@
 // Build-time tool: draws the app's artwork from the SVG sources and lettering recipes under art/.
 //
 //   strumora-rasterize --art DIR [--out DIR] [--list FILE] [--contact-sheet FILE] [--only a,b,...]
+//   strumora-rasterize --icon SVG --icon-out DIR --icon-name NAME [--icon-sizes 48,64,...]
 //
 // --out writes every asset at 1x, 2x and 4x into the resource folder, --list writes the names,
 // files and sizes of what was written (one asset a line: name, file, width, height, tab-separated),
 // --contact-sheet writes one PNG showing every asset with its name on a dark and a light ground.
+// --icon draws one SVG at each size into DIR/SIZExSIZE/apps/NAME.png, the layout of an icon theme.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -29,12 +32,18 @@ struct Options {
     std::string listFile;
     std::string contactSheet;
     std::set<std::string> only;
+    std::string iconSvg;
+    std::string iconOut;
+    std::string iconName;
+    std::vector<int> iconSizes{48, 64, 128, 256, 512};
 };
 
 int usage() {
-    std::fprintf(stderr,
-                 "usage: strumora-rasterize --art DIR [--out DIR] [--list FILE] [--contact-sheet FILE] "
-                 "[--only NAME,...]\n");
+    std::fprintf(
+        stderr,
+        "usage: strumora-rasterize --art DIR [--out DIR] [--list FILE] [--contact-sheet FILE] "
+        "[--only NAME,...]\n"
+        "       strumora-rasterize --icon SVG --icon-out DIR --icon-name NAME [--icon-sizes 48,64,...]\n");
     return 2;
 }
 
@@ -51,6 +60,21 @@ bool parseArguments(int argc, char** argv, Options& options) {
             options.listFile = value;
         } else if (arg == "--contact-sheet") {
             options.contactSheet = value;
+        } else if (arg == "--icon") {
+            options.iconSvg = value;
+        } else if (arg == "--icon-out") {
+            options.iconOut = value;
+        } else if (arg == "--icon-name") {
+            options.iconName = value;
+        } else if (arg == "--icon-sizes") {
+            options.iconSizes.clear();
+            std::stringstream sizes(value);
+            std::string size;
+            while (std::getline(sizes, size, ',')) {
+                const int pixels = std::atoi(size.c_str());
+                if (pixels < 16 || pixels > 1024) return false;
+                options.iconSizes.push_back(pixels);
+            }
         } else if (arg == "--only") {
             std::stringstream names(value);
             std::string name;
@@ -59,7 +83,37 @@ bool parseArguments(int argc, char** argv, Options& options) {
             return false;
         }
     }
+    if (!options.iconSvg.empty()) return !options.iconOut.empty() && !options.iconName.empty();
     return !options.artDir.empty() && (!options.outDir.empty() || !options.contactSheet.empty());
+}
+
+// The app's icon at every size of an icon theme, each drawn from the SVG at that size (not scaled
+// from one picture), so the small ones stay sharp.
+int drawIcons(const Options& options) {
+    for (int size : options.iconSizes) {
+        SDL_RWops* source = SDL_RWFromFile(options.iconSvg.c_str(), "rb");
+        if (source == nullptr) {
+            std::fprintf(stderr, "cannot read %s: %s\n", options.iconSvg.c_str(), SDL_GetError());
+            return 1;
+        }
+        SDL_Surface* picture = IMG_LoadSizedSVG_RW(source, size, size);
+        SDL_RWclose(source);
+        if (picture == nullptr) {
+            std::fprintf(stderr, "cannot draw %s: %s\n", options.iconSvg.c_str(), IMG_GetError());
+            return 1;
+        }
+        const std::string sizeName = std::to_string(size) + "x" + std::to_string(size);
+        const fs::path target = fs::path(options.iconOut) / sizeName / "apps" / (options.iconName + ".png");
+        std::error_code ec;
+        fs::create_directories(target.parent_path(), ec);
+        const int saved = IMG_SavePNG(picture, target.c_str());
+        SDL_FreeSurface(picture);
+        if (saved != 0) {
+            std::fprintf(stderr, "cannot write %s: %s\n", target.c_str(), IMG_GetError());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 bool loadManifest(const std::string& artDir, Manifest& manifest) {
@@ -182,7 +236,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    const int status = run(options);
+    const int status = options.iconSvg.empty() ? run(options) : drawIcons(options);
     TTF_Quit();
     SDL_Quit();
     return status;
