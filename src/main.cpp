@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "data/version.h"
 #include "modules/commandLine.h"
 #include "modules/initialisation.h"
 #include "platform/App.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv) {
     for (const char* arg : engineArgv) {
         if (arg != nullptr && (std::string_view(arg) == "--help" || std::string_view(arg) == "-h")) {
             std::cout << platform::appUsage(program) << "\n" << shellUsage();
+            return 0;
+        }
+        if (arg != nullptr && std::string_view(arg) == "--version") {
+            std::cout << "strumora " << STRUMORA_VERSION << "\n";
             return 0;
         }
     }

@@ -312,6 +312,10 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << USAGE;
         return 0;
     }
+    if (!args.empty() && args[0] == "--version") {
+        out << "strumora-cli " << STRUMORA_VERSION << "\n";
+        return 0;
+    }
     try {
         // --tuning and --capo may also come before the command; they are handed on with the rest.
         std::vector<std::string> restArgs;

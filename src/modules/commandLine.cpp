@@ -60,7 +60,8 @@ std::string shellUsage() {
            "                      data copies\n"
            "  --touch-boxes       draw the touch box of every image button\n"
            "  --startup-report    print the time from launch to the first frame of the title screen,\n"
-           "                      then quit\n";
+           "                      then quit\n"
+           "  --version           print the version and quit\n";
 }
 
 void applyShellSwitches(const ShellCommandLine& commandLine) {

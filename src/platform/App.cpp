@@ -104,15 +104,21 @@ std::string appUsage(std::string_view program) {
         "                        pixels at RATIO device pixels each (default 1), e.g. 390x844@3: no notch,\n";
     s += "                        a tablet from a shorter side of 600, Escape is back\n";
     s += "  --data-dir DIR      keep the documents, caches, temporary files and preferences below DIR\n";
-    s += "  --script FILE       run the commands of FILE, one a line:\n";
-    s += "                        tap ID | touch PHASE X Y | key NAME PHASE | wait MS | screenshot FILE | "
-         "quit\n";
+    s += "  --script FILE       run the commands of FILE, one a line (# starts a comment):\n";
+    s += "                        tap ID             touch the object with that id (press and release)\n";
+    s += "                        touch PHASE X Y    one finger at X Y (began, moved, ended, cancelled)\n";
+    s += "                        key NAME PHASE     a device key (back, volumeUp, volumeDown, deleteBack)\n";
+    s += "                                           going down or up\n";
+    s += "                        type TEXT          type the text into the field being edited\n";
+    s += "                        wait MS            let MS milliseconds pass\n";
+    s += "                        screenshot FILE    save the screen as a PNG\n";
+    s += "                        quit               end the run\n";
     s += "  --log FILE          write the diagnostic log lines to FILE (also in the release build)\n";
     s += "  --audio-log FILE    write one line per sound played: milliseconds since start, then the sound\n";
     s += "  --mic FILE          let the tuner hear the WAV file FILE instead of the microphone\n";
     s += "  --help              show this text\n\n";
-    s += "Keys: Escape is the back key, Backspace \"deleteBack\", + or Page Up volume up, - or Page Down\n";
-    s += "volume down. The mouse is one finger.\n";
+    s += "Keys: Escape goes back a screen (so does Backspace outside a text field, where it deletes),\n";
+    s += "+ or Page Up turns the volume up, - or Page Down turns it down. The mouse is one finger.\n";
     return s;
 }
 
