@@ -43,8 +43,12 @@ else
 fi
 if [ -z "$chromium" ]; then
     echo "web-browser-test: installing Debian's chromium (scripts/deps.sh)"
-    scripts/deps.sh || fail "scripts/deps.sh could not install chromium (or set CHROMIUM to a browser)"
+    scripts/deps.sh test || fail "scripts/deps.sh could not install chromium (or set CHROMIUM to a browser)"
     chromium=$(command -v chromium) || fail "chromium is not on PATH after scripts/deps.sh"
+fi
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "web-browser-test: installing Debian's nodejs and npm (scripts/deps.sh web)"
+    scripts/deps.sh web || fail "scripts/deps.sh could not install node and npm"
 fi
 command -v node >/dev/null || fail "node is missing (Debian's nodejs package has it)"
 command -v npm >/dev/null || fail "npm is missing (Debian's npm package has it)"
