@@ -20,8 +20,12 @@ add_custom_command(
           --preload ${strumora_web_later}@/resources --js-output=${strumora_web_site}/strumora-later.js
   COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-sharp.data
           --preload ${strumora_web_sharp}@/resources --js-output=${strumora_web_site}/strumora-sharp.js
+  # The page carries our licence and the list of what is compiled into it, with their notices.
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
+          ${strumora_web_site}/
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-resources.stamp
   DEPENDS ${strumora_native_resource_files} ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+          ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
   COMMENT "Staging the native build's resources for the page")
 add_custom_target(strumora_web_resources DEPENDS ${CMAKE_BINARY_DIR}/web-resources.stamp)
 add_dependencies(strumora strumora_web_resources)
