@@ -213,13 +213,13 @@ void Engine::runTimersDueWhileDrawing() {
 }
 
 void Engine::runTimerPass(double now) {
-    timers_.runDue(now, false);
+    timers_.runDue(now, Timers::Pass::BetweenFrames);
     runPollers();
 }
 
 void Engine::runFramePass(double now) {
     ++frames_;
-    timers_.runDue(now, true);
+    timers_.runDue(now, Timers::Pass::AtFrame);
     tweens_.update(now);
     auto& list = frameListeners_;
     ++list.walking;

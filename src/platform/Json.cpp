@@ -32,8 +32,8 @@ JsonResult decodeJson(std::string_view text) {
     return result;
 }
 
-std::string encodeJson(const Json& value, bool pretty) {
-    return value.dump(pretty ? 2 : -1, ' ', false, Json::error_handler_t::replace);
+std::string encodeJson(const Json& value, JsonLayout layout) {
+    return value.dump(layout == JsonLayout::Indented ? 2 : -1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace platform

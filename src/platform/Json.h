@@ -27,7 +27,9 @@ struct JsonResult {
 // Decodes text; never throws.
 [[nodiscard]] JsonResult decodeJson(std::string_view text);
 
-// Encodes compactly (or indented when pretty is true); never throws (invalid UTF-8 is replaced).
-std::string encodeJson(const Json& value, bool pretty = false);
+enum class JsonLayout { Compact, Indented };
+
+// Encodes on one line or indented; never throws (invalid UTF-8 is replaced).
+std::string encodeJson(const Json& value, JsonLayout layout = JsonLayout::Compact);
 
 }  // namespace platform

@@ -6,25 +6,29 @@ namespace platform {
 
 namespace {
 
+// Which objects a search may return: only those on show, or hidden ones too.
+enum class Reach { ShownOnly, Hidden };
+
 // Depth first from the top of the drawing order: later children first, a group's children before
 // the group itself.
 std::shared_ptr<DisplayObject> search(const std::shared_ptr<DisplayObject>& obj, std::string_view id,
-                                      bool shownOnly) {
+                                      Reach reach) {
+    const bool shownOnly = reach == Reach::ShownOnly;
     if (shownOnly && (!obj->isVisible() || obj->alpha() <= 0)) return nullptr;
     if (obj->kind() == DisplayKind::Group) {
         const auto& children = static_cast<const Group&>(*obj).children();
         for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            if (auto found = search(*it, id, shownOnly)) return found;
+            if (auto found = search(*it, id, reach)) return found;
         }
     }
     return obj->id() == id ? obj : nullptr;
 }
 
-std::shared_ptr<DisplayObject> find(Engine& engine, std::string_view id, bool shownOnly) {
+std::shared_ptr<DisplayObject> find(Engine& engine, std::string_view id, Reach reach) {
     const auto within = [&](const std::shared_ptr<DisplayObject>& start) -> std::shared_ptr<DisplayObject> {
         if (!start) return nullptr;
-        auto found = search(start, id, shownOnly);
-        if (found && shownOnly && !found->isEffectivelyVisible()) return nullptr;
+        auto found = search(start, id, reach);
+        if (found && reach == Reach::ShownOnly && !found->isEffectivelyVisible()) return nullptr;
         return found;
     };
     if (auto o = within(engine.stage().topLayerPtr())) return o;
@@ -40,11 +44,11 @@ std::shared_ptr<DisplayObject> find(Engine& engine, std::string_view id, bool sh
 }  // namespace
 
 std::shared_ptr<DisplayObject> findShownObject(Engine& engine, std::string_view id) {
-    return find(engine, id, true);
+    return find(engine, id, Reach::ShownOnly);
 }
 
 std::shared_ptr<DisplayObject> findAnyObject(Engine& engine, std::string_view id) {
-    return find(engine, id, false);
+    return find(engine, id, Reach::Hidden);
 }
 
 }  // namespace platform

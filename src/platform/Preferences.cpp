@@ -125,7 +125,8 @@ bool Preferences::store() const {
     }
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    if (writeFileAtomic(file_, encodeJson(document_, true), FileAccess::OwnerOnly)) return true;
+    if (writeFileAtomic(file_, encodeJson(document_, JsonLayout::Indented), FileAccess::OwnerOnly))
+        return true;
     log("Cannot store preferences in " + file_.string());
     return false;
 }

@@ -44,7 +44,8 @@ std::optional<double> Timers::nextDue() const {
     return std::nullopt;
 }
 
-void Timers::runDue(double now, bool atFrame) {
+void Timers::runDue(double now, Pass pass) {
+    const bool atFrame = pass == Pass::AtFrame;
     const std::uint64_t firstNew = nextSeq_;
     for (;;) {
         auto it = queue_.begin();

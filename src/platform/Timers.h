@@ -41,9 +41,12 @@ public:
     // The earliest due time among timers that do not wait for a frame, if any.
     std::optional<double> nextDue() const;
 
+    // Whether a pass of runDue comes before a frame is drawn (when 0 ms timers run too) or between
+    // frames.
+    enum class Pass { BetweenFrames, AtFrame };
     // Runs every timer due at or before now, earliest first. Timers made while this runs wait for a
-    // later pass; timers of 0 ms run only when atFrame is true. Called by the engine.
-    void runDue(double now, bool atFrame);
+    // later pass; timers of 0 ms run only in the AtFrame pass. Called by the engine.
+    void runDue(double now, Pass pass);
 
 private:
     struct Key {

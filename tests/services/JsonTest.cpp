@@ -43,5 +43,5 @@ TEST(JsonTest, EncodeReplacesInvalidUtf8InsteadOfThrowing) {
     EXPECT_EQ(encodeJson(value),
               "{\"text\":\"a\xEF\xBF\xBD"
               "b\",\"titleViews\":2}");
-    EXPECT_TRUE(decodeJson(encodeJson(value, true)).ok);
+    EXPECT_TRUE(decodeJson(encodeJson(value, JsonLayout::Indented)).ok);
 }
