@@ -100,30 +100,36 @@ std::shared_ptr<PopupSlider> popupSlider(const WidgetSpec& specIn, SliderCallbac
     }
 
     auto slider = std::make_shared<PopupSlider>(spec, std::move(callback));
-    const double x = spec.x.value_or(layout::CX);
-    const double y = spec.y.value_or(layout::CY);
-    slider->background_ = slider->insert(makeAssetImage(*background, x, y));
-    slider->pill_ = slider->insert(makeAssetImage(*pill, x, y));
-    slider->centreY_ = y;
-    slider->step_ = spec.step.value_or(1);
-    slider->rate_ = spec.rate.value_or(500);
-    slider->scaler_ = spec.scaler.value_or(0.75);
-    slider->fade_ = spec.fade.value_or(0);
-
-    const double h = slider->background_->height() * slider->background_->yScale();
-    const double edge = spec.edge.value_or(0);
-    slider->top_ = y - h / 2 + edge;
-    slider->bottom_ = std::max(slider->top_, y - h / 2 + h - edge);
-
-    if (slider->fade_ > 0) {
-        slider->setAlpha(0);
-        platform::TweenParams fadeIn;
-        fadeIn.time = slider->fade_;
-        fadeIn.alpha = 1.0;
-        platform::engine().tweens().to(slider, std::move(fadeIn));
-    }
+    slider->build(*background, *pill);
     finishWidget(slider, spec);
     return slider;
+}
+
+void PopupSlider::build(const data::Asset& background, const data::Asset& pill) {
+    const WidgetSpec& spec = widget();
+    const double x = spec.x.value_or(layout::CX);
+    const double y = spec.y.value_or(layout::CY);
+    background_ = insert(makeAssetImage(background, x, y));
+    pill_ = insert(makeAssetImage(pill, x, y));
+    centreY_ = y;
+    step_ = spec.step.value_or(1);
+    rate_ = spec.rate.value_or(500);
+    scaler_ = spec.scaler.value_or(0.75);
+    fade_ = spec.fade.value_or(0);
+
+    const double h = background_->height() * background_->yScale();
+    const double edge = spec.edge.value_or(0);
+    top_ = y - h / 2 + edge;
+    bottom_ = std::max(top_, y - h / 2 + h - edge);
+
+    if (fade_ > 0) {
+        setAlpha(0);
+        platform::TweenParams fadeIn;
+        fadeIn.time = fade_;
+        fadeIn.alpha = 1.0;
+        platform::engine().tweens().to(std::static_pointer_cast<PopupSlider>(shared_from_this()),
+                                       std::move(fadeIn));
+    }
 }
 
 }  // namespace wtf_02

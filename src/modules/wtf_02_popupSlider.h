@@ -10,6 +10,10 @@
 #include "modules/wtf_02_widget.h"
 #include "platform/Timers.h"
 
+namespace data {
+struct Asset;
+}
+
 namespace wtf_02 {
 
 // Called with (elapsed, value): elapsed is 0 for a change of value and the repeat period in ms for a
@@ -31,9 +35,11 @@ public:
     double trackTop() const { return top_; }
     double trackBottom() const { return bottom_; }
     void setCallback(SliderCallback callback) { callback_ = std::move(callback); }
+    // Puts the track and the knob on the slider at the spec's place and sets its steps, rate and
+    // fade from the spec; popupSlider does this once, after making the slider.
+    void build(const data::Asset& background, const data::Asset& pill);
 
 private:
-    friend std::shared_ptr<PopupSlider> popupSlider(const WidgetSpec&, SliderCallback);
     void armRepeat(double period);
 
     SliderCallback callback_;

@@ -145,8 +145,7 @@ std::shared_ptr<RichText> richText(const WidgetSpec& specIn, const BuildContext&
         }
     }
 
-    page->top_ = y;
-    page->cursor_ = cursor;
+    page->setLayout(y, cursor);
     finishWidget(page, spec);
     return page;
 }

@@ -19,9 +19,14 @@ public:
     // How far the page's content reaches below the page's top y: the content height of a scroll view
     // that holds the page from its top.
     double pageHeight() const;
+    // Where the laid-out page starts (its first line's top) and where its cursor ended; set by
+    // richText once the lines are placed.
+    void setLayout(double top, double cursor) {
+        top_ = top;
+        cursor_ = cursor;
+    }
 
 private:
-    friend std::shared_ptr<RichText> richText(const WidgetSpec&, const BuildContext&);
     double top_ = 0;
     double cursor_ = 0;
 };

@@ -68,8 +68,14 @@ public:
     Group& view() const { return *view_; }
     const std::shared_ptr<Group>& viewPtr() const { return view_; }
 
+    // Gives a scene just made its name and its (hidden) view; the scene manager does this once,
+    // before create.
+    void attach(std::string name, std::shared_ptr<Group> view) {
+        name_ = std::move(name);
+        view_ = std::move(view);
+    }
+
 private:
-    friend class SceneManager;
     std::string name_;
     std::shared_ptr<Group> view_;
 };

@@ -82,11 +82,11 @@ Scene* SceneManager::obtain(const std::string& name, const std::any& params) {
         log("ERROR - scene " + name + " could not be made");
         return nullptr;
     }
-    scene->name_ = name;
-    scene->view_ = std::make_shared<Group>();
-    scene->view_->setId(name);
-    scene->view_->setVisible(false);
-    sceneViews_->insert(scene->view_);
+    auto view = std::make_shared<Group>();
+    view->setId(name);
+    view->setVisible(false);
+    scene->attach(name, view);
+    sceneViews_->insert(view);
     Scene* raw = scene.get();
     entry.scene = std::move(scene);
     raw->create(SceneEvent{ScenePhase::Did, &params, nullptr});
