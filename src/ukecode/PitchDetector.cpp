@@ -128,10 +128,15 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
         }
     }
     if (best < 0) return std::nullopt;
+    // A dip still falling at the top of the lags searched has its minimum beyond them: the note is
+    // lower than the window can hold two periods of, and a reading at the edge would be wrong.
+    if (best + 1 >= maxLag_ && normalised_[static_cast<std::size_t>(maxLag_)] <= normalised_[best])
+        return std::nullopt;
 
     // The dip is fitted over about a tenth of a period on each side, which averages out the
-    // jaggedness noise gives the difference from one lag to the next.
-    const int reach = std::max(1, static_cast<int>(std::lround(best / 10.0)));
+    // jaggedness noise gives the difference from one lag to the next; near the top of the range
+    // the fit is narrowed to the lags computed.
+    const int reach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag_ - best);
     double period = refinedLag(best, reach);
     // The dip near the largest whole number of periods within reach gives the period to a
     // fraction of a sample divided by that number.
