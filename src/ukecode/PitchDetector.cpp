@@ -21,6 +21,8 @@ constexpr double OCTAVE_TOLERANCE_CENTS = 100;
 constexpr double FUNDAMENTAL_FLOOR = 0.1;
 // Greatest ratio of the loudest to the quietest period's energy within one window.
 constexpr double MAX_LEVEL_SWING = 2.5;
+// Least lags either side of a dip that its final parabola is fitted through.
+constexpr int FIT_REACH = 2;
 
 // Complex product written out: std::complex's operator* guards against infinities and NaNs
 // through a library call, several times slower in the FFT's inner loop.
@@ -72,7 +74,7 @@ PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(opt
             if (i & (std::size_t{1} << b)) reversed |= std::size_t{1} << (bits - 1 - b);
         bitReversed_[i] = reversed;
     }
-    difference_.resize(static_cast<std::size_t>(maxLag_) + 1);
+    relative_.resize(static_cast<std::size_t>(maxLag_) + 1);
     normalised_.resize(static_cast<std::size_t>(maxLag_) + 1);
     squares_.resize(static_cast<std::size_t>(options.windowSize) + 1);
 }
@@ -114,7 +116,10 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
         const auto l = static_cast<std::size_t>(lag);
         const double energy = squares_[integration] + squares_[integration + l] - squares_[l];
         const double value = std::max(0.0, energy - 2 * whole_[l].real() * scale);
-        difference_[l] = value;
+        // The difference as a share of the energy of the two stretches compared: its dip is at
+        // the period itself for a steady tone however many periods the sum covers, where the
+        // raw difference's dip leans with the part-period at the end of the sum.
+        relative_[l] = energy > 0 ? value / energy : 1;
         running += value;
         normalised_[l] = running > 0 ? value * lag / running : 1;
     }
@@ -133,25 +138,31 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     if (best + 1 >= maxLag_ && normalised_[static_cast<std::size_t>(maxLag_)] <= normalised_[best])
         return std::nullopt;
 
-    // The dip is fitted over about a tenth of a period on each side, which averages out the
-    // jaggedness noise gives the difference from one lag to the next; near the top of the range
-    // the fit is narrowed to the lags computed.
-    const int reach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag_ - best);
-    double period = refinedLag(best, reach);
-    // The dip near the largest whole number of periods within reach gives the period to a
-    // fraction of a sample divided by that number.
-    for (int periods = static_cast<int>((maxLag_ - reach) / period); periods >= 2; --periods) {
-        const int centre = static_cast<int>(std::lround(period * periods));
-        int lag = centre;
-        for (int l = centre - reach; l <= centre + reach; ++l)
-            if (difference_[static_cast<std::size_t>(l)] < difference_[static_cast<std::size_t>(lag)])
-                lag = l;
-        if (lag - reach < 1 || lag + reach > maxLag_ ||
-            normalised_[static_cast<std::size_t>(lag)] >= options_.threshold)
+    // A first fit over about a tenth of a period on each side, which averages out the jaggedness
+    // noise gives the difference from one lag to the next, finds the dip near the largest whole
+    // number of periods the lags reach; that dip gives the period to a fraction of a sample divided
+    // by that number. Near the top of the range the fits are narrowed to the lags computed.
+    const int coarseReach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag_ - best);
+    double period = refinedLag(best, coarseReach);
+    int lag = best, periods = 1;
+    for (int k = static_cast<int>((maxLag_ - coarseReach) / period); k >= 2; --k) {
+        const int centre = static_cast<int>(std::lround(period * k));
+        int candidate = centre;
+        for (int l = centre - coarseReach; l <= centre + coarseReach; ++l)
+            if (relative_[static_cast<std::size_t>(l)] < relative_[static_cast<std::size_t>(candidate)])
+                candidate = l;
+        if (candidate + 1 > maxLag_ || normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
             continue;
-        period = refinedLag(lag, reach) / periods;
+        lag = candidate;
+        periods = k;
         break;
     }
+    // The final fit is as wide as the noise needs: a wide fit leans with the dip's own asymmetry,
+    // and the jaggedness grows with the noise, whose share of the energy the dip's depth is.
+    const double depth = relative_[static_cast<std::size_t>(lag)];
+    const int wanted = std::clamp(static_cast<int>(std::lround(lag * std::sqrt(depth) / 8)), FIT_REACH,
+                                  std::max(FIT_REACH, static_cast<int>(std::lround(lag / 10.0))));
+    period = refinedLag(lag, std::clamp(wanted, 1, std::min(lag - 1, maxLag_ - lag))) / periods;
     if (!fundamentalPresent(options_.sampleRate / period) || !steadyOverPeriods(window.first(size), period))
         return std::nullopt;
     return PitchReading{.hz = options_.sampleRate / period,
@@ -159,11 +170,11 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
 }
 
 double PitchDetector::refinedLag(int lag, int reach) const {
-    // Least-squares parabola through the raw difference at lag - reach ... lag + reach; its vertex
-    // is the dip's place between samples.
+    // Least-squares parabola through the relative difference at lag - reach ... lag + reach; its
+    // vertex is the dip's place between samples.
     double s2 = 0, s4 = 0, sy = 0, sxy = 0, sx2y = 0;
     for (int offset = -reach; offset <= reach; ++offset) {
-        const double x = offset, y = difference_[static_cast<std::size_t>(lag + offset)];
+        const double x = offset, y = relative_[static_cast<std::size_t>(lag + offset)];
         s2 += x * x;
         s4 += x * x * x * x;
         sy += y;

@@ -30,8 +30,9 @@ struct PitchReading {
 };
 
 // YIN: the cumulative-mean-normalised difference function of the window, the first dip below the
-// threshold taken down to its minimum, refined by a parabola through the raw difference. Taking
-// the first dip rather than the deepest avoids reporting an octave below the note.
+// threshold taken down to its minimum, refined by a parabola through the difference relative to
+// the energy of the two stretches compared, at the largest multiple of the period the lags reach.
+// Taking the first dip rather than the deepest avoids reporting an octave below the note.
 class PitchDetector {
 public:
     explicit PitchDetector(const PitchDetectorOptions& options = {});
@@ -54,7 +55,7 @@ private:
 
     std::vector<std::complex<double>> whole_, spectrum_, windowSpectrum_, twiddles_;
     std::vector<std::size_t> bitReversed_;
-    std::vector<double> difference_, normalised_, squares_;
+    std::vector<double> relative_, normalised_, squares_;
 };
 
 // Turns the readings of successive windows into the pitch to show. A reading about an octave from

@@ -27,14 +27,14 @@ std::vector<float> sine(double hz, double amplitude = 0.5, std::size_t count = 2
     return x;
 }
 
-TEST(PitchDetector, SinesFromC4ToA5ReadWithinOneCent) {
+TEST(PitchDetector, SinesFromC4ToA5ReadWithinAFiftiethOfACent) {
     PitchDetector detector;
     for (int midi = 60; midi <= 81; ++midi) {
         for (double cents : {0.0, 5.0, -5.0, 20.0, -20.0, 45.0, -45.0}) {
             const double hz = noteHz(midi, cents);
             const auto reading = detector.analyse(sine(hz));
             ASSERT_TRUE(reading) << midi << " " << cents;
-            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 1) << midi << " " << cents;
+            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.05) << midi << " " << cents;
         }
     }
 }
@@ -56,7 +56,7 @@ TEST(PitchDetector, TonesAroundTheLowestPitchReadTrueOrNotAtAllAtEveryRate) {
                 ASSERT_TRUE(reading) << rate << " Hz rate, " << hz << " Hz";
             }
             if (reading) {
-                EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 5) << rate << " Hz rate, " << hz << " Hz";
+                EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.5) << rate << " Hz rate, " << hz << " Hz";
             }
         }
     }
