@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <numbers>
 
@@ -24,28 +25,41 @@ constexpr double MAX_LEVEL_SWING = 2.5;
 // Least lags either side of a dip that its final parabola is fitted through.
 constexpr int FIT_REACH = 2;
 
-// Complex product written out: std::complex's operator* guards against infinities and NaNs
-// through a library call, several times slower in the FFT's inner loop.
-inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
-
 }  // namespace
 
-void PitchDetector::fft(std::vector<std::complex<double>>& data, bool inverse) const {
-    const std::size_t n = data.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (i < bitReversed_[i]) std::swap(data[i], data[bitReversed_[i]]);
-    for (std::size_t length = 2; length <= n; length <<= 1) {
-        const std::size_t half = length / 2, stride = n / length;
-        for (std::size_t start = 0; start < n; start += length) {
+void PitchDetector::fft(double* re, double* im, std::size_t n, const std::uint32_t* reversed) const {
+    // Radix-2 in place on split real and imaginary parts, after the bit-reversal permutation. The
+    // first pass needs no multiplication; each later pass of block length L reads its twiddles
+    // exp(-2 pi i k / L) contiguously from twiddleRe_/twiddleIm_ at offset L / 2 - 1.
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = reversed[i];
+        if (i < j) {
+            std::swap(re[i], re[j]);
+            std::swap(im[i], im[j]);
+        }
+    }
+    for (std::size_t i = 0; i < n; i += 2) {
+        const double ar = re[i], ai = im[i], br = re[i + 1], bi = im[i + 1];
+        re[i] = ar + br;
+        im[i] = ai + bi;
+        re[i + 1] = ar - br;
+        im[i + 1] = ai - bi;
+    }
+    for (std::size_t half = 2; half < n; half <<= 1) {
+        const double* wr = twiddleRe_.data() + half - 1;
+        const double* wi = twiddleIm_.data() + half - 1;
+        for (std::size_t start = 0; start < n; start += 2 * half) {
+            double* ar = re + start;
+            double* ai = im + start;
+            double* br = ar + half;
+            double* bi = ai + half;
             for (std::size_t k = 0; k < half; ++k) {
-                std::complex<double> twiddle = twiddles_[k * stride];
-                if (inverse) twiddle = std::conj(twiddle);
-                const std::complex<double> even = data[start + k];
-                const std::complex<double> odd = times(data[start + k + half], twiddle);
-                data[start + k] = even + odd;
-                data[start + k + half] = even - odd;
+                const double xr = br[k] * wr[k] - bi[k] * wi[k];
+                const double xi = br[k] * wi[k] + bi[k] * wr[k];
+                br[k] = ar[k] - xr;
+                bi[k] = ai[k] - xi;
+                ar[k] += xr;
+                ai[k] += xi;
             }
         }
     }
@@ -59,21 +73,37 @@ PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(opt
     integration_ = options.windowSize - maxLag_;
     fftSize_ = 1;
     while (fftSize_ < static_cast<std::size_t>(options.windowSize)) fftSize_ <<= 1;
-    whole_.resize(fftSize_);
-    twiddles_.resize(fftSize_ / 2);
-    for (std::size_t k = 0; k < fftSize_ / 2; ++k) {
-        const double angle = -2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(fftSize_);
-        twiddles_[k] = {std::cos(angle), std::sin(angle)};
+    re_.resize(fftSize_);
+    im_.resize(fftSize_);
+    spectrumRe_.resize(fftSize_ / 2 + 1);
+    spectrumIm_.resize(fftSize_ / 2 + 1);
+    // Twiddles of every block length L = 4 ... fftSize_ one after another, exp(-2 pi i k / L) for
+    // k < L / 2 at offset L / 2 - 1; a transform of half the size uses the same ones.
+    twiddleRe_.resize(fftSize_);
+    twiddleIm_.resize(fftSize_);
+    for (std::size_t half = 1; half < fftSize_; half <<= 1) {
+        for (std::size_t k = 0; k < half; ++k) {
+            const double angle = -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
+            twiddleRe_[half - 1 + k] = std::cos(angle);
+            twiddleIm_[half - 1 + k] = std::sin(angle);
+        }
     }
-    bitReversed_.resize(fftSize_);
-    int bits = 0;
-    while ((std::size_t{1} << bits) < fftSize_) ++bits;
-    for (std::size_t i = 0; i < fftSize_; ++i) {
-        std::size_t reversed = 0;
-        for (int b = 0; b < bits; ++b)
-            if (i & (std::size_t{1} << b)) reversed |= std::size_t{1} << (bits - 1 - b);
-        bitReversed_[i] = reversed;
-    }
+    auto bitReversal = [](std::size_t n) {
+        std::vector<std::uint32_t> table(n);
+        int bits = 0;
+        while ((std::size_t{1} << bits) < n) ++bits;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t reversed = 0;
+            for (int b = 0; b < bits; ++b)
+                if (i & (std::size_t{1} << b)) reversed |= std::uint32_t{1} << (bits - 1 - b);
+            table[i] = reversed;
+        }
+        return table;
+    };
+    reversed_ = bitReversal(fftSize_);
+    reversedHalf_ = bitReversal(fftSize_ / 2);
+    correlationRe_.resize(fftSize_ / 2);
+    correlationIm_.resize(fftSize_ / 2);
     relative_.resize(static_cast<std::size_t>(maxLag_) + 1);
     normalised_.resize(static_cast<std::size_t>(maxLag_) + 1);
     squares_.resize(static_cast<std::size_t>(options.windowSize) + 1);
@@ -93,21 +123,42 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     // Both real sequences go through one complex FFT (the window as the real part, its head as the
     // imaginary part) and are told apart by the spectrum's symmetry.
     const auto integration = static_cast<std::size_t>(integration_);
-    for (std::size_t i = 0; i < fftSize_; ++i)
-        whole_[i] = {i < size ? double(window[i]) : 0.0, i < integration ? double(window[i]) : 0.0};
-    fft(whole_, false);
-    spectrum_.resize(fftSize_);
-    windowSpectrum_.resize(fftSize_);
-    for (std::size_t k = 0; k < fftSize_; ++k) {
-        const std::complex<double> z = whole_[k], mirror = std::conj(whole_[(fftSize_ - k) % fftSize_]);
-        const std::complex<double> all = 0.5 * (z + mirror);
-        windowSpectrum_[k] = all;
-        const std::complex<double> head = std::complex<double>(0, -0.5) * (z - mirror);
-        spectrum_[k] = times(all, std::conj(head));
+    const std::size_t n = fftSize_, half = n / 2;
+    for (std::size_t i = 0; i < n; ++i) {
+        re_[i] = i < size ? double(window[i]) : 0.0;
+        im_[i] = i < integration ? double(window[i]) : 0.0;
     }
-    whole_.swap(spectrum_);
-    fft(whole_, true);
-    const double scale = 1.0 / static_cast<double>(fftSize_);
+    fft(re_.data(), im_.data(), n, reversed_.data());
+    // The window's spectrum A and its head's H from the halves of the spectrum's symmetry, and the
+    // correlation's spectrum C = A conj(H) for k = 0 ... n / 2 (the rest mirrors it: C is real).
+    for (std::size_t k = 0; k <= half; ++k) {
+        const std::size_t m = (n - k) & (n - 1);
+        const double zr = re_[k], zi = im_[k], mr = re_[m], mi = -im_[m];
+        const double ar = 0.5 * (zr + mr), ai = 0.5 * (zi + mi);
+        const double hr = 0.5 * (zi - mi), hi = -0.5 * (zr - mr);
+        spectrumRe_[k] = ar;
+        spectrumIm_[k] = ai;
+        re_[k] = ar * hr + ai * hi;  // C[k], kept in re_/im_ up to n / 2
+        im_[k] = ai * hr - ar * hi;
+    }
+    // The real inverse through a complex one of half the size: the even samples are the inverse
+    // of E[k] = C[k] + C[k + n/2], the odd ones of O[k] = (C[k] - C[k + n/2]) exp(2 pi i k / n),
+    // taken together as E + iO, with C[k + n/2] = conj(C[n/2 - k]). Run as a forward transform
+    // of the conjugate.
+    std::vector<double>& er = correlationRe_;
+    std::vector<double>& ei = correlationIm_;
+    for (std::size_t k = 0; k < half; ++k) {
+        const double cr = re_[k], ci = im_[k], dr = re_[half - k], di = -im_[half - k];
+        const double sumR = cr + dr, sumI = ci + di, diffR = cr - dr, diffI = ci - di;
+        // exp(2 pi i k / n) = conj of the forward twiddle of block length n.
+        const double wr = twiddleRe_[half - 1 + k], wi = -twiddleIm_[half - 1 + k];
+        const double oR = diffR * wr - diffI * wi, oI = diffR * wi + diffI * wr;
+        er[k] = sumR - oI;  // E + iO, conjugated for the forward transform
+        ei[k] = -(sumI + oR);
+    }
+    fft(er.data(), ei.data(), half, reversedHalf_.data());
+    const double scale = 1.0 / static_cast<double>(n);
+    auto correlation = [&](std::size_t lag) { return (lag % 2 == 0 ? er[lag / 2] : -ei[lag / 2]) * scale; };
 
     // The difference function and its cumulative-mean normalisation.
     double running = 0;
@@ -115,7 +166,7 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     for (int lag = 1; lag <= maxLag_; ++lag) {
         const auto l = static_cast<std::size_t>(lag);
         const double energy = squares_[integration] + squares_[integration + l] - squares_[l];
-        const double value = std::max(0.0, energy - 2 * whole_[l].real() * scale);
+        const double value = std::max(0.0, energy - 2 * correlation(l));
         // The difference as a share of the energy of the two stretches compared: its dip is at
         // the period itself for a steady tone however many periods the sum covers, where the
         // raw difference's dip leans with the part-period at the end of the sum.
@@ -196,16 +247,17 @@ bool PitchDetector::fundamentalPresent(double hz) const {
     const double binHz = options_.sampleRate / static_cast<double>(fftSize_);
     const auto centre = static_cast<std::size_t>(std::lround(hz / binHz));
     const std::size_t half = fftSize_ / 2;
-    double atFundamental = 0, strongest = 0;
+    double atFundamental = 0, strongest = 0;  // squared magnitudes
     for (std::size_t k = 1; k + 1 < half; ++k) {
         // The spectrum of the Hann-windowed signal, from the plain one by the window's three-tap
         // kernel: its leakage falls off fast enough to show a missing fundamental as missing.
-        const double magnitude =
-            std::abs(0.5 * windowSpectrum_[k] - 0.25 * (windowSpectrum_[k - 1] + windowSpectrum_[k + 1]));
-        strongest = std::max(strongest, magnitude);
-        if (k + 1 >= centre && k <= centre + 1) atFundamental = std::max(atFundamental, magnitude);
+        const double re = 0.5 * spectrumRe_[k] - 0.25 * (spectrumRe_[k - 1] + spectrumRe_[k + 1]);
+        const double im = 0.5 * spectrumIm_[k] - 0.25 * (spectrumIm_[k - 1] + spectrumIm_[k + 1]);
+        const double power = re * re + im * im;
+        strongest = std::max(strongest, power);
+        if (k + 1 >= centre && k <= centre + 1) atFundamental = std::max(atFundamental, power);
     }
-    return atFundamental >= FUNDAMENTAL_FLOOR * strongest;
+    return atFundamental >= FUNDAMENTAL_FLOOR * FUNDAMENTAL_FLOOR * strongest;
 }
 
 bool PitchDetector::steadyOverPeriods(std::span<const float> window, double period) const {

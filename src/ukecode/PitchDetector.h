@@ -4,7 +4,7 @@
 // tracker that turns the readings of successive windows into what the screen shows, and the
 // equal-tempered note nearest a frequency. Pure code on the standard library alone.
 
-#include <complex>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -48,13 +48,14 @@ private:
     int maxLag_ = 2;
     int integration_ = 0;  // samples summed for each lag
     std::size_t fftSize_ = 0;
-    void fft(std::vector<std::complex<double>>& data, bool inverse) const;
+    void fft(double* re, double* im, std::size_t n, const std::uint32_t* reversed) const;
     double refinedLag(int lag, int reach) const;
     bool fundamentalPresent(double hz) const;
     bool steadyOverPeriods(std::span<const float> window, double period) const;
 
-    std::vector<std::complex<double>> whole_, spectrum_, windowSpectrum_, twiddles_;
-    std::vector<std::size_t> bitReversed_;
+    std::vector<double> re_, im_, spectrumRe_, spectrumIm_, correlationRe_, correlationIm_;
+    std::vector<double> twiddleRe_, twiddleIm_;
+    std::vector<std::uint32_t> reversed_, reversedHalf_;
     std::vector<double> relative_, normalised_, squares_;
 };
 
