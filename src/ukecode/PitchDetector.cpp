@@ -22,6 +22,13 @@ constexpr double OCTAVE_TOLERANCE_CENTS = 100;
 constexpr double FUNDAMENTAL_FLOOR = 0.1;
 // Greatest ratio of the loudest to the quietest period's energy within one window.
 constexpr double MAX_LEVEL_SWING = 2.5;
+// A note's start: a block (a window has ONSET_BLOCKS) whose energy is ONSET_RISE times the mean of
+// the blocks before it, looked for from block ONSET_MIN_BLOCKS; read once at least a share
+// 1 / ONSET_LEAST_SHARE of the window holds the note.
+constexpr std::size_t ONSET_BLOCKS = 32;
+constexpr std::size_t ONSET_MIN_BLOCKS = 4;
+constexpr double ONSET_RISE = 30;  // 15 dB
+constexpr std::size_t ONSET_LEAST_SHARE = 4;
 // Least lags either side of a dip that its final parabola is fitted through.
 constexpr int FIT_REACH = 2;
 
@@ -70,7 +77,6 @@ PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(opt
     minLag_ = std::max(2, static_cast<int>(std::floor(options.sampleRate / options.maxHz)));
     maxLag_ =
         std::min(options.windowSize / 2, static_cast<int>(std::ceil(options.sampleRate / options.minHz)));
-    integration_ = options.windowSize - maxLag_;
     fftSize_ = 1;
     while (fftSize_ < static_cast<std::size_t>(options.windowSize)) fftSize_ <<= 1;
     re_.resize(fftSize_);
@@ -109,24 +115,64 @@ PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(opt
     squares_.resize(static_cast<std::size_t>(options.windowSize) + 1);
 }
 
+std::size_t PitchDetector::onsetIn(std::span<const float> window) const {
+    // The first block much louder than the mean of the blocks before it, after a few blocks to
+    // take that mean over (a block of a low note across a zero crossing is quiet, but not beside a
+    // quarter of its period); then the first eighth of that block that is as loud, and the note
+    // is read from half a block after it (its attack, rising over the first millisecond or so, is
+    // not yet steady). 0 when there is none, the window's size when too little of the note has
+    // come. squares_ holds the window's prefix sums of squares.
+    const std::size_t size = window.size(), block = size / ONSET_BLOCKS,
+                      part = std::max<std::size_t>(1, block / 8);
+    auto energy = [&](std::size_t from, std::size_t to) { return squares_[to] - squares_[from]; };
+    for (std::size_t b = ONSET_MIN_BLOCKS; b < ONSET_BLOCKS; ++b) {
+        const double before = energy(0, b * block) / static_cast<double>(b);
+        if (energy(b * block, (b + 1) * block) <= ONSET_RISE * before) continue;
+        if (size - b * block < size / ONSET_LEAST_SHARE) return size;  // too little of the note yet
+        const double perPart = before * static_cast<double>(part) / static_cast<double>(block);
+        for (std::size_t at = b * block; at + part <= (b + 1) * block; at += part)
+            if (energy(at, at + part) > ONSET_RISE * perPart) return std::min(size, at + part + block / 2);
+        return b * block;
+    }
+    return 0;
+}
+
 std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window) {
-    const auto size = static_cast<std::size_t>(options_.windowSize);
-    if (window.size() < size) return std::nullopt;
+    if (window.size() < static_cast<std::size_t>(options_.windowSize)) return std::nullopt;
+    window = window.first(static_cast<std::size_t>(options_.windowSize));
 
     // Prefix sums of squares give each lag's energy terms; they also give the level.
     squares_[0] = 0;
-    for (std::size_t i = 0; i < size; ++i) squares_[i + 1] = squares_[i] + double(window[i]) * window[i];
-    if (std::sqrt(squares_[size] / static_cast<double>(size)) < options_.silenceRms) return std::nullopt;
+    for (std::size_t i = 0; i < window.size(); ++i)
+        squares_[i + 1] = squares_[i] + double(window[i]) * window[i];
+    if (std::sqrt(squares_[window.size()] / static_cast<double>(window.size())) < options_.silenceRms)
+        return std::nullopt;
 
-    // The cross term sum x[j] x[j + lag] over the first `integration_` samples for every lag at
+    // A window that holds the start of a note is read from that start on: what comes before it
+    // is not the note, and waiting for a window full of the note would hold the first reading
+    // back by most of a window.
+    if (const std::size_t onset = onsetIn(window); onset > 0) {
+        window = window.subspan(onset);
+        const double base = squares_[onset];
+        for (std::size_t i = 0; i <= window.size(); ++i) squares_[i] = squares_[onset + i] - base;
+    }
+    const std::size_t size = window.size();
+    const int maxLag = std::min(maxLag_, static_cast<int>(size / 2));
+    if (maxLag < minLag_ + 2) return std::nullopt;
+
+    // The cross term sum x[j] x[j + lag] over the first `integration` samples for every lag at
     // once, as a correlation through the FFT. No lag wraps round: j + lag stays below the window.
     // Both real sequences go through one complex FFT (the window as the real part, its head as the
-    // imaginary part) and are told apart by the spectrum's symmetry.
-    const auto integration = static_cast<std::size_t>(integration_);
-    const std::size_t n = fftSize_, half = n / 2;
-    for (std::size_t i = 0; i < n; ++i) {
-        re_[i] = i < size ? double(window[i]) : 0.0;
-        im_[i] = i < integration ? double(window[i]) : 0.0;
+    // imaginary part) and are told apart by the spectrum's symmetry. A window shorter than the
+    // transform sits in its middle, where the fundamental check's Hann window is centred; the
+    // shift changes no correlation.
+    const auto integration = size - static_cast<std::size_t>(maxLag);
+    const std::size_t n = fftSize_, half = n / 2, offset = (n - size) / 2;
+    std::fill(re_.begin(), re_.end(), 0.0);
+    std::fill(im_.begin(), im_.end(), 0.0);
+    for (std::size_t i = 0; i < size; ++i) {
+        re_[offset + i] = double(window[i]);
+        if (i < integration) im_[offset + i] = double(window[i]);
     }
     fft(re_.data(), im_.data(), n, reversed_.data());
     // The window's spectrum A and its head's H from the halves of the spectrum's symmetry, and the
@@ -163,7 +209,7 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     // The difference function and its cumulative-mean normalisation.
     double running = 0;
     normalised_[0] = 1;
-    for (int lag = 1; lag <= maxLag_; ++lag) {
+    for (int lag = 1; lag <= maxLag; ++lag) {
         const auto l = static_cast<std::size_t>(lag);
         const double energy = squares_[integration] + squares_[integration + l] - squares_[l];
         const double value = std::max(0.0, energy - 2 * correlation(l));
@@ -176,9 +222,9 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     }
 
     int best = -1;
-    for (int lag = minLag_; lag < maxLag_; ++lag) {
+    for (int lag = minLag_; lag < maxLag; ++lag) {
         if (normalised_[lag] < options_.threshold) {
-            while (lag + 1 < maxLag_ && normalised_[lag + 1] < normalised_[lag]) ++lag;
+            while (lag + 1 < maxLag && normalised_[lag + 1] < normalised_[lag]) ++lag;
             best = lag;
             break;
         }
@@ -186,23 +232,23 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     if (best < 0) return std::nullopt;
     // A dip still falling at the top of the lags searched has its minimum beyond them: the note is
     // lower than the window can hold two periods of, and a reading at the edge would be wrong.
-    if (best + 1 >= maxLag_ && normalised_[static_cast<std::size_t>(maxLag_)] <= normalised_[best])
+    if (best + 1 >= maxLag && normalised_[static_cast<std::size_t>(maxLag)] <= normalised_[best])
         return std::nullopt;
 
     // A first fit over about a tenth of a period on each side, which averages out the jaggedness
     // noise gives the difference from one lag to the next, finds the dip near the largest whole
     // number of periods the lags reach; that dip gives the period to a fraction of a sample divided
     // by that number. Near the top of the range the fits are narrowed to the lags computed.
-    const int coarseReach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag_ - best);
+    const int coarseReach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag - best);
     double period = refinedLag(best, coarseReach);
     int lag = best, periods = 1;
-    for (int k = static_cast<int>((maxLag_ - coarseReach) / period); k >= 2; --k) {
+    for (int k = static_cast<int>((maxLag - coarseReach) / period); k >= 2; --k) {
         const int centre = static_cast<int>(std::lround(period * k));
         int candidate = centre;
         for (int l = centre - coarseReach; l <= centre + coarseReach; ++l)
             if (relative_[static_cast<std::size_t>(l)] < relative_[static_cast<std::size_t>(candidate)])
                 candidate = l;
-        if (candidate + 1 > maxLag_ || normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
+        if (candidate + 1 > maxLag || normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
             continue;
         lag = candidate;
         periods = k;
@@ -213,8 +259,8 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     const double depth = relative_[static_cast<std::size_t>(lag)];
     const int wanted = std::clamp(static_cast<int>(std::lround(lag * std::sqrt(depth) / 8)), FIT_REACH,
                                   std::max(FIT_REACH, static_cast<int>(std::lround(lag / 10.0))));
-    period = refinedLag(lag, std::clamp(wanted, 1, std::min(lag - 1, maxLag_ - lag))) / periods;
-    if (!fundamentalPresent(options_.sampleRate / period) || !steadyOverPeriods(window.first(size), period))
+    period = refinedLag(lag, std::clamp(wanted, 1, std::min(lag - 1, maxLag - lag))) / periods;
+    if (!fundamentalPresent(options_.sampleRate / period) || !steadyOverPeriods(window, period))
         return std::nullopt;
     return PitchReading{.hz = options_.sampleRate / period,
                         .clarity = 1 - normalised_[static_cast<std::size_t>(best)]};

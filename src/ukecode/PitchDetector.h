@@ -39,16 +39,17 @@ public:
 
     const PitchDetectorOptions& options() const { return options_; }
 
-    // Reads the first windowSize samples (fewer give no reading).
+    // Reads the first windowSize samples (fewer give no reading). A window in which a note starts
+    // is read from the note's start, once a quarter of the window holds it.
     std::optional<PitchReading> analyse(std::span<const float> window);
 
 private:
     PitchDetectorOptions options_;
     int minLag_ = 2;
     int maxLag_ = 2;
-    int integration_ = 0;  // samples summed for each lag
     std::size_t fftSize_ = 0;
     void fft(double* re, double* im, std::size_t n, const std::uint32_t* reversed) const;
+    std::size_t onsetIn(std::span<const float> window) const;
     double refinedLag(int lag, int reach) const;
     bool fundamentalPresent(double hz) const;
     bool steadyOverPeriods(std::span<const float> window, double period) const;

@@ -62,6 +62,36 @@ TEST(PitchDetector, TonesAroundTheLowestPitchReadTrueOrNotAtAllAtEveryRate) {
     }
 }
 
+// A window that holds the start of a note reads the note from that start on, once it holds a
+// quarter of a window of it; noise before the note never reads.
+TEST(PitchDetector, ANoteStartingWithinTheWindowReadsFromItsStart) {
+    PitchDetector detector;
+    std::mt19937 random(5);
+    std::normal_distribution<double> gauss(0, 0.001);
+    for (int midi : {50, 55, 60, 69, 71}) {
+        const double hz = noteHz(midi, 13);
+        for (double share : {0.0, 0.2, 0.5, 0.75}) {
+            const auto start = static_cast<std::size_t>((1 - share) * 2048);
+            std::vector<float> x(2048);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const double t = static_cast<double>(i) - static_cast<double>(start);
+                double v = 0;
+                if (t >= 0)
+                    for (int h = 1; h <= 4; ++h)
+                        v += 0.3 / h * std::sin(2 * std::numbers::pi * hz * h * t / RATE);
+                x[i] = static_cast<float>(v + gauss(random));
+            }
+            const auto reading = detector.analyse(x);
+            if (share < 0.25) {
+                EXPECT_FALSE(reading) << midi << " " << share << " read " << reading->hz;
+                continue;
+            }
+            ASSERT_TRUE(reading) << midi << " " << share;
+            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.5) << midi << " " << share;
+        }
+    }
+}
+
 TEST(PitchDetector, SilenceNoiseAndShortWindowsReadNothing) {
     PitchDetector detector;
     std::mt19937 random(7);
