@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -32,27 +33,40 @@ constexpr std::size_t ONSET_LEAST_SHARE = 4;
 // Least lags either side of a dip that its final parabola is fitted through.
 constexpr int FIT_REACH = 2;
 
+// Two doubles operated on at once (GCC's and clang's vector extension: SIMD where the target has
+// it, plain code elsewhere); the compilers do not vectorise the butterflies by themselves.
+using Pair = double __attribute__((vector_size(16)));
+inline Pair load(const double* from) {
+    Pair v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void store(double* to, Pair v) {
+    std::memcpy(to, &v, sizeof v);
+}
+
 }  // namespace
 
-void PitchDetector::fft(double* re, double* im, std::size_t n, const std::uint32_t* reversed) const {
-    // Radix-2 in place on split real and imaginary parts, after the bit-reversal permutation. The
-    // first pass needs no multiplication; each later pass of block length L reads its twiddles
-    // exp(-2 pi i k / L) contiguously from twiddleRe_/twiddleIm_ at offset L / 2 - 1.
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t j = reversed[i];
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
+void PitchDetector::fft(double* re, double* im, std::size_t n) const {
+    // Radix-2 in place on split real and imaginary parts whose input the caller wrote in
+    // bit-reversed order. The first two passes together need no multiplication (their twiddles
+    // are 1 and -i); each later pass of block length L reads its twiddles exp(-2 pi i k / L)
+    // contiguously from twiddleRe_/twiddleIm_ at offset L / 2 - 1.
+    for (std::size_t i = 0; i < n; i += 4) {
+        const double b0r = re[i] + re[i + 1], b0i = im[i] + im[i + 1];
+        const double b1r = re[i] - re[i + 1], b1i = im[i] - im[i + 1];
+        const double b2r = re[i + 2] + re[i + 3], b2i = im[i + 2] + im[i + 3];
+        const double b3r = re[i + 2] - re[i + 3], b3i = im[i + 2] - im[i + 3];
+        re[i] = b0r + b2r;
+        im[i] = b0i + b2i;
+        re[i + 2] = b0r - b2r;
+        im[i + 2] = b0i - b2i;
+        re[i + 1] = b1r + b3i;
+        im[i + 1] = b1i - b3r;
+        re[i + 3] = b1r - b3i;
+        im[i + 3] = b1i + b3r;
     }
-    for (std::size_t i = 0; i < n; i += 2) {
-        const double ar = re[i], ai = im[i], br = re[i + 1], bi = im[i + 1];
-        re[i] = ar + br;
-        im[i] = ai + bi;
-        re[i + 1] = ar - br;
-        im[i + 1] = ai - bi;
-    }
-    for (std::size_t half = 2; half < n; half <<= 1) {
+    for (std::size_t half = 4; half < n; half <<= 1) {
         const double* wr = twiddleRe_.data() + half - 1;
         const double* wi = twiddleIm_.data() + half - 1;
         for (std::size_t start = 0; start < n; start += 2 * half) {
@@ -60,13 +74,14 @@ void PitchDetector::fft(double* re, double* im, std::size_t n, const std::uint32
             double* ai = im + start;
             double* br = ar + half;
             double* bi = ai + half;
-            for (std::size_t k = 0; k < half; ++k) {
-                const double xr = br[k] * wr[k] - bi[k] * wi[k];
-                const double xi = br[k] * wi[k] + bi[k] * wr[k];
-                br[k] = ar[k] - xr;
-                bi[k] = ai[k] - xi;
-                ar[k] += xr;
-                ai[k] += xi;
+            for (std::size_t k = 0; k < half; k += 2) {  // half is even from here on
+                const Pair twr = load(wr + k), twi = load(wi + k), pr = load(br + k), pi = load(bi + k);
+                const Pair qr = load(ar + k), qi = load(ai + k);
+                const Pair xr = pr * twr - pi * twi, xi = pr * twi + pi * twr;
+                store(br + k, qr - xr);
+                store(bi + k, qi - xi);
+                store(ar + k, qr + xr);
+                store(ai + k, qi + xi);
             }
         }
     }
@@ -170,11 +185,12 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     const std::size_t n = fftSize_, half = n / 2, offset = (n - size) / 2;
     std::fill(re_.begin(), re_.end(), 0.0);
     std::fill(im_.begin(), im_.end(), 0.0);
-    for (std::size_t i = 0; i < size; ++i) {
-        re_[offset + i] = double(window[i]);
-        if (i < integration) im_[offset + i] = double(window[i]);
+    for (std::size_t i = 0; i < size; ++i) {  // in the bit-reversed order the transform takes
+        const std::size_t at = reversed_[offset + i];
+        re_[at] = double(window[i]);
+        if (i < integration) im_[at] = double(window[i]);
     }
-    fft(re_.data(), im_.data(), n, reversed_.data());
+    fft(re_.data(), im_.data(), n);
     // The window's spectrum A and its head's H from the halves of the spectrum's symmetry, and the
     // correlation's spectrum C = A conj(H) for k = 0 ... n / 2 (the rest mirrors it: C is real).
     for (std::size_t k = 0; k <= half; ++k) {
@@ -199,10 +215,10 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
         // exp(2 pi i k / n) = conj of the forward twiddle of block length n.
         const double wr = twiddleRe_[half - 1 + k], wi = -twiddleIm_[half - 1 + k];
         const double oR = diffR * wr - diffI * wi, oI = diffR * wi + diffI * wr;
-        er[k] = sumR - oI;  // E + iO, conjugated for the forward transform
-        ei[k] = -(sumI + oR);
+        er[reversedHalf_[k]] = sumR - oI;  // E + iO, conjugated for the forward transform
+        ei[reversedHalf_[k]] = -(sumI + oR);
     }
-    fft(er.data(), ei.data(), half, reversedHalf_.data());
+    fft(er.data(), ei.data(), half);
     const double scale = 1.0 / static_cast<double>(n);
     auto correlation = [&](std::size_t lag) { return (lag % 2 == 0 ? er[lag / 2] : -ei[lag / 2]) * scale; };
 

@@ -48,7 +48,7 @@ private:
     int minLag_ = 2;
     int maxLag_ = 2;
     std::size_t fftSize_ = 0;
-    void fft(double* re, double* im, std::size_t n, const std::uint32_t* reversed) const;
+    void fft(double* re, double* im, std::size_t n) const;
     std::size_t onsetIn(std::span<const float> window) const;
     double refinedLag(int lag, int reach) const;
     bool fundamentalPresent(double hz) const;
