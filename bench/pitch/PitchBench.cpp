@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -92,7 +92,8 @@ void report(benchmark::State& state, const pitch_corpus::Score& s, double usPerW
     state.counters["us_per_window"] = usPerWindow;
 }
 
-// Our detector's raw readings (no tracker) of every window of the corpus; the loop times them all.
+// Our detector's raw readings (no tracker) of every window of the corpus; the loop times them all
+// in processor time, as the peers' scripts do, so that a loaded machine counts only our share.
 void corpusOurs(benchmark::State& state) {
     const auto& recordings = corpus();
     std::vector<pitch_corpus::Readings> readings(recordings.size());
@@ -101,7 +102,7 @@ void corpusOurs(benchmark::State& state) {
     double seconds = 0;
     for (auto _ : state) {
         windows = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const std::clock_t start = std::clock();
         for (std::size_t r = 0; r < recordings.size(); ++r) {
             const std::span<const float> samples(recordings[r].samples);
             readings[r].clear();
@@ -111,7 +112,7 @@ void corpusOurs(benchmark::State& state) {
                 ++windows;
             }
         }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
     }
     report(state, pitch_corpus::score(recordings, readings),
            seconds * 1e6 / static_cast<double>(windows * state.iterations()));

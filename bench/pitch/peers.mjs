@@ -57,7 +57,7 @@ const peers = {
 for (const [name, detect] of Object.entries(peers)) {
   const readings = {};
   let windows = 0;
-  const start = process.hrtime.bigint();
+  const start = process.cpuUsage();
   for (const r of recordings) {
     const list = [];
     for (let at = 0; at + window <= r.samples.length; at += hop) {
@@ -66,7 +66,8 @@ for (const [name, detect] of Object.entries(peers)) {
     }
     readings[r.name] = list;
   }
-  const us = Number(process.hrtime.bigint() - start) / 1000 / windows;
+  const used = process.cpuUsage(start); // processor time, so that a loaded machine counts our share
+  const us = (used.user + used.system) / windows;
   writeFileSync(join(outDir, `${name}.json`), JSON.stringify({ peer: name, us_per_window: us, readings }));
   console.log(`${name}: ${windows} windows, ${us.toFixed(1)} us a window`);
 }

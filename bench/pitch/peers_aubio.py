@@ -45,14 +45,14 @@ def main():
             detector.set_unit("Hz")
             values = []
             hops = len(samples) // hop
-            start = time.perf_counter()
+            start = time.process_time()
             for k in range(hops):
                 hz = detector(samples[k * hop : (k + 1) * hop])[0]
                 # After hop k the detector holds samples up to (k + 1) * hop: the window that
                 # starts at (k + 1) * hop - window.
                 if (k + 1) * hop >= window:
                     values.append(float(hz) if hz > 0 and detector.get_confidence() >= CONFIDENCE[method] else None)
-            seconds += time.perf_counter() - start
+            seconds += time.process_time() - start
             windows += hops
             readings[name] = values
         us = seconds * 1e6 / windows

@@ -3,7 +3,7 @@
 # pitch_corpus, has pitchy and pitchfinder (npm) and aubio's YIN and YIN-FFT (Debian's python3-aubio)
 # read it, then runs pitch_bench's corpus benchmarks, which score ours and each peer's readings
 # alike: worst cents on plucks and on sines, the first stable reading after the onset, readings
-# before the note, and microseconds a window.
+# before the note, and processor microseconds a window.
 # Usage: bench/pitch/run_peers.sh [BUILD_DIR]   (default build/, configured with STRUMORA_BENCH=ON)
 # The npm packages go into PEERS_MODULES (default ~/.cache/strumora-pitch-peers), outside the
 # repository; they are only measured against, never shipped.
