@@ -258,13 +258,16 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     const int coarseReach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag - best);
     double period = refinedLag(best, coarseReach);
     int lag = best, periods = 1;
-    for (int k = static_cast<int>((maxLag - coarseReach) / period); k >= 2; --k) {
+    for (int k = static_cast<int>((maxLag - 1) / period); k >= 2; --k) {
         const int centre = static_cast<int>(std::lround(period * k));
+        const int top = std::min(centre + coarseReach, maxLag - 1);
         int candidate = centre;
-        for (int l = centre - coarseReach; l <= centre + coarseReach; ++l)
+        for (int l = centre - coarseReach; l <= top; ++l)
             if (relative_[static_cast<std::size_t>(l)] < relative_[static_cast<std::size_t>(candidate)])
                 candidate = l;
-        if (candidate + 1 > maxLag || normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
+        // A dip still falling where the lags end may have its bottom beyond them.
+        if ((candidate == top && top < centre + coarseReach) ||
+            normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
             continue;
         lag = candidate;
         periods = k;
