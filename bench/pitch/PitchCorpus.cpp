@@ -150,16 +150,22 @@ bool writeWav(const std::string& path, const std::vector<float>& samples, double
     };
     const auto bytes = static_cast<std::uint32_t>(samples.size() * 4);
     const auto r = static_cast<std::uint32_t>(rate);
+    // A format chunk with its (empty) extension and a fact chunk, as the format has it for samples
+    // that are not integers.
     out.write("RIFF", 4);
-    u32(36 + bytes);
+    u32(50 + bytes);
     out.write("WAVEfmt ", 8);
-    u32(16);
+    u32(18);
     u16(3);  // IEEE float
     u16(1);
     u32(r);
     u32(r * 4);
     u16(4);
     u16(32);
+    u16(0);
+    out.write("fact", 4);
+    u32(4);
+    u32(static_cast<std::uint32_t>(samples.size()));
     out.write("data", 4);
     u32(bytes);
     for (float v : samples) {  // little-endian, as the format has it
