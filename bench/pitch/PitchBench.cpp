@@ -1,14 +1,22 @@
-// The tuner's pitch detector: the cost of one analysis window, and how long after a note starts
-// in the input the tuner first shows it.
+// The tuner's pitch detector: the cost of one analysis window, how long after a note starts in
+// the input the tuner first shows it, and its readings of the corpus (PitchCorpus.h) scored beside
+// the peers' readings of the same corpus when run_peers.sh has made them.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <numbers>
 #include <random>
 #include <vector>
 
 #include "NoteSynth.h"
+#include "PitchCorpus.h"
 #include "SynthSettings.h"
 #include "ukecode/PitchDetector.h"
 
@@ -65,5 +73,88 @@ void onsetToStableReading(benchmark::State& state) {
     state.counters["mean_ms"] = total / static_cast<double>(recordings.size());
 }
 BENCHMARK(onsetToStableReading)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+const std::vector<pitch_corpus::Recording>& corpus() {
+    static const std::vector<pitch_corpus::Recording> made = pitch_corpus::makeCorpus();
+    return made;
+}
+
+void report(benchmark::State& state, const pitch_corpus::Score& s, double usPerWindow) {
+    state.counters["worst_pluck_cents"] = s.worstPluckCents;
+    state.counters["worst_sine_cents"] = s.worstSineCents;
+    state.counters["settled_pluck_cents"] = s.settledPluckCents;
+    state.counters["settled_sine_cents"] = s.settledSineCents;
+    state.counters["stable_mean_ms"] = s.meanStableMs;
+    state.counters["stable_worst_ms"] = s.worstStableMs;
+    state.counters["never_stable"] = s.neverStable;
+    state.counters["before_note"] = s.beforeNote;
+    state.counters["gross"] = s.gross;
+    state.counters["us_per_window"] = usPerWindow;
+}
+
+// Our detector's raw readings (no tracker) of every window of the corpus; the loop times them all
+// in processor time, as the peers' scripts do, so that a loaded machine counts only our share.
+void corpusOurs(benchmark::State& state) {
+    const auto& recordings = corpus();
+    std::vector<pitch_corpus::Readings> readings(recordings.size());
+    ukecode::PitchDetector detector({.sampleRate = pitch_corpus::RATE, .windowSize = pitch_corpus::WINDOW});
+    std::size_t windows = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        windows = 0;
+        const std::clock_t start = std::clock();
+        for (std::size_t r = 0; r < recordings.size(); ++r) {
+            const std::span<const float> samples(recordings[r].samples);
+            readings[r].clear();
+            for (std::size_t at = 0; at + pitch_corpus::WINDOW <= samples.size(); at += pitch_corpus::HOP) {
+                const auto reading = detector.analyse(samples.subspan(at, pitch_corpus::WINDOW));
+                readings[r].push_back(reading ? std::optional<double>(reading->hz) : std::nullopt);
+                ++windows;
+            }
+        }
+        seconds += static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
+    }
+    report(state, pitch_corpus::score(recordings, readings),
+           seconds * 1e6 / static_cast<double>(windows * state.iterations()));
+}
+BENCHMARK(corpusOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A peer's readings from run_peers.sh: {"peer", "us_per_window", "readings": {name: [hz or null]}}.
+void corpusPeer(benchmark::State& state, const std::filesystem::path& file) {
+    std::ifstream in(file);
+    const nlohmann::json peer = nlohmann::json::parse(in, nullptr, false);
+    if (peer.is_discarded() || !peer.contains("readings")) {
+        state.SkipWithError(("cannot read " + file.string()).c_str());
+        return;
+    }
+    const auto& recordings = corpus();
+    std::vector<pitch_corpus::Readings> readings(recordings.size());
+    for (std::size_t r = 0; r < recordings.size(); ++r) {
+        const auto found = peer["readings"].find(recordings[r].name);
+        if (found == peer["readings"].end()) {
+            state.SkipWithError(("no readings of " + recordings[r].name + " in " + file.string()).c_str());
+            return;
+        }
+        for (const auto& value : *found)
+            readings[r].push_back(value.is_number() ? std::optional<double>(value.get<double>())
+                                                    : std::nullopt);
+    }
+    pitch_corpus::Score s;
+    for (auto _ : state) s = pitch_corpus::score(recordings, readings);
+    report(state, s, peer.value("us_per_window", 0.0));
+}
+
+// One benchmark for each peer's readings in $STRUMORA_PITCH_PEERS, registered before main runs.
+[[maybe_unused]] const bool peersRegistered = [] {
+    const char* dir = std::getenv("STRUMORA_PITCH_PEERS");
+    if (dir == nullptr) return false;
+    std::error_code error;
+    std::map<std::string, std::filesystem::path> files;  // in name order
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+        if (entry.path().extension() == ".json") files[entry.path().stem().string()] = entry.path();
+    for (const auto& [name, path] : files)
+        benchmark::RegisterBenchmark(("corpusPeer/" + name).c_str(), corpusPeer, path)->Iterations(1);
+    return true;
+}();
 
 }  // namespace

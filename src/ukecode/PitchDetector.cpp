@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -21,29 +23,65 @@ constexpr double OCTAVE_TOLERANCE_CENTS = 100;
 constexpr double FUNDAMENTAL_FLOOR = 0.1;
 // Greatest ratio of the loudest to the quietest period's energy within one window.
 constexpr double MAX_LEVEL_SWING = 2.5;
+// A note's start: a block (a window has ONSET_BLOCKS) whose energy is ONSET_RISE times the mean of
+// the blocks before it, looked for from block ONSET_MIN_BLOCKS; read once at least a share
+// 1 / ONSET_LEAST_SHARE of the window holds the note.
+constexpr std::size_t ONSET_BLOCKS = 32;
+constexpr std::size_t ONSET_MIN_BLOCKS = 4;
+constexpr double ONSET_RISE = 30;  // 15 dB
+constexpr std::size_t ONSET_LEAST_SHARE = 4;
+// Least lags either side of a dip that its final parabola is fitted through.
+constexpr int FIT_REACH = 2;
 
-// Complex product written out: std::complex's operator* guards against infinities and NaNs
-// through a library call, several times slower in the FFT's inner loop.
-inline std::complex<double> times(std::complex<double> a, std::complex<double> b) {
-    return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+// Two doubles operated on at once (GCC's and clang's vector extension: SIMD where the target has
+// it, plain code elsewhere); the compilers do not vectorise the butterflies by themselves.
+using Pair = double __attribute__((vector_size(16)));
+inline Pair load(const double* from) {
+    Pair v;
+    std::memcpy(&v, from, sizeof v);
+    return v;
+}
+inline void store(double* to, Pair v) {
+    std::memcpy(to, &v, sizeof v);
 }
 
 }  // namespace
 
-void PitchDetector::fft(std::vector<std::complex<double>>& data, bool inverse) const {
-    const std::size_t n = data.size();
-    for (std::size_t i = 0; i < n; ++i)
-        if (i < bitReversed_[i]) std::swap(data[i], data[bitReversed_[i]]);
-    for (std::size_t length = 2; length <= n; length <<= 1) {
-        const std::size_t half = length / 2, stride = n / length;
-        for (std::size_t start = 0; start < n; start += length) {
-            for (std::size_t k = 0; k < half; ++k) {
-                std::complex<double> twiddle = twiddles_[k * stride];
-                if (inverse) twiddle = std::conj(twiddle);
-                const std::complex<double> even = data[start + k];
-                const std::complex<double> odd = times(data[start + k + half], twiddle);
-                data[start + k] = even + odd;
-                data[start + k + half] = even - odd;
+void PitchDetector::fft(double* re, double* im, std::size_t n) const {
+    // Radix-2 in place on split real and imaginary parts whose input the caller wrote in
+    // bit-reversed order. The first two passes together need no multiplication (their twiddles
+    // are 1 and -i); each later pass of block length L reads its twiddles exp(-2 pi i k / L)
+    // contiguously from twiddleRe_/twiddleIm_ at offset L / 2 - 1.
+    for (std::size_t i = 0; i < n; i += 4) {
+        const double b0r = re[i] + re[i + 1], b0i = im[i] + im[i + 1];
+        const double b1r = re[i] - re[i + 1], b1i = im[i] - im[i + 1];
+        const double b2r = re[i + 2] + re[i + 3], b2i = im[i + 2] + im[i + 3];
+        const double b3r = re[i + 2] - re[i + 3], b3i = im[i + 2] - im[i + 3];
+        re[i] = b0r + b2r;
+        im[i] = b0i + b2i;
+        re[i + 2] = b0r - b2r;
+        im[i + 2] = b0i - b2i;
+        re[i + 1] = b1r + b3i;
+        im[i + 1] = b1i - b3r;
+        re[i + 3] = b1r - b3i;
+        im[i + 3] = b1i + b3r;
+    }
+    for (std::size_t half = 4; half < n; half <<= 1) {
+        const double* wr = twiddleRe_.data() + half - 1;
+        const double* wi = twiddleIm_.data() + half - 1;
+        for (std::size_t start = 0; start < n; start += 2 * half) {
+            double* ar = re + start;
+            double* ai = im + start;
+            double* br = ar + half;
+            double* bi = ai + half;
+            for (std::size_t k = 0; k < half; k += 2) {  // half is even from here on
+                const Pair twr = load(wr + k), twi = load(wi + k), pr = load(br + k), pi = load(bi + k);
+                const Pair qr = load(ar + k), qi = load(ai + k);
+                const Pair xr = pr * twr - pi * twi, xi = pr * twi + pi * twr;
+                store(br + k, qr - xr);
+                store(bi + k, qi - xi);
+                store(ar + k, qr + xr);
+                store(ai + k, qi + xi);
             }
         }
     }
@@ -54,111 +92,205 @@ PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(opt
     minLag_ = std::max(2, static_cast<int>(std::floor(options.sampleRate / options.maxHz)));
     maxLag_ =
         std::min(options.windowSize / 2, static_cast<int>(std::ceil(options.sampleRate / options.minHz)));
-    integration_ = options.windowSize - maxLag_;
     fftSize_ = 1;
     while (fftSize_ < static_cast<std::size_t>(options.windowSize)) fftSize_ <<= 1;
-    whole_.resize(fftSize_);
-    twiddles_.resize(fftSize_ / 2);
-    for (std::size_t k = 0; k < fftSize_ / 2; ++k) {
-        const double angle = -2 * std::numbers::pi * static_cast<double>(k) / static_cast<double>(fftSize_);
-        twiddles_[k] = {std::cos(angle), std::sin(angle)};
+    re_.resize(fftSize_);
+    im_.resize(fftSize_);
+    spectrumRe_.resize(fftSize_ / 2 + 1);
+    spectrumIm_.resize(fftSize_ / 2 + 1);
+    // Twiddles of every block length L = 4 ... fftSize_ one after another, exp(-2 pi i k / L) for
+    // k < L / 2 at offset L / 2 - 1; a transform of half the size uses the same ones.
+    twiddleRe_.resize(fftSize_);
+    twiddleIm_.resize(fftSize_);
+    for (std::size_t half = 1; half < fftSize_; half <<= 1) {
+        for (std::size_t k = 0; k < half; ++k) {
+            const double angle = -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
+            twiddleRe_[half - 1 + k] = std::cos(angle);
+            twiddleIm_[half - 1 + k] = std::sin(angle);
+        }
     }
-    bitReversed_.resize(fftSize_);
-    int bits = 0;
-    while ((std::size_t{1} << bits) < fftSize_) ++bits;
-    for (std::size_t i = 0; i < fftSize_; ++i) {
-        std::size_t reversed = 0;
-        for (int b = 0; b < bits; ++b)
-            if (i & (std::size_t{1} << b)) reversed |= std::size_t{1} << (bits - 1 - b);
-        bitReversed_[i] = reversed;
-    }
-    difference_.resize(static_cast<std::size_t>(maxLag_) + 1);
+    auto bitReversal = [](std::size_t n) {
+        std::vector<std::uint32_t> table(n);
+        int bits = 0;
+        while ((std::size_t{1} << bits) < n) ++bits;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint32_t reversed = 0;
+            for (int b = 0; b < bits; ++b)
+                if (i & (std::size_t{1} << b)) reversed |= std::uint32_t{1} << (bits - 1 - b);
+            table[i] = reversed;
+        }
+        return table;
+    };
+    reversed_ = bitReversal(fftSize_);
+    reversedHalf_ = bitReversal(fftSize_ / 2);
+    correlationRe_.resize(fftSize_ / 2);
+    correlationIm_.resize(fftSize_ / 2);
+    relative_.resize(static_cast<std::size_t>(maxLag_) + 1);
     normalised_.resize(static_cast<std::size_t>(maxLag_) + 1);
     squares_.resize(static_cast<std::size_t>(options.windowSize) + 1);
 }
 
+std::size_t PitchDetector::onsetIn(std::span<const float> window) const {
+    // The first block much louder than the mean of the blocks before it, after a few blocks to
+    // take that mean over (a block of a low note across a zero crossing is quiet, but not beside a
+    // quarter of its period); then the first eighth of that block that is as loud, and the note
+    // is read from half a block after it (its attack, rising over the first millisecond or so, is
+    // not yet steady). 0 when there is none, the window's size when too little of the note has
+    // come. squares_ holds the window's prefix sums of squares.
+    const std::size_t size = window.size(), block = size / ONSET_BLOCKS,
+                      part = std::max<std::size_t>(1, block / 8);
+    auto energy = [&](std::size_t from, std::size_t to) { return squares_[to] - squares_[from]; };
+    for (std::size_t b = ONSET_MIN_BLOCKS; b < ONSET_BLOCKS; ++b) {
+        const double before = energy(0, b * block) / static_cast<double>(b);
+        if (energy(b * block, (b + 1) * block) <= ONSET_RISE * before) continue;
+        if (size - b * block < size / ONSET_LEAST_SHARE) return size;  // too little of the note yet
+        const double perPart = before * static_cast<double>(part) / static_cast<double>(block);
+        for (std::size_t at = b * block; at + part <= (b + 1) * block; at += part)
+            if (energy(at, at + part) > ONSET_RISE * perPart) return std::min(size, at + part + block / 2);
+        return b * block;
+    }
+    return 0;
+}
+
 std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window) {
-    const auto size = static_cast<std::size_t>(options_.windowSize);
-    if (window.size() < size) return std::nullopt;
+    if (window.size() < static_cast<std::size_t>(options_.windowSize)) return std::nullopt;
+    window = window.first(static_cast<std::size_t>(options_.windowSize));
 
     // Prefix sums of squares give each lag's energy terms; they also give the level.
     squares_[0] = 0;
-    for (std::size_t i = 0; i < size; ++i) squares_[i + 1] = squares_[i] + double(window[i]) * window[i];
-    if (std::sqrt(squares_[size] / static_cast<double>(size)) < options_.silenceRms) return std::nullopt;
+    for (std::size_t i = 0; i < window.size(); ++i)
+        squares_[i + 1] = squares_[i] + double(window[i]) * window[i];
+    if (std::sqrt(squares_[window.size()] / static_cast<double>(window.size())) < options_.silenceRms)
+        return std::nullopt;
 
-    // The cross term sum x[j] x[j + lag] over the first `integration_` samples for every lag at
+    // A window that holds the start of a note is read from that start on: what comes before it
+    // is not the note, and waiting for a window full of the note would hold the first reading
+    // back by most of a window.
+    if (const std::size_t onset = onsetIn(window); onset > 0) {
+        window = window.subspan(onset);
+        const double base = squares_[onset];
+        for (std::size_t i = 0; i <= window.size(); ++i) squares_[i] = squares_[onset + i] - base;
+    }
+    const std::size_t size = window.size();
+    const int maxLag = std::min(maxLag_, static_cast<int>(size / 2));
+    if (maxLag < minLag_ + 2) return std::nullopt;
+
+    // The cross term sum x[j] x[j + lag] over the first `integration` samples for every lag at
     // once, as a correlation through the FFT. No lag wraps round: j + lag stays below the window.
     // Both real sequences go through one complex FFT (the window as the real part, its head as the
-    // imaginary part) and are told apart by the spectrum's symmetry.
-    const auto integration = static_cast<std::size_t>(integration_);
-    for (std::size_t i = 0; i < fftSize_; ++i)
-        whole_[i] = {i < size ? double(window[i]) : 0.0, i < integration ? double(window[i]) : 0.0};
-    fft(whole_, false);
-    spectrum_.resize(fftSize_);
-    windowSpectrum_.resize(fftSize_);
-    for (std::size_t k = 0; k < fftSize_; ++k) {
-        const std::complex<double> z = whole_[k], mirror = std::conj(whole_[(fftSize_ - k) % fftSize_]);
-        const std::complex<double> all = 0.5 * (z + mirror);
-        windowSpectrum_[k] = all;
-        const std::complex<double> head = std::complex<double>(0, -0.5) * (z - mirror);
-        spectrum_[k] = times(all, std::conj(head));
+    // imaginary part) and are told apart by the spectrum's symmetry. A window shorter than the
+    // transform sits in its middle, where the fundamental check's Hann window is centred; the
+    // shift changes no correlation.
+    const auto integration = size - static_cast<std::size_t>(maxLag);
+    const std::size_t n = fftSize_, half = n / 2, offset = (n - size) / 2;
+    std::fill(re_.begin(), re_.end(), 0.0);
+    std::fill(im_.begin(), im_.end(), 0.0);
+    for (std::size_t i = 0; i < size; ++i) {  // in the bit-reversed order the transform takes
+        const std::size_t at = reversed_[offset + i];
+        re_[at] = double(window[i]);
+        if (i < integration) im_[at] = double(window[i]);
     }
-    whole_.swap(spectrum_);
-    fft(whole_, true);
-    const double scale = 1.0 / static_cast<double>(fftSize_);
+    fft(re_.data(), im_.data(), n);
+    // The window's spectrum A and its head's H from the halves of the spectrum's symmetry, and the
+    // correlation's spectrum C = A conj(H) for k = 0 ... n / 2 (the rest mirrors it: C is real).
+    for (std::size_t k = 0; k <= half; ++k) {
+        const std::size_t m = (n - k) & (n - 1);
+        const double zr = re_[k], zi = im_[k], mr = re_[m], mi = -im_[m];
+        const double ar = 0.5 * (zr + mr), ai = 0.5 * (zi + mi);
+        const double hr = 0.5 * (zi - mi), hi = -0.5 * (zr - mr);
+        spectrumRe_[k] = ar;
+        spectrumIm_[k] = ai;
+        re_[k] = ar * hr + ai * hi;  // C[k], kept in re_/im_ up to n / 2
+        im_[k] = ai * hr - ar * hi;
+    }
+    // The real inverse through a complex one of half the size: the even samples are the inverse
+    // of E[k] = C[k] + C[k + n/2], the odd ones of O[k] = (C[k] - C[k + n/2]) exp(2 pi i k / n),
+    // taken together as E + iO, with C[k + n/2] = conj(C[n/2 - k]). Run as a forward transform
+    // of the conjugate.
+    std::vector<double>& er = correlationRe_;
+    std::vector<double>& ei = correlationIm_;
+    for (std::size_t k = 0; k < half; ++k) {
+        const double cr = re_[k], ci = im_[k], dr = re_[half - k], di = -im_[half - k];
+        const double sumR = cr + dr, sumI = ci + di, diffR = cr - dr, diffI = ci - di;
+        // exp(2 pi i k / n) = conj of the forward twiddle of block length n.
+        const double wr = twiddleRe_[half - 1 + k], wi = -twiddleIm_[half - 1 + k];
+        const double oR = diffR * wr - diffI * wi, oI = diffR * wi + diffI * wr;
+        er[reversedHalf_[k]] = sumR - oI;  // E + iO, conjugated for the forward transform
+        ei[reversedHalf_[k]] = -(sumI + oR);
+    }
+    fft(er.data(), ei.data(), half);
+    const double scale = 1.0 / static_cast<double>(n);
+    auto correlation = [&](std::size_t lag) { return (lag % 2 == 0 ? er[lag / 2] : -ei[lag / 2]) * scale; };
 
     // The difference function and its cumulative-mean normalisation.
     double running = 0;
     normalised_[0] = 1;
-    for (int lag = 1; lag <= maxLag_; ++lag) {
+    for (int lag = 1; lag <= maxLag; ++lag) {
         const auto l = static_cast<std::size_t>(lag);
         const double energy = squares_[integration] + squares_[integration + l] - squares_[l];
-        const double value = std::max(0.0, energy - 2 * whole_[l].real() * scale);
-        difference_[l] = value;
+        const double value = std::max(0.0, energy - 2 * correlation(l));
+        // The difference as a share of the energy of the two stretches compared: its dip is at
+        // the period itself for a steady tone however many periods the sum covers, where the
+        // raw difference's dip leans with the part-period at the end of the sum.
+        relative_[l] = energy > 0 ? value / energy : 1;
         running += value;
         normalised_[l] = running > 0 ? value * lag / running : 1;
     }
 
     int best = -1;
-    for (int lag = minLag_; lag < maxLag_; ++lag) {
+    for (int lag = minLag_; lag < maxLag; ++lag) {
         if (normalised_[lag] < options_.threshold) {
-            while (lag + 1 < maxLag_ && normalised_[lag + 1] < normalised_[lag]) ++lag;
+            while (lag + 1 < maxLag && normalised_[lag + 1] < normalised_[lag]) ++lag;
             best = lag;
             break;
         }
     }
     if (best < 0) return std::nullopt;
+    // A dip still falling at the top of the lags searched has its minimum beyond them: the note is
+    // lower than the window can hold two periods of, and a reading at the edge would be wrong.
+    if (best + 1 >= maxLag && normalised_[static_cast<std::size_t>(maxLag)] <= normalised_[best])
+        return std::nullopt;
 
-    // The dip is fitted over about a tenth of a period on each side, which averages out the
-    // jaggedness noise gives the difference from one lag to the next.
-    const int reach = std::max(1, static_cast<int>(std::lround(best / 10.0)));
-    double period = refinedLag(best, reach);
-    // The dip near the largest whole number of periods within reach gives the period to a
-    // fraction of a sample divided by that number.
-    for (int periods = static_cast<int>((maxLag_ - reach) / period); periods >= 2; --periods) {
-        const int centre = static_cast<int>(std::lround(period * periods));
-        int lag = centre;
-        for (int l = centre - reach; l <= centre + reach; ++l)
-            if (difference_[static_cast<std::size_t>(l)] < difference_[static_cast<std::size_t>(lag)])
-                lag = l;
-        if (lag - reach < 1 || lag + reach > maxLag_ ||
-            normalised_[static_cast<std::size_t>(lag)] >= options_.threshold)
+    // A first fit over about a tenth of a period on each side, which averages out the jaggedness
+    // noise gives the difference from one lag to the next, finds the dip near the largest whole
+    // number of periods the lags reach; that dip gives the period to a fraction of a sample divided
+    // by that number. Near the top of the range the fits are narrowed to the lags computed.
+    const int coarseReach = std::clamp(static_cast<int>(std::lround(best / 10.0)), 1, maxLag - best);
+    double period = refinedLag(best, coarseReach);
+    int lag = best, periods = 1;
+    for (int k = static_cast<int>((maxLag - 1) / period); k >= 2; --k) {
+        const int centre = static_cast<int>(std::lround(period * k));
+        const int top = std::min(centre + coarseReach, maxLag - 1);
+        int candidate = centre;
+        for (int l = centre - coarseReach; l <= top; ++l)
+            if (relative_[static_cast<std::size_t>(l)] < relative_[static_cast<std::size_t>(candidate)])
+                candidate = l;
+        // A dip still falling where the lags end may have its bottom beyond them.
+        if ((candidate == top && top < centre + coarseReach) ||
+            normalised_[static_cast<std::size_t>(candidate)] >= options_.threshold)
             continue;
-        period = refinedLag(lag, reach) / periods;
+        lag = candidate;
+        periods = k;
         break;
     }
-    if (!fundamentalPresent(options_.sampleRate / period) || !steadyOverPeriods(window.first(size), period))
+    // The final fit is as wide as the noise needs: a wide fit leans with the dip's own asymmetry,
+    // and the jaggedness grows with the noise, whose share of the energy the dip's depth is.
+    const double depth = relative_[static_cast<std::size_t>(lag)];
+    const int wanted = std::clamp(static_cast<int>(std::lround(lag * std::sqrt(depth) / 8)), FIT_REACH,
+                                  std::max(FIT_REACH, static_cast<int>(std::lround(lag / 10.0))));
+    period = refinedLag(lag, std::clamp(wanted, 1, std::min(lag - 1, maxLag - lag))) / periods;
+    if (!fundamentalPresent(options_.sampleRate / period) || !steadyOverPeriods(window, period))
         return std::nullopt;
     return PitchReading{.hz = options_.sampleRate / period,
                         .clarity = 1 - normalised_[static_cast<std::size_t>(best)]};
 }
 
 double PitchDetector::refinedLag(int lag, int reach) const {
-    // Least-squares parabola through the raw difference at lag - reach ... lag + reach; its vertex
-    // is the dip's place between samples.
+    // Least-squares parabola through the relative difference at lag - reach ... lag + reach; its
+    // vertex is the dip's place between samples.
     double s2 = 0, s4 = 0, sy = 0, sxy = 0, sx2y = 0;
     for (int offset = -reach; offset <= reach; ++offset) {
-        const double x = offset, y = difference_[static_cast<std::size_t>(lag + offset)];
+        const double x = offset, y = relative_[static_cast<std::size_t>(lag + offset)];
         s2 += x * x;
         s4 += x * x * x * x;
         sy += y;
@@ -180,16 +312,17 @@ bool PitchDetector::fundamentalPresent(double hz) const {
     const double binHz = options_.sampleRate / static_cast<double>(fftSize_);
     const auto centre = static_cast<std::size_t>(std::lround(hz / binHz));
     const std::size_t half = fftSize_ / 2;
-    double atFundamental = 0, strongest = 0;
+    double atFundamental = 0, strongest = 0;  // squared magnitudes
     for (std::size_t k = 1; k + 1 < half; ++k) {
         // The spectrum of the Hann-windowed signal, from the plain one by the window's three-tap
         // kernel: its leakage falls off fast enough to show a missing fundamental as missing.
-        const double magnitude =
-            std::abs(0.5 * windowSpectrum_[k] - 0.25 * (windowSpectrum_[k - 1] + windowSpectrum_[k + 1]));
-        strongest = std::max(strongest, magnitude);
-        if (k + 1 >= centre && k <= centre + 1) atFundamental = std::max(atFundamental, magnitude);
+        const double re = 0.5 * spectrumRe_[k] - 0.25 * (spectrumRe_[k - 1] + spectrumRe_[k + 1]);
+        const double im = 0.5 * spectrumIm_[k] - 0.25 * (spectrumIm_[k - 1] + spectrumIm_[k + 1]);
+        const double power = re * re + im * im;
+        strongest = std::max(strongest, power);
+        if (k + 1 >= centre && k <= centre + 1) atFundamental = std::max(atFundamental, power);
     }
-    return atFundamental >= FUNDAMENTAL_FLOOR * strongest;
+    return atFundamental >= FUNDAMENTAL_FLOOR * FUNDAMENTAL_FLOOR * strongest;
 }
 
 bool PitchDetector::steadyOverPeriods(std::span<const float> window, double period) const {

@@ -4,7 +4,7 @@
 // tracker that turns the readings of successive windows into what the screen shows, and the
 // equal-tempered note nearest a frequency. Pure code on the standard library alone.
 
-#include <complex>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,31 +30,34 @@ struct PitchReading {
 };
 
 // YIN: the cumulative-mean-normalised difference function of the window, the first dip below the
-// threshold taken down to its minimum, refined by a parabola through the raw difference. Taking
-// the first dip rather than the deepest avoids reporting an octave below the note.
+// threshold taken down to its minimum, refined by a parabola through the difference relative to
+// the energy of the two stretches compared, at the largest multiple of the period the lags reach.
+// Taking the first dip rather than the deepest avoids reporting an octave below the note.
 class PitchDetector {
 public:
     explicit PitchDetector(const PitchDetectorOptions& options = {});
 
     const PitchDetectorOptions& options() const { return options_; }
 
-    // Reads the first windowSize samples (fewer give no reading).
+    // Reads the first windowSize samples (fewer give no reading). A window in which a note starts
+    // is read from the note's start, once a quarter of the window holds it.
     std::optional<PitchReading> analyse(std::span<const float> window);
 
 private:
     PitchDetectorOptions options_;
     int minLag_ = 2;
     int maxLag_ = 2;
-    int integration_ = 0;  // samples summed for each lag
     std::size_t fftSize_ = 0;
-    void fft(std::vector<std::complex<double>>& data, bool inverse) const;
+    void fft(double* re, double* im, std::size_t n) const;
+    std::size_t onsetIn(std::span<const float> window) const;
     double refinedLag(int lag, int reach) const;
     bool fundamentalPresent(double hz) const;
     bool steadyOverPeriods(std::span<const float> window, double period) const;
 
-    std::vector<std::complex<double>> whole_, spectrum_, windowSpectrum_, twiddles_;
-    std::vector<std::size_t> bitReversed_;
-    std::vector<double> difference_, normalised_, squares_;
+    std::vector<double> re_, im_, spectrumRe_, spectrumIm_, correlationRe_, correlationIm_;
+    std::vector<double> twiddleRe_, twiddleIm_;
+    std::vector<std::uint32_t> reversed_, reversedHalf_;
+    std::vector<double> relative_, normalised_, squares_;
 };
 
 // Turns the readings of successive windows into the pitch to show. A reading about an octave from

@@ -27,9 +27,9 @@ struct Segment {
     double seconds;
 };
 
-// A mono 16-bit WAV at 48 kHz of plucked-like tones (a fundamental and two harmonics, decaying).
-void writeRecording(const std::filesystem::path& file, const std::vector<Segment>& segments) {
-    const int rate = 48000;
+// A mono 16-bit WAV of plucked-like tones (a fundamental and two harmonics, decaying).
+void writeRecording(const std::filesystem::path& file, const std::vector<Segment>& segments,
+                    int rate = 48000) {
     std::vector<std::int16_t> samples;
     for (const Segment& s : segments) {
         const auto count = static_cast<std::size_t>(s.seconds * rate);
@@ -58,9 +58,9 @@ protected:
     void SetUp() override { ASSERT_TRUE(app.startToTitle()); }
 
     // Replaces the microphone with a recording heard from now on.
-    void hear(const std::vector<Segment>& segments) {
+    void hear(const std::vector<Segment>& segments, int rate = 48000) {
         const auto file = app.harness().dataDir() / "heard.wav";
-        writeRecording(file, segments);
+        writeRecording(file, segments, rate);
         platform::Engine& engine = app.engine();
         engine.setService(std::make_unique<platform::Microphone>(
             [&engine] { return engine.now(); }, platform::MicrophoneSource::File, file.string()));
@@ -121,6 +121,42 @@ TEST_F(TunerListening, TheStringsAreThoseOfTheTuningInUseWhateverTheCapo) {
     EXPECT_EQ(listener.shown().name, "D");
     EXPECT_EQ(listener.shown().string, 1);
     EXPECT_NEAR(listener.shown().cents, -10, 2);
+}
+
+// A microphone opens at whatever rate the device gives. The lowest pitch the detector holds is
+// 70 Hz up to 46.875 kHz and rate / 1,024 above: tones around it show their own nearest string and
+// cents or nothing, and a tone a little above it is named.
+TEST_F(TunerListening, TonesAroundTheLowestPitchShowTrueOrNothingAtEveryRate) {
+    const double open[] = {392.00, 261.63, 329.63, 440.00};  // G4 C4 E4 A4
+    for (int rate :
+         {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000}) {
+        const double lowest = std::max(70.0, rate / 1024.0);
+        const double seconds = std::max(0.4, 8192.0 / rate);
+        const double cents[] = {-120, 0, 120};
+        std::vector<Segment> segments;
+        for (double c : cents) segments.push_back({lowest * std::exp2(c / 1200), seconds});
+        hear(segments, rate);
+        TunerListener listener(*layer, 180, 400, 300);
+        ASSERT_TRUE(listener.start());
+        for (double c : cents) {
+            app.advance(seconds * 1000);
+            const double hz = lowest * std::exp2(c / 1200);
+            int nearest = 0;
+            for (int s = 1; s < 4; ++s)
+                if (std::abs(ukecode::centsBetween(hz, open[s])) <
+                    std::abs(ukecode::centsBetween(hz, open[nearest])))
+                    nearest = s;
+            if (c > 0) {
+                EXPECT_EQ(listener.shown().string, nearest + 1) << rate << " Hz rate, " << hz << " Hz";
+            }
+            if (listener.shown().string) {
+                EXPECT_EQ(listener.shown().string, nearest + 1) << rate << " Hz rate, " << hz << " Hz";
+                EXPECT_NEAR(listener.shown().cents, ukecode::centsBetween(hz, open[nearest]), 5)
+                    << rate << " Hz rate, " << hz << " Hz";
+            }
+        }
+        listener.stop();
+    }
 }
 
 TEST_F(TunerListening, WithoutAMicrophoneItSaysSoInOneLine) {

@@ -27,7 +27,7 @@ synth::SynthSettings shippedSettings() {
     return loaded.settings.value_or(synth::SynthSettings{});
 }
 
-TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinTwoCents) {
+TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinAThirdOfACent) {
     const synth::SynthSettings settings = shippedSettings();
     for (int midi = 50; midi <= 81; ++midi) {
         const std::vector<float> note = toFloat(synth::renderNote(midi, settings));
@@ -40,7 +40,7 @@ TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinTwoCen
             const auto start = static_cast<std::size_t>(0.1 * options.sampleRate);
             const auto reading = detector.analyse(std::span<const float>(note).subspan(start, 2048));
             ASSERT_TRUE(reading) << midi << " " << cents;
-            EXPECT_NEAR(ukecode::centsBetween(reading->hz, synth::noteFrequency(midi) * ratio), 0, 2)
+            EXPECT_NEAR(ukecode::centsBetween(reading->hz, synth::noteFrequency(midi) * ratio), 0, 0.3)
                 << midi << " " << cents;
         }
     }

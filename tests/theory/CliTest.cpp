@@ -174,10 +174,11 @@ TEST(Cli, TextFormsDrawDiagramsAndListNames) {
 
 namespace {
 
-// A mono 16-bit WAV file of a sine at hz, after `silence` seconds of nothing.
-std::string writeSineWav(const std::string& name, double hz, double seconds, double silence) {
+// A mono 16-bit WAV file of a sine at hz, after `silence` seconds of nothing, at rate samples a
+// second.
+std::string writeSineWav(const std::string& name, double hz, double seconds, double silence,
+                         int rate = 44100) {
     const std::string path = ::testing::TempDir() + name;
-    const int rate = 44100;
     std::vector<std::int16_t> samples(static_cast<std::size_t>((seconds + silence) * rate));
     for (std::size_t i = static_cast<std::size_t>(silence * rate); i < samples.size(); ++i)
         samples[i] =
@@ -220,4 +221,29 @@ TEST(Cli, PitchReadsARecordingWindowByWindow) {
     EXPECT_EQ(missing.status, cli::EXIT_BAD_INPUT);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
     EXPECT_TRUE(missing.out.empty());
+}
+
+// The lowest pitch the reading can hold is 70 Hz up to a 46.875 kHz rate and rate / 1,024 above:
+// around it, at every common rate, each reading is the tone's own, and a tone a little above it is
+// read.
+TEST(Cli, PitchAroundTheLowestNoteReadsTrueOrNothingAtEveryRate) {
+    for (int rate :
+         {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000}) {
+        const double lowest = std::max(70.0, rate / 1024.0);
+        for (double cents : {-120.0, -20.0, 0.0, 20.0, 120.0}) {
+            const double hz = lowest * std::exp2(cents / 1200);
+            const std::string path = writeSineWav("pitch-low.wav", hz, 8192.0 / rate, 0, rate);
+            const json readings = runJson({"pitch", path});
+            int read = 0;
+            for (const json& reading : readings) {
+                if (reading.is_null()) continue;
+                ++read;
+                EXPECT_NEAR(1200 * std::log2(reading["hz"].get<double>() / hz), 0, 5)
+                    << rate << " Hz rate, " << hz << " Hz";
+            }
+            if (cents >= 20) {
+                EXPECT_GT(read, 0) << rate << " Hz rate, " << hz << " Hz";
+            }
+        }
+    }
 }

@@ -19,22 +19,75 @@ double noteHz(int midi, double cents = 0) {
     return 440 * std::exp2((midi - 69 + cents / 100) / 12);
 }
 
-std::vector<float> sine(double hz, double amplitude = 0.5, std::size_t count = 2048) {
+std::vector<float> sine(double hz, double amplitude = 0.5, std::size_t count = 2048, double rate = RATE) {
     std::vector<float> x(count);
     for (std::size_t i = 0; i < count; ++i)
         x[i] = static_cast<float>(amplitude *
-                                  std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / RATE));
+                                  std::sin(2 * std::numbers::pi * hz * static_cast<double>(i) / rate));
     return x;
 }
 
-TEST(PitchDetector, SinesFromC4ToA5ReadWithinOneCent) {
+TEST(PitchDetector, SinesFromC4ToA5ReadWithinAFiftiethOfACent) {
     PitchDetector detector;
     for (int midi = 60; midi <= 81; ++midi) {
         for (double cents : {0.0, 5.0, -5.0, 20.0, -20.0, 45.0, -45.0}) {
             const double hz = noteHz(midi, cents);
             const auto reading = detector.analyse(sine(hz));
             ASSERT_TRUE(reading) << midi << " " << cents;
-            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 1) << midi << " " << cents;
+            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.05) << midi << " " << cents;
+        }
+    }
+}
+
+// The lowest pitch a 2,048-sample window can hold two periods of is the options' 70 Hz up to
+// 46.875 kHz and rate / 1,024 above. Around it at every common capture rate a tone reads as itself
+// or not at all (a reading at the edge of the lags searched was off by up to 60 cents), and from
+// a fifth of a semitone above it always reads.
+TEST(PitchDetector, TonesAroundTheLowestPitchReadTrueOrNotAtAllAtEveryRate) {
+    const double rates[] = {8000,  11025, 16000,  22050,  32000,  44100, 48000,
+                            88200, 96000, 176400, 192000, 352800, 384000};
+    for (double rate : rates) {
+        PitchDetector detector({.sampleRate = rate});
+        const double lowest = std::max(detector.options().minHz, rate / 1024);
+        for (double cents : {-300.0, -120.0, -50.0, -20.0, -5.0, 0.0, 5.0, 20.0, 50.0, 80.0, 120.0, 300.0}) {
+            const double hz = lowest * std::exp2(cents / 1200);
+            const auto reading = detector.analyse(sine(hz, 0.5, 2048, rate));
+            if (cents >= 20) {
+                ASSERT_TRUE(reading) << rate << " Hz rate, " << hz << " Hz";
+            }
+            if (reading) {
+                EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.5) << rate << " Hz rate, " << hz << " Hz";
+            }
+        }
+    }
+}
+
+// A window that holds the start of a note reads the note from that start on, once it holds a
+// quarter of a window of it; noise before the note never reads.
+TEST(PitchDetector, ANoteStartingWithinTheWindowReadsFromItsStart) {
+    PitchDetector detector;
+    std::mt19937 random(5);
+    std::normal_distribution<double> gauss(0, 0.001);
+    for (int midi : {50, 55, 60, 69, 71}) {
+        const double hz = noteHz(midi, 13);
+        for (double share : {0.0, 0.2, 0.5, 0.75}) {
+            const auto start = static_cast<std::size_t>((1 - share) * 2048);
+            std::vector<float> x(2048);
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                const double t = static_cast<double>(i) - static_cast<double>(start);
+                double v = 0;
+                if (t >= 0)
+                    for (int h = 1; h <= 4; ++h)
+                        v += 0.3 / h * std::sin(2 * std::numbers::pi * hz * h * t / RATE);
+                x[i] = static_cast<float>(v + gauss(random));
+            }
+            const auto reading = detector.analyse(x);
+            if (share < 0.25) {
+                EXPECT_FALSE(reading) << midi << " " << share << " read " << reading->hz;
+                continue;
+            }
+            ASSERT_TRUE(reading) << midi << " " << share;
+            EXPECT_NEAR(centsBetween(reading->hz, hz), 0, 0.5) << midi << " " << share;
         }
     }
 }
