@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Group.h"
 #include "platform/Image.h"
@@ -65,12 +66,16 @@ bool opaqueSurface(SDL_Surface* s) {
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
-    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {}
+    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 RenderContext::~RenderContext() {
     for (auto& [k, e] : images_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : masks_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -208,12 +213,15 @@ void RenderContext::drawLine(Point a, Point b, double widthPx, const Color& colo
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box,
-                                const Color& tint, double alpha, const Placement& placement) {
+                                const Color& tint, double alpha, const Placement& placement, bool opaque) {
     if (!texture) return;
     const SDL_Rect dst = snap(box);
     if (dst.w <= 0 || dst.h <= 0) return;
+    const Uint8 alphaMod = channel(tint.a * alpha);
     SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
+    SDL_SetTextureAlphaMod(texture, alphaMod);
+    // Blending a fully opaque pixel gives that pixel: an opaque texture at full opacity is copied.
+    SDL_SetTextureBlendMode(texture, opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (placement.rotation == 0 && !placement.flipX && !placement.flipY) {
         SDL_RenderCopy(renderer_, texture, src, &dst);
         return;
@@ -236,9 +244,68 @@ void RenderContext::missingBox(const Bounds& box) {
     drawLine({box.xMin, box.yMax}, {box.xMax, box.yMin}, 2, magenta, 1);
 }
 
-SDL_Texture* RenderContext::imageTexture(const ImageSource& source, int& factor) {
+bool RenderContext::drawImage(const ImageSource& source, const SDL_Rect* frame, const Bounds& box,
+                              const Color& tint, double alpha, const Placement& placement) {
+    int factor = 1;
     Entry* e = imageEntry(source, factor);
-    return e ? e->texture : nullptr;
+    if (!e || !e->texture) return false;
+    SDL_Rect src{0, 0, e->w, e->h};
+    if (frame) src = {frame->x * factor, frame->y * factor, frame->w * factor, frame->h * factor};
+    const SDL_Rect dst = snap(box);
+    const bool turned = placement.rotation != 0 || placement.flipX || placement.flipY;
+    // The renderer stretches a clipped image from the part of its pixels in the clip, which samples
+    // them differently: an image cut by the clip is left to it.
+    if (software_ && !turned && dst.w > 0 && dst.h > 0 && (dst.w != src.w || dst.h != src.h) &&
+        insideClip(dst)) {
+        const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
+        if (Entry* stretched = scaledEntry(source, *e, key, src, dst.w, dst.h)) {
+            drawTexture(stretched->texture, nullptr, box, tint, alpha, placement, e->opaque);
+            return true;
+        }
+    }
+    drawTexture(e->texture, frame ? &src : nullptr, box, tint, alpha, placement, e->opaque);
+    return true;
+}
+
+RenderContext::Entry* RenderContext::scaledEntry(const ImageSource& source, const Entry& image,
+                                                 std::uint64_t imageKey, const SDL_Rect& src, int dw,
+                                                 int dh) {
+    // Large stretches are left to the renderer: a cached one would hold more than a few screens.
+    if (static_cast<std::int64_t>(dw) * dh > 4 * static_cast<std::int64_t>(outputW_) * outputH_)
+        return nullptr;
+    const ScaledKey key{imageKey, src.x, src.y, src.w, src.h, dw, dh};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    // A size seen in one frame only (an image being zoomed, say) is not worth keeping.
+    auto [request, first] = scaleRequests_.try_emplace(key, frame_);
+    if (first || request->second + 1 < frame_) {
+        request->second = frame_;
+        return nullptr;
+    }
+    scaleRequests_.erase(request);
+    int factor = 1;
+    SDL_Surface* pixels = source.surfaceFor(scale_, factor);
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!pixels || SDL_QueryTexture(image.texture, &format, &access, &tw, &th) != 0 ||
+        pixels->format->format != format || tw != pixels->w || th != pixels->h)
+        return nullptr;
+    // The renderer stretches a blended or tinted image linearly into a surface of the texture's
+    // format and then blits that unscaled; this is the same stretch, done once.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, format);
+    if (!s) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (SDL_SoftStretchLinear(pixels, &src, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_FreeSurface(s);
+    Uint32 made = 0;
+    if (t && (SDL_QueryTexture(t, &made, nullptr, nullptr, nullptr) != 0 || made != format)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) return nullptr;
+    return &scaled_.emplace(key, Entry{t, dw, dh, image.pixelSize, frame_, image.opaque}).first->second;
 }
 
 bool RenderContext::imageIsOpaque(const ImageSource& source) {
@@ -334,6 +401,12 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
     return t;
 }
 
+bool RenderContext::insideClip(const SDL_Rect& r) const {
+    if (clips_.empty()) return true;
+    const SDL_Rect& c = clips_.back();
+    return r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h;
+}
+
 bool RenderContext::pushClip(const Bounds& box) {
     SDL_Rect r = snap(box);
     if (!clips_.empty()) {
@@ -372,6 +445,18 @@ void RenderContext::evict(Map& map) {
 }
 
 void RenderContext::endFrame() {
+    // Stretched images are many screens' worth at most: they go once off the screen for a second.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed + 60 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaleRequests_.begin(); it != scaleRequests_.end();) {
+        it = it->second + 1 < frame_ ? scaleRequests_.erase(it) : std::next(it);
+    }
     if (frame_ % 120 != 0) return;
     evict(images_);
     evict(texts_);

@@ -1,0 +1,164 @@
+// The software renderer's shortcuts (opaque images copied unblended, stretched images kept from
+// frame to frame, rounded boxes filled in strips) must give exactly the pixels of drawing every
+// frame through SDL's own paths.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Display.h"
+#include "platform/Snapshot.h"
+#include "platform/headless/Harness.h"
+#include "platform/sdl/RenderContext.h"
+
+using namespace platform;
+using platform::testing::Harness;
+
+namespace {
+
+constexpr int OUT_W = 160, OUT_H = 120;
+
+class SoftwareDrawing : public ::testing::Test {
+public:
+    void SetUp() override {
+        clearImageCache();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, OUT_W, OUT_H, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface_, nullptr);
+        renderer_ = SDL_CreateSoftwareRenderer(surface_);
+        ASSERT_NE(renderer_, nullptr);
+        context_ = std::make_unique<RenderContext>(renderer_, false);
+        opaque_ = writeImage("opaque.png", 1);
+        clear_ = writeImage("clear.png", 0.6);
+    }
+    void TearDown() override {
+        context_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        clearImageCache();
+    }
+
+    // A 40 x 30 image with detail for a stretch to blend: stripes, a dot, edges of the given opacity.
+    std::string writeImage(const std::string& name, double opacity) {
+        Group g;
+        auto back = g.make<Rect>(40, 30);
+        back->setAnchor(0, 0);
+        back->setFillColor({0.9, 0.5, 0.1, opacity});
+        for (int i = 0; i < 5; ++i) {
+            auto stripe = g.make<Rect>(3, 30);
+            stripe->setAnchor(0, 0);
+            stripe->setPosition(4 + 8 * i, 0);
+            stripe->setFillColor({0.1, 0.3 + 0.1 * i, 0.8, 1});
+        }
+        g.make<Circle>(6)->setPosition(27, 13);
+        const auto file = h_.dataDir() / name;
+        EXPECT_TRUE(renderToPng(g, 40, 30, 1, file));
+        return file.string();
+    }
+
+    // Draws the frame over a backdrop with a translucent patch, and reads every pixel.
+    std::vector<Uint32> draw(const Group& scene) {
+        Group root, top;
+        auto back = root.make<Rect>(OUT_W, OUT_H);
+        back->setAnchor(0, 0);
+        back->setFillColor({0.2, 0.6, 0.3, 1});
+        auto patch = root.make<Rect>(50, 50);
+        patch->setPosition(60, 60);
+        patch->setFillColor({0.1, 0.1, 0.9, 0.4});
+        context_->drawFrame(root, scene, 1, 0, 0);
+        SDL_RenderFlush(renderer_);
+        std::vector<Uint32> px(static_cast<std::size_t>(OUT_W * OUT_H));
+        for (int y = 0; y < OUT_H; ++y) {
+            std::memcpy(&px[static_cast<std::size_t>(y * OUT_W)],
+                        static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch, OUT_W * 4);
+        }
+        return px;
+    }
+
+    Harness h_{{.device = "iphone", .scale = 1}};
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<RenderContext> context_;
+    std::string opaque_, clear_;
+};
+
+TEST_F(SoftwareDrawing, KeptStretchesAndUnblendedCopiesGiveTheRenderersPixels) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDrawing&, Group&)> build;
+    };
+    const auto image = [](Group& g, const std::string& file, double w, double h, double x, double y) {
+        auto img = g.make<Image>(file, w, h);
+        img->setPosition(x, y);
+        return img;
+    };
+    const std::vector<Case> cases = {
+        {"opaque image at its size",
+         [&](SoftwareDrawing& t, Group& g) { image(g, t.opaque_, 40, 30, 50, 40); }},
+        {"opaque image stretched",
+         [&](SoftwareDrawing& t, Group& g) { image(g, t.opaque_, 53, 37, 50, 40); }},
+        {"translucent image stretched and shrunk",
+         [&](SoftwareDrawing& t, Group& g) {
+             image(g, t.clear_, 61, 47, 50, 50);
+             image(g, t.clear_, 29, 21.5, 120, 90);
+         }},
+        {"stretched, faded and tinted",
+         [&](SoftwareDrawing& t, Group& g) {
+             image(g, t.opaque_, 70, 45, 70, 60)->setAlpha(0.45);
+             image(g, t.clear_, 50, 35, 110, 40)->setTint(Color{0.5, 1, 0.7, 0.8});
+         }},
+        {"stretched over the output's edges",
+         [&](SoftwareDrawing& t, Group& g) {
+             image(g, t.opaque_, 90, 70, 10, 100);
+             image(g, t.clear_, 90, 70, 150, 10);
+         }},
+        {"stretched inside a clip",
+         [&](SoftwareDrawing& t, Group& g) {
+             auto clipped = g.make<Group>();
+             clipped->setClip(Bounds{30, 20, 90, 75});
+             image(*clipped, t.clear_, 80, 60, 60, 50);   // cut by the clip
+             image(*clipped, t.opaque_, 25, 19, 50, 40);  // inside it
+         }},
+        {"a sheet's frame stretched",
+         [&](SoftwareDrawing& t, Group& g) {
+             auto sheet = ImageSheet::grid(t.clear_, 20, 15, 4);
+             auto frame = g.make<SheetImage>(sheet, 4, 33, 26);
+             frame->setPosition(80, 60);
+         }},
+        {"rect filled with a stretched image",
+         [&](SoftwareDrawing& t, Group& g) {
+             auto r = g.make<Rect>(66, 44);
+             r->setPosition(80, 60);
+             r->setFillImage(t.clear_);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group scene;
+        c.build(*this, scene);
+        // The first frame draws through the renderer's own stretch; the later ones may reuse one.
+        const auto first = draw(scene);
+        for (int frame = 2; frame <= 3; ++frame) EXPECT_TRUE(draw(scene) == first) << "frame " << frame;
+    }
+}
+
+TEST_F(SoftwareDrawing, KeepsAStretchOnlyOfASizeDrawnTwiceRunning) {
+    Group scene;
+    auto img = scene.make<Image>(clear_, 50, 40);
+    img->setPosition(80, 60);
+    draw(scene);
+    const std::size_t once = context_->cachedTextures();
+    draw(scene);
+    EXPECT_EQ(context_->cachedTextures(), once + 1) << "the stretch is kept at the second frame";
+    // Zooming: a new size every frame is stretched by the renderer and not kept.
+    for (int i = 1; i <= 5; ++i) {
+        img->setSize(50 + i, 40 + i);
+        draw(scene);
+    }
+    EXPECT_EQ(context_->cachedTextures(), once + 1);
+}
+
+}  // namespace
