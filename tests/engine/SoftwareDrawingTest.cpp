@@ -13,6 +13,7 @@
 #include "platform/Display.h"
 #include "platform/Snapshot.h"
 #include "platform/headless/Harness.h"
+#include "platform/sdl/Blend.h"
 #include "platform/sdl/RenderContext.h"
 
 using namespace platform;
@@ -31,6 +32,7 @@ public:
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
         context_ = std::make_unique<RenderContext>(renderer_, false);
+        context_->setSoftwareTarget(surface_);
         opaque_ = writeImage("opaque.png", 1);
         clear_ = writeImage("clear.png", 0.6);
     }
@@ -143,6 +145,131 @@ TEST_F(SoftwareDrawing, KeptStretchesAndUnblendedCopiesGiveTheRenderersPixels) {
         const auto first = draw(scene);
         for (int frame = 2; frame <= 3; ++frame) EXPECT_TRUE(draw(scene) == first) << "frame " << frame;
     }
+}
+
+TEST_F(SoftwareDrawing, BlendsStraightIntoTheSurfaceAsSdlDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(SoftwareDrawing&, Group&)> build;
+    };
+    const auto rounded = [](Group& g, double w, double h, double radius, Color fill, double alpha) {
+        auto r = g.make<RoundedRect>(w, h, radius);
+        r->setPosition(80, 60);
+        r->setFillColor(fill);
+        r->setAlpha(alpha);
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"translucent rects, one over the output's edge",
+         [](SoftwareDrawing&, Group& g) {
+             auto veil = g.make<Rect>(200, 150);
+             veil->setPosition(80, 60);
+             veil->setFillColor({0, 0, 0, 0.45});
+             auto r = g.make<Rect>(37, 23);
+             r->setPosition(30, 90);
+             r->setFillColor({0.9, 0.8, 0.1, 0.7});
+         }},
+        {"faded rounded boxes with strokes (shadows, cards)",
+         [&](SoftwareDrawing&, Group& g) {
+             for (int i = 0; i < 4; ++i)
+                 rounded(g, 120 - 4 * i, 80 - 4 * i, 14, {0, 0, 0, 1}, 0.06 * (i + 1));
+             auto card = rounded(g, 101, 63, 9, {1, 1, 1, 1}, 1);
+             card->setStrokeWidth(3);
+             card->setStrokeColor({0.3, 0.4, 0.9, 0.35});
+             rounded(g, 33, 17, 8.5, {0.8, 0.2, 0.6, 1}, 0.8);
+         }},
+        {"circles and an opaque tinted box",
+         [&](SoftwareDrawing&, Group& g) {
+             rounded(g, 50, 30, 6, {0.2, 0.7, 0.9, 1}, 1);
+             auto c = g.make<Circle>(17);
+             c->setPosition(110, 40);
+             c->setFillColor({0.9, 0.1, 0.1, 0.5});
+         }},
+        {"clipped, faded and tinted images and text",
+         [](SoftwareDrawing& t, Group& g) {
+             auto clipped = g.make<Group>();
+             clipped->setClip(Bounds{25, 15, 130, 100});
+             auto img = clipped->make<Image>(t.clear_, 40, 30);
+             img->setPosition(40, 30);
+             img->setAlpha(0.6);
+             auto tinted = clipped->make<Image>(t.opaque_, 40, 30);
+             tinted->setPosition(120, 95);
+             tinted->setTint(Color{0.4, 0.9, 0.5, 1});
+             auto text = clipped->make<Text>(TextOptions{.text = "Strum along", .fontSize = 18});
+             text->setPosition(70, 60);
+             text->setFillColor({0.1, 0.2, 0.7, 0.9});
+             auto faded = clipped->make<RoundedRect>(90, 40, 10);
+             faded->setPosition(30, 90);
+             faded->setFillColor({1, 1, 1, 0.5});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Group scene;
+        c.build(*this, scene);
+        context_->setDirectBlending(false);
+        const auto sdl = draw(scene);
+        context_->setDirectBlending(true);
+        EXPECT_TRUE(draw(scene) == sdl);
+    }
+}
+
+// Every source alpha and modulation step over a range of destinations, against SDL itself.
+TEST(SoftwareBlend, GivesSdlsPixelsForEveryAlpha) {
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sdl = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 256, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl);
+    ASSERT_NE(renderer, nullptr);
+    const auto fill = [](SDL_Surface* s, const std::function<Uint32(int, int)>& pixel) {
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x] = pixel(x, y);
+    };
+    // Destinations: every channel value somewhere, with varied alpha.
+    const auto destination = [](int x, int y) {
+        return (static_cast<Uint32>((x * 5 + y * 3) & 255) << 24) | (static_cast<Uint32>(x) << 16) |
+               (static_cast<Uint32>((y * 4) & 255) << 8) | static_cast<Uint32>(x ^ (y * 4));
+    };
+    const auto same = [&] { return std::memcmp(ours->pixels, sdl->pixels, sdl->pitch * sdl->h) == 0; };
+    const SDL_Rect all{0, 0, 256, 64};
+    for (int a = 0; a < 256; a += 3) {
+        const Uint8 alpha = static_cast<Uint8>(a);
+        fill(ours, destination);
+        fill(sdl, destination);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, 200, alpha, 31, alpha);
+        SDL_RenderFillRect(renderer, nullptr);
+        SDL_RenderFlush(renderer);
+        sdl::blendFill(ours, all, 200, alpha, 31, alpha);
+        EXPECT_TRUE(same()) << "fill at alpha " << a;
+
+        // Sources: every alpha along x, white and coloured rows.
+        fill(src, [](int x, int y) {
+            return (static_cast<Uint32>(x) << 24) |
+                   (y % 2 ? 0xFFFFFFu : (static_cast<Uint32>(y * 4) << 16) | 0x7F10u);
+        });
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, src);
+        ASSERT_NE(t, nullptr);
+        for (const SDL_Color mod : {SDL_Color{255, 255, 255, 0}, SDL_Color{90, 255, 3, 0}}) {
+            if (mod.r == 255 && alpha == 255) continue;  // SDL's other blitter, not replaced
+            fill(ours, destination);
+            fill(sdl, destination);
+            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(t, mod.r, mod.g, mod.b);
+            SDL_SetTextureAlphaMod(t, alpha);
+            SDL_RenderCopy(renderer, t, nullptr, nullptr);
+            SDL_RenderFlush(renderer);
+            sdl::blendModulated(static_cast<const Uint8*>(src->pixels), src->pitch, ours, all, mod.r, mod.g,
+                                mod.b, alpha);
+            EXPECT_TRUE(same()) << "copy at alpha " << a << " with colour " << int(mod.r);
+        }
+        SDL_DestroyTexture(t);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(src);
+    SDL_FreeSurface(sdl);
+    SDL_FreeSurface(ours);
 }
 
 TEST_F(SoftwareDrawing, KeepsAStretchOnlyOfASizeDrawnTwiceRunning) {

@@ -7,6 +7,7 @@
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "platform/sdl/Blend.h"
 #include "platform/sdl/Fonts.h"
 
 namespace platform {
@@ -71,6 +72,54 @@ RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
     software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+void RenderContext::setSoftwareTarget(SDL_Surface* surface) {
+    target_ = software_ && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
+SDL_Texture* RenderContext::makeTexture(SDL_Surface* pixels) {
+    if (!target_) return SDL_CreateTextureFromSurface(renderer_, pixels);
+    // A software renderer's streaming texture can be read in place, for the blends done here.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                       pixels->w, pixels->h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t ? t : SDL_CreateTextureFromSurface(renderer_, pixels);
+}
+
+bool RenderContext::visibleRect(const SDL_Rect& rect, SDL_Rect& out) const {
+    SDL_Rect area{0, 0, outputW_, outputH_};
+    if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0 &&
+        !SDL_IntersectRect(&area, &clips_.back(), &area))
+        return false;
+    return SDL_IntersectRect(&rect, &area, &out) == SDL_TRUE;
+}
+
+bool RenderContext::blendDirect(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, Uint8 r,
+                                Uint8 g, Uint8 b, Uint8 a) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+    if (from.w != dst.w || from.h != dst.h || from.x < 0 || from.y < 0 || from.x + from.w > tw ||
+        from.y + from.h > th)
+        return false;
+    SDL_Rect shown;
+    if (!visibleRect(dst, shown)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Uint8* at = static_cast<const Uint8*>(pixels) + (from.y + shown.y - dst.y) * pitch +
+                      (from.x + shown.x - dst.x) * 4;
+    sdl::blendModulated(at, pitch, target_, shown, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return true;
+}
+
 RenderContext::~RenderContext() {
     for (auto& [k, e] : images_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
@@ -126,6 +175,13 @@ void RenderContext::fillBox(const Bounds& box, const Color& color, double alpha)
     const SDL_Rect r = snap(box);
     if (r.w <= 0 || r.h <= 0) return;
     const double a = color.a * alpha;
+    if (target_ && directOn_ && a < 1) {
+        SDL_Rect shown;
+        if (!visibleRect(r, shown)) return;
+        SDL_RenderFlush(renderer_);
+        sdl::blendFill(target_, shown, channel(color.r), channel(color.g), channel(color.b), channel(a));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(a));
     SDL_RenderFillRect(renderer_, &r);
@@ -136,7 +192,7 @@ SDL_Texture* RenderContext::whiteTexture() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return nullptr;
         *static_cast<Uint32*>(s->pixels) = 0xFFFFFFFFu;
-        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        white_ = makeTexture(s);
         SDL_FreeSurface(s);
     }
     return white_;
@@ -170,7 +226,7 @@ SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bo
             row[x] = (static_cast<Uint32>(std::lround(c * 255)) << 24) | 0x00FFFFFFu;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = makeTexture(s);
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     masks_.emplace(key, Entry{t, w, h, 0, frame_});
@@ -218,11 +274,18 @@ void RenderContext::drawTexture(SDL_Texture* texture, const SDL_Rect* src, const
     const SDL_Rect dst = snap(box);
     if (dst.w <= 0 || dst.h <= 0) return;
     const Uint8 alphaMod = channel(tint.a * alpha);
-    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
+    const Uint8 r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+    const bool turned = placement.rotation != 0 || placement.flipX || placement.flipY;
+    const bool copy = opaque && alphaMod == 255;
+    // SDL's fast blended copy is for untinted, unfaded pixels; the rest are blended here.
+    if (target_ && directOn_ && !turned && !copy && (alphaMod != 255 || (r & g & b) != 255) &&
+        blendDirect(texture, src, dst, r, g, b, alphaMod))
+        return;
+    SDL_SetTextureColorMod(texture, r, g, b);
     SDL_SetTextureAlphaMod(texture, alphaMod);
     // Blending a fully opaque pixel gives that pixel: an opaque texture at full opacity is copied.
-    SDL_SetTextureBlendMode(texture, opaque && alphaMod == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    if (placement.rotation == 0 && !placement.flipX && !placement.flipY) {
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!turned) {
         SDL_RenderCopy(renderer_, texture, src, &dst);
         return;
     }
@@ -297,7 +360,7 @@ RenderContext::Entry* RenderContext::scaledEntry(const ImageSource& source, cons
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, format);
     if (!s) return nullptr;
     SDL_Texture* t = nullptr;
-    if (SDL_SoftStretchLinear(pixels, &src, s, nullptr) == 0) t = SDL_CreateTextureFromSurface(renderer_, s);
+    if (SDL_SoftStretchLinear(pixels, &src, s, nullptr) == 0) t = makeTexture(s);
     SDL_FreeSurface(s);
     Uint32 made = 0;
     if (t && (SDL_QueryTexture(t, &made, nullptr, nullptr, nullptr) != 0 || made != format)) {
@@ -323,7 +386,7 @@ RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& 
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = makeTexture(s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
@@ -390,7 +453,7 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) row[x] |= 0x00FFFFFFu;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = makeTexture(surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);

@@ -37,6 +37,10 @@ public:
     // with opaque pixels is skipped; the pixels are the same either way.
     void drawFrame(const Group& root, const Group& top, double scale, double offsetX, double offsetY);
     void setOcclusionCulling(bool on) { culling_ = on; }
+    // The surface a software renderer draws into: translucent fills and tinted or faded copies are
+    // then blended straight into it (the same pixels as SDL's, sooner). on: false for SDL's own paths.
+    void setSoftwareTarget(SDL_Surface* surface);
+    void setDirectBlending(bool on) { directOn_ = on; }
     // The cover the last frame started from (for tests); null when it drew everything.
     const DisplayObject* lastCover() const { return cover_; }
     // Draws one object over what is there, content origin at the output's top-left corner.
@@ -140,6 +144,10 @@ private:
     Entry* scaledEntry(const ImageSource& source, const Entry& image, std::uint64_t imageKey,
                        const SDL_Rect& src, int dw, int dh);
     SDL_Texture* whiteTexture();
+    SDL_Texture* makeTexture(SDL_Surface* pixels);
+    bool blendDirect(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, Uint8 r, Uint8 g,
+                     Uint8 b, Uint8 a);
+    bool visibleRect(const SDL_Rect& rect, SDL_Rect& out) const;
     void applyClip();
     bool insideClip(const SDL_Rect& r) const;
     template <class Map>
@@ -157,6 +165,8 @@ private:
     std::unordered_map<ScaledKey, std::uint64_t, ScaledHash>
         scaleRequests_;  // the frame each was last asked for
     bool software_ = false;
+    SDL_Surface* target_ = nullptr;  // set when blending straight into it is possible
+    bool directOn_ = true;
     SDL_Texture* white_ = nullptr;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
