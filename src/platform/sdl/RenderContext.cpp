@@ -316,18 +316,59 @@ bool RenderContext::drawImage(const ImageSource& source, const SDL_Rect* frame, 
     if (frame) src = {frame->x * factor, frame->y * factor, frame->w * factor, frame->h * factor};
     const SDL_Rect dst = snap(box);
     const bool turned = placement.rotation != 0 || placement.flipX || placement.flipY;
-    // The renderer stretches a clipped image from the part of its pixels in the clip, which samples
-    // them differently: an image cut by the clip is left to it.
-    if (software_ && !turned && dst.w > 0 && dst.h > 0 && (dst.w != src.w || dst.h != src.h) &&
-        insideClip(dst)) {
+    if (software_ && !turned && dst.w > 0 && dst.h > 0 && (dst.w != src.w || dst.h != src.h)) {
+        // What the renderer stretches: all of it when the image crosses the output's edges (into a
+        // surface of its own) or lies inside the clip; else the part that the clip leaves.
+        SDL_Rect from = src, to = dst;
+        const bool crossesOutput =
+            dst.x < 0 || dst.y < 0 || dst.x + dst.w > outputW_ || dst.y + dst.h > outputH_;
+        if (!crossesOutput && !insideClip(dst) && !clippedStretch(src, e->w, e->h, from, to)) return true;
         const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
-        if (Entry* stretched = scaledEntry(source, *e, key, src, dst.w, dst.h)) {
-            drawTexture(stretched->texture, nullptr, box, tint, alpha, placement, e->opaque);
+        if (Entry* stretched = scaledEntry(source, *e, key, from, to.w, to.h)) {
+            const Bounds at{static_cast<double>(to.x), static_cast<double>(to.y),
+                            static_cast<double>(to.x + to.w), static_cast<double>(to.y + to.h)};
+            drawTexture(stretched->texture, nullptr, at, tint, alpha, placement, e->opaque);
             return true;
         }
     }
     drawTexture(e->texture, frame ? &src : nullptr, box, tint, alpha, placement, e->opaque);
     return true;
+}
+
+bool RenderContext::clippedStretch(const SDL_Rect& src, int texW, int texH, SDL_Rect& from,
+                                   SDL_Rect& to) const {
+    // SDL's scaled blit into a clipped surface: the destination cut to the clip, the source cut in
+    // proportion, both rounded to whole pixels.
+    SDL_Rect clip{0, 0, outputW_, outputH_};
+    if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0 &&
+        !SDL_IntersectRect(&clip, &clips_.back(), &clip))
+        return false;
+    const double scaleW = static_cast<double>(to.w) / src.w, scaleH = static_cast<double>(to.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = to.x - clip.x, dy0 = to.y - clip.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scaleW;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scaleW;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scaleH;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scaleH;
+        dy1 = clip.h;
+    }
+    const auto round = [](double v) { return static_cast<int>(std::round(v)); };
+    from = {round(sx0), round(sy0), round(sx1 - sx0), round(sy1 - sy0)};
+    to = {round(dx0 + clip.x), round(dy0 + clip.y), round(dx1 - dx0), round(dy1 - dy0)};
+    const SDL_Rect texture{0, 0, texW, texH};
+    SDL_IntersectRect(&texture, &from, &from);
+    SDL_IntersectRect(&clip, &to, &to);
+    return to.w > 0 && to.h > 0 && from.w > 0 && from.h > 0;
 }
 
 RenderContext::Entry* RenderContext::scaledEntry(const ImageSource& source, const Entry& image,

@@ -150,6 +150,9 @@ private:
     bool visibleRect(const SDL_Rect& rect, SDL_Rect& out) const;
     void applyClip();
     bool insideClip(const SDL_Rect& r) const;
+    // The parts of the source and of the destination the renderer's scaled blit of src into to
+    // keeps under the clip (to is the whole destination on the way in); false when nothing shows.
+    bool clippedStretch(const SDL_Rect& src, int texW, int texH, SDL_Rect& from, SDL_Rect& to) const;
     template <class Map>
     void evict(Map& map);
 
