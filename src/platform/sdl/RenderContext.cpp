@@ -419,8 +419,22 @@ bool RenderContext::imageIsOpaque(const ImageSource& source) {
 }
 
 RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& factor) {
+    // Once the variant this scale draws is known, its texture is found without the source's pixels,
+    // which a GPU renderer releases once they are in the texture.
+    const std::uint64_t wanted = source.uniqueId() * 4 + (scale_ >= 2.1 ? 2 : scale_ >= 1.1 ? 1 : 0);
+    if (!source.awaitsFiles()) {
+        if (auto known = variants_.find(wanted); known != variants_.end()) {
+            auto it = images_.find(source.uniqueId() * 8 + static_cast<std::uint64_t>(known->second));
+            if (it != images_.end()) {
+                it->second.lastUsed = frame_;
+                factor = known->second;
+                return &it->second;
+            }
+        }
+    }
     SDL_Surface* s = source.surfaceFor(scale_, factor);
     if (!s) return nullptr;
+    variants_[wanted] = factor;
     const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
     auto it = images_.find(key);
     if (it != images_.end()) {
@@ -432,7 +446,11 @@ RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& 
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    return &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
+    Entry* e =
+        &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
+    // The software renderer stretches images from their pixels; a GPU renderer has its own copy.
+    if (t && !software_) source.releasePixels(factor);
+    return e;
 }
 
 SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {

@@ -162,6 +162,7 @@ private:
     int outputW_ = 0, outputH_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::uint64_t, Entry> images_;  // by image id * 8 + factor
+    std::unordered_map<std::uint64_t, int> variants_;  // the factor drawn, by image id * 4 + scale step
     std::unordered_map<std::uint64_t, Entry> texts_;   // by text layout revision
     std::unordered_map<MaskKey, Entry, MaskHash> masks_;
     std::unordered_map<ScaledKey, Entry, ScaledHash> scaled_;
