@@ -1,8 +1,9 @@
 // A cold start in a real process: the strumora binary runs offline on a fresh data folder with the
-// shipped data, and reports when it has drawn the first frame of the title screen. Measured here: the
-// wall time from before the process is started until that report arrives, and the process's peak
-// resident memory. Headless, and in a real window with sound (needs a display, for example Xvfb, and
-// an audio driver, for example SDL_AUDIODRIVER=dummy; skipped without a display).
+// shipped data, and reports when it has drawn the first frame of the title screen's fade and its
+// first frame at rest. Measured here: the wall time from before the process is started until each
+// report arrives (the time: the title at rest; first_frame_ms: the first frame of the fade), and
+// the process's peak resident memory. Headless, and in a real window with sound (needs a display, for example
+// Xvfb, and an audio driver, for example SDL_AUDIODRIVER=dummy; skipped without a display).
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,7 +25,8 @@ extern char** environ;
 namespace {
 
 struct Run {
-    double reportMs = -1;  // until the title frame was reported
+    double firstMs = -1;   // until the title's first frame was reported
+    double reportMs = -1;  // until the title frame at rest was reported
     double peakMb = 0;
     bool ok = false;
 };
@@ -62,6 +64,10 @@ Run coldStart(bool inWindow) {
     char buffer[256];
     for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
         text.append(buffer, static_cast<std::size_t>(n));
+        if (run.firstMs < 0 && text.find("title first drawn") != std::string::npos) {
+            run.firstMs =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
         if (run.reportMs < 0 && text.find("title frame") != std::string::npos) {
             run.reportMs =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -72,7 +78,7 @@ Run coldStart(bool inWindow) {
     rusage usage{};
     ::wait4(pid, &status, 0, &usage);
     run.peakMb = usage.ru_maxrss / 1024.0;  // kilobytes on Linux
-    run.ok = run.reportMs >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    run.ok = run.firstMs >= 0 && run.reportMs >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     std::filesystem::remove_all(data);
     return run;
 }
@@ -82,7 +88,7 @@ void coldStarts(benchmark::State& state, bool inWindow) {
         state.SkipWithError("no display for a window (run under Xvfb)");
         return;
     }
-    double peak = 0;
+    double peak = 0, first = 0;
     for (auto _ : state) {
         const Run run = coldStart(inWindow);
         if (!run.ok) {
@@ -91,8 +97,10 @@ void coldStarts(benchmark::State& state, bool inWindow) {
         }
         state.SetIterationTime(run.reportMs / 1000.0);
         peak = std::max(peak, run.peakMb);
+        first += run.firstMs;
     }
     state.counters["peak_MiB"] = peak;
+    state.counters["first_frame_ms"] = first / static_cast<double>(state.iterations());
 }
 
 void BM_ColdStartToTitleFrame(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #include "ScreenBench.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/settings.h"
@@ -15,10 +16,17 @@ double msSince(Clock::time_point start) {
 }
 
 BenchApp::BenchApp(const char* scene, double pixelsPerUnit, double settleMs) {
+    start(scene, {.scale = pixelsPerUnit}, settleMs);
+}
+
+BenchApp::BenchApp(const char* scene, const std::string& device, double settleMs) {
+    start(scene, {.device = device}, settleMs);
+}
+
+void BenchApp::start(const char* scene, platform::testing::HarnessOptions options, double settleMs) {
     resetApplication();
     settings_globals::applyBuildVariant(settings_globals::BuildVariant::Release);
-    harness_ = std::make_unique<platform::testing::Harness>(
-        platform::testing::HarnessOptions{.scale = pixelsPerUnit});
+    harness_ = std::make_unique<platform::testing::Harness>(std::move(options));
     if (auto* store = engine().service<platform::Preferences>()) {
         (void)store->setBool("app", "optionAlwaysShowHelp", false);
     }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 
 #include "platform/headless/Harness.h"
 #include "utils/globals.h"
@@ -23,6 +24,8 @@ public:
     // The app at pixelsPerUnit pixels per content unit (1: 360 x 640), on the screen named scene,
     // left to run settleMs more after the screen came up.
     explicit BenchApp(const char* scene, double pixelsPerUnit = 1, double settleMs = 0);
+    // The app on the device preset named device (its own pixels per content unit), on the screen.
+    BenchApp(const char* scene, const std::string& device, double settleMs = 0);
     ~BenchApp();
     BenchApp(const BenchApp&) = delete;
     BenchApp& operator=(const BenchApp&) = delete;
@@ -36,6 +39,7 @@ public:
     }
 
 private:
+    void start(const char* scene, platform::testing::HarnessOptions options, double settleMs);
     bool waitFor(const char* scene, double maxMs);
 
     std::unique_ptr<platform::testing::Harness> harness_;

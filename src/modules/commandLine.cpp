@@ -59,8 +59,8 @@ std::string shellUsage() {
            "  --debug             debug build: keep the diagnostic log and always use the shipped\n"
            "                      data copies\n"
            "  --touch-boxes       draw the touch box of every image button\n"
-           "  --startup-report    print the time from launch to the first frame of the title screen,\n"
-           "                      then quit\n"
+           "  --startup-report    print the times from launch to the first frame of the title screen\n"
+           "                      and to its first frame at rest (faded in), then quit\n"
            "  --version           print the version and quit\n";
 }
 
@@ -71,14 +71,24 @@ void applyShellSwitches(const ShellCommandLine& commandLine) {
 }
 
 void reportStartupWhenTitleDrawn(platform::Engine& engine) {
+    const auto sinceStart = [] {
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START)
+            .count();
+    };
     auto listener = std::make_shared<platform::Engine::ListenerId>(0);
-    *listener = engine.addFrameListener([&engine, listener](double) {
-        if (engine.scenes().currentSceneName() != TITLE_SCENE || engine.scenes().isTransitioning()) return;
+    auto firstDrawn = std::make_shared<bool>(false);
+    *listener = engine.addFrameListener([&engine, listener, firstDrawn, sinceStart](double) {
+        if (engine.scenes().currentSceneName() != TITLE_SCENE) return;
+        if (!*firstDrawn) {
+            // The first frame of the title's fade.
+            engine.renderFrame();
+            std::printf("title first drawn after %.1f ms\n", sinceStart());
+            std::fflush(stdout);
+            *firstDrawn = true;
+        }
+        if (engine.scenes().isTransitioning()) return;
         engine.renderFrame();
-        const double ms =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - PROCESS_START)
-                .count();
-        std::printf("title frame after %.1f ms\n", ms);
+        std::printf("title frame after %.1f ms\n", sinceStart());
         std::fflush(stdout);
         engine.removeFrameListener(*listener);
         engine.requestQuit(0);

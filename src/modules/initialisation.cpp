@@ -120,7 +120,9 @@ void decodeSamplesOnceTitleShown(platform::Engine& engine, platform::Audio& audi
 void CHAIN(const ChainRecordPtr& record) {
     record->index += 1;
     const int index = record->index;
-    platform::engine().timers().after(0, [record, index] {
+    // The next step runs as soon as this one returns, not at the next frame: a step that waits
+    // for nothing (a request that failed at once, a copy on disk) costs the start no frame.
+    platform::engine().timers().soon([record, index] {
         if (index < 1 || index > static_cast<int>(record->functions.size())) {
             platform::log("CHAIN past the last step (" + std::to_string(index) + ")");
             return;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <unordered_map>
 
@@ -19,14 +21,19 @@ struct ImageSource::Variant {
     std::string path;
     bool tried = false;
     SDL_Surface* surface = nullptr;
+    std::vector<char> bytes;  // the file as read, kept to decode again after release()
 
     // A file that is missing but may still arrive (a page fetching it) is looked for again at the
-    // next draw; any other file is decoded, or found missing, once.
+    // next draw; any other file is read, or found missing, once.
     SDL_Surface* load() {
-        if (tried) return surface;
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-            SDL_FreeSurface(raw);
+        if (surface) return surface;
+        if (!bytes.empty()) return surface = decode();  // its pixels were released
+        if (tried) return nullptr;
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            surface = decode();
+            if (!surface) bytes.clear();
             tried = true;
         } else if (hostResourceArriving(path)) {
             awaited = true;
@@ -35,10 +42,29 @@ struct ImageSource::Variant {
         }
         return surface;
     }
-    // Frees the pixels; they are decoded again if this file is ever wanted again.
+    SDL_Surface* decode() const {
+        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+        if (!rw) return nullptr;
+        const std::size_t dot = path.find_last_of('.');
+        const std::string type = dot == std::string::npos ? "" : path.substr(dot + 1);
+        SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type.c_str());
+        if (!raw) return nullptr;
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(raw);
+        return converted;
+    }
+    // Frees the decoded pixels and keeps the file's bytes, which are decoded again if wanted.
+    void release() {
+        if (!surface || bytes.empty()) return;
+        SDL_FreeSurface(surface);
+        surface = nullptr;
+    }
+    // Frees the pixels and the bytes; the file is read again if it is ever wanted again.
     void drop() {
         if (surface) SDL_FreeSurface(surface);
         surface = nullptr;
+        bytes.clear();
+        bytes.shrink_to_fit();
         tried = false;
     }
     bool awaited = false;  // was missing while it could still arrive
@@ -152,8 +178,21 @@ ImageSource::ImageSource(std::string file) : file_(std::move(file)), uniqueId_(n
 
 int ImageSource::decodedFiles() const {
     int n = 0;
-    for (const auto& v : variants_) n += v->surface != nullptr;
+    for (const auto& v : variants_) n += v->surface != nullptr || !v->bytes.empty();
     return n;
+}
+
+void ImageSource::releasePixels(int factor) const {
+    for (const auto& v : variants_) {
+        if (v->factor == factor) v->release();
+    }
+}
+
+bool ImageSource::awaitsFiles() const {
+    for (const auto& v : variants_) {
+        if (v->awaited && !v->tried) return true;
+    }
+    return false;
 }
 
 ImageSource::~ImageSource() {

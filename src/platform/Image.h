@@ -32,8 +32,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     std::uint64_t uniqueId() const { return uniqueId_; }
-    // How many of its files have been decoded so far (each at most once).
+    // How many of its files have been read and decoded so far (each at most once).
     int decodedFiles() const;
+    // Frees the decoded pixels of the variant of that factor (a renderer that has copied them into
+    // a texture); the file's bytes stay, so they are decoded again, without reading the file, if
+    // the pixels are ever wanted again.
+    void releasePixels(int factor) const;
+    // True while a file that may still arrive is missing (a browser page fetching it): the
+    // variant drawn may change at the next draw.
+    bool awaitsFiles() const;
 
     // The pixels of the variant that suits the scale (for the renderer); null when nothing loaded.
     // factor receives the variant's factor (1, 2 or 4).

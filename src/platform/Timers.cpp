@@ -20,6 +20,12 @@ TimerHandle Timers::after(double delayMs, Callback callback, std::weak_ptr<const
     return TimerHandle{seq};
 }
 
+TimerHandle Timers::soon(Callback callback, std::weak_ptr<const void> guard) {
+    TimerHandle handle = after(0, std::move(callback), std::move(guard));
+    queue_.at(byId_.at(handle.id)).nextFrame = false;
+    return handle;
+}
+
 bool Timers::cancel(TimerHandle handle) {
     auto it = byId_.find(handle.id);
     if (it == byId_.end()) return false;

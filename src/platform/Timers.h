@@ -31,6 +31,9 @@ public:
 
     // Runs callback once, delayMs from now.
     TimerHandle after(double delayMs, Callback callback, std::weak_ptr<const void> guard = {});
+    // Runs callback once, at the engine's next pass (after what is running now returns), without
+    // waiting for a frame.
+    TimerHandle soon(Callback callback, std::weak_ptr<const void> guard = {});
     // Safe at any time, also from inside a timer's callback; false when it had already run or was
     // cancelled before.
     bool cancel(TimerHandle handle);

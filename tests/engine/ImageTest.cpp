@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -90,6 +91,28 @@ TEST(ImageVariants, OnlyTheDrawnFileIsDecodedAndOnlyWhenFirstDrawn) {
     EXPECT_EQ(source->decodedFiles(), 0);
     EXPECT_TRUE(near(h.pixelAt(50, 50), GREEN));
     EXPECT_TRUE(near(h.pixelAt(150, 50), GREEN));
+    EXPECT_EQ(source->decodedFiles(), 1);
+    clearImageCache();
+}
+
+TEST(ImageVariants, ReleasedPixelsAreDecodedAgainFromTheKeptBytesNotTheFile) {
+    clearImageCache();
+    Harness h({.device = "iphone", .scale = 2});
+    const std::filesystem::path file = h.dataDir() / "flat@2x.png";
+    writeFlat(file, 20, 10, 2, GREEN);
+    const auto source = ImageSource::get((h.dataDir() / "flat.png").string());
+    int factor = 0;
+    SDL_Surface* first = source->surfaceFor(2, factor);
+    ASSERT_NE(first, nullptr);
+    const Uint32 pixel = static_cast<const Uint32*>(first->pixels)[0];
+    source->releasePixels(factor);
+    // A texture made again after long disuse: the file is gone (or changed) by then.
+    std::filesystem::remove(file);
+    SDL_Surface* again = source->surfaceFor(2, factor);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(factor, 2);
+    EXPECT_EQ(again->w, 40);
+    EXPECT_EQ(static_cast<const Uint32*>(again->pixels)[0], pixel);
     EXPECT_EQ(source->decodedFiles(), 1);
     clearImageCache();
 }

@@ -44,6 +44,25 @@ TEST(Timers, ZeroDelayRunsOnTheNextFrameNotTheCurrentPass) {
     EXPECT_DOUBLE_EQ(innerRanAt, 3 * 1000.0 / 60);
 }
 
+TEST(Timers, SoonRunsAtTheNextPassWithoutWaitingForAFrame) {
+    Harness h;
+    h.advance(20);  // between frames: the next one is at 33.3 ms
+    std::vector<std::string> order;
+    double chainEnd = -1;
+    // A chain of steps, each made inside the one before: all run at once, in order, not a frame apart.
+    h.engine().timers().soon([&] {
+        order.push_back("first");
+        h.engine().timers().soon([&] {
+            order.push_back("second");
+            chainEnd = h.now();
+        });
+        order.push_back("first returned");
+    });
+    h.advance(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "first returned", "second"}));
+    EXPECT_DOUBLE_EQ(chainEnd, 20);
+}
+
 TEST(Timers, CancelBeforeAndInsideCallbacks) {
     Harness h;
     auto& t = h.engine().timers();

@@ -30,6 +30,7 @@ public:
             throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
         }
         context_ = std::make_unique<RenderContext>(renderer_, missingImageBoxes);
+        context_->setSoftwareTarget(surface_);
     }
 
     ~HeadlessBackend() override {

@@ -87,12 +87,7 @@ void Rect::draw(RenderContext& context, const Transform& parent, double parentAl
     if (!context.visible(box)) return;
     const auto placement = placementOf(t, rotation());
     if (fillImage_) {
-        int factor = 1;
-        if (SDL_Texture* tex = context.imageTexture(*fillImage_, factor)) {
-            context.drawTexture(tex, nullptr, box, fillColor(), a, placement);
-        } else {
-            context.missingBox(box);
-        }
+        if (!context.drawImage(*fillImage_, nullptr, box, fillColor(), a, placement)) context.missingBox(box);
     } else if (rotation() != 0) {
         context.fillMask(box, 0, 0, false, fillColor(), a, placement);
     } else {
@@ -154,13 +149,8 @@ void Image::draw(RenderContext& context, const Transform& parent, double parentA
     const Transform t = placed(parent);
     const Bounds box = t.apply(localBounds());
     if (!context.visible(box)) return;
-    int factor = 1;
-    SDL_Texture* tex = context.imageTexture(*source_, factor);
-    if (!tex) {
+    if (!context.drawImage(*source_, nullptr, box, tint_.value_or(Color{}), a, placementOf(t, rotation())))
         context.missingBox(box);
-        return;
-    }
-    context.drawTexture(tex, nullptr, box, tint_.value_or(Color{}), a, placementOf(t, rotation()));
 }
 
 void SheetImage::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
@@ -170,15 +160,15 @@ void SheetImage::draw(RenderContext& context, const Transform& parent, double pa
     const Transform t = placed(parent);
     const Bounds box = t.apply(localBounds());
     if (!context.visible(box)) return;
-    int factor = 1;
-    SDL_Texture* tex = validFrame(frame_) ? context.imageTexture(*sheet_->source(), factor) : nullptr;
-    if (!tex) {
+    if (!validFrame(frame_)) {
         context.missingBox(box);
         return;
     }
     const ImageSheet::Frame& f = sheet_->frame(frame_);
-    const SDL_Rect src{f.x * factor, f.y * factor, f.width * factor, f.height * factor};
-    context.drawTexture(tex, &src, box, tint_.value_or(Color{}), a, placementOf(t, rotation()));
+    const SDL_Rect frame{f.x, f.y, f.width, f.height};
+    if (!context.drawImage(*sheet_->source(), &frame, box, tint_.value_or(Color{}), a,
+                           placementOf(t, rotation())))
+        context.missingBox(box);
 }
 
 void Text::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {

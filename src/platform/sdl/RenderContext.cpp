@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/Group.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
+#include "platform/sdl/Blend.h"
 #include "platform/sdl/Fonts.h"
 
 namespace platform {
@@ -65,12 +67,64 @@ bool opaqueSurface(SDL_Surface* s) {
 }  // namespace
 
 RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
-    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {}
+    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void RenderContext::setSoftwareTarget(SDL_Surface* surface) {
+    target_ = software_ && surface && surface->format->format == SDL_PIXELFORMAT_ARGB8888 ? surface : nullptr;
+}
+
+SDL_Texture* RenderContext::makeTexture(SDL_Surface* pixels) {
+    if (!target_) return SDL_CreateTextureFromSurface(renderer_, pixels);
+    // A software renderer's streaming texture can be read in place, for the blends done here.
+    SDL_Texture* t = SDL_CreateTexture(renderer_, pixels->format->format, SDL_TEXTUREACCESS_STREAMING,
+                                       pixels->w, pixels->h);
+    if (t && SDL_UpdateTexture(t, nullptr, pixels->pixels, pixels->pitch) != 0) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    return t ? t : SDL_CreateTextureFromSurface(renderer_, pixels);
+}
+
+bool RenderContext::visibleRect(const SDL_Rect& rect, SDL_Rect& out) const {
+    SDL_Rect area{0, 0, outputW_, outputH_};
+    if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0 &&
+        !SDL_IntersectRect(&area, &clips_.back(), &area))
+        return false;
+    return SDL_IntersectRect(&rect, &area, &out) == SDL_TRUE;
+}
+
+bool RenderContext::blendDirect(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, Uint8 r,
+                                Uint8 g, Uint8 b, Uint8 a) {
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (SDL_QueryTexture(texture, &format, &access, &tw, &th) != 0 || access != SDL_TEXTUREACCESS_STREAMING ||
+        format != SDL_PIXELFORMAT_ARGB8888)
+        return false;
+    const SDL_Rect from = src ? *src : SDL_Rect{0, 0, tw, th};
+    if (from.w != dst.w || from.h != dst.h || from.x < 0 || from.y < 0 || from.x + from.w > tw ||
+        from.y + from.h > th)
+        return false;
+    SDL_Rect shown;
+    if (!visibleRect(dst, shown)) return true;
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_RenderFlush(renderer_);  // what was drawn before lies under this
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return false;
+    const Uint8* at = static_cast<const Uint8*>(pixels) + (from.y + shown.y - dst.y) * pitch +
+                      (from.x + shown.x - dst.x) * 4;
+    sdl::blendModulated(at, pitch, target_, shown, r, g, b, a);
+    SDL_UnlockTexture(texture);
+    return true;
+}
 
 RenderContext::~RenderContext() {
     for (auto& [k, e] : images_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : texts_) SDL_DestroyTexture(e.texture);
     for (auto& [k, e] : masks_) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : scaled_) SDL_DestroyTexture(e.texture);
     if (white_) SDL_DestroyTexture(white_);
 }
 
@@ -121,6 +175,13 @@ void RenderContext::fillBox(const Bounds& box, const Color& color, double alpha)
     const SDL_Rect r = snap(box);
     if (r.w <= 0 || r.h <= 0) return;
     const double a = color.a * alpha;
+    if (target_ && directOn_ && a < 1) {
+        SDL_Rect shown;
+        if (!visibleRect(r, shown)) return;
+        SDL_RenderFlush(renderer_);
+        sdl::blendFill(target_, shown, channel(color.r), channel(color.g), channel(color.b), channel(a));
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, channel(color.r), channel(color.g), channel(color.b), channel(a));
     SDL_RenderFillRect(renderer_, &r);
@@ -131,7 +192,7 @@ SDL_Texture* RenderContext::whiteTexture() {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
         if (!s) return nullptr;
         *static_cast<Uint32*>(s->pixels) = 0xFFFFFFFFu;
-        white_ = SDL_CreateTextureFromSurface(renderer_, s);
+        white_ = makeTexture(s);
         SDL_FreeSurface(s);
     }
     return white_;
@@ -165,7 +226,7 @@ SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bo
             row[x] = (static_cast<Uint32>(std::lround(c * 255)) << 24) | 0x00FFFFFFu;
         }
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = makeTexture(s);
     SDL_FreeSurface(s);
     if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     masks_.emplace(key, Entry{t, w, h, 0, frame_});
@@ -208,13 +269,23 @@ void RenderContext::drawLine(Point a, Point b, double widthPx, const Color& colo
 }
 
 void RenderContext::drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box,
-                                const Color& tint, double alpha, const Placement& placement) {
+                                const Color& tint, double alpha, const Placement& placement, bool opaque) {
     if (!texture) return;
     const SDL_Rect dst = snap(box);
     if (dst.w <= 0 || dst.h <= 0) return;
-    SDL_SetTextureColorMod(texture, channel(tint.r), channel(tint.g), channel(tint.b));
-    SDL_SetTextureAlphaMod(texture, channel(tint.a * alpha));
-    if (placement.rotation == 0 && !placement.flipX && !placement.flipY) {
+    const Uint8 alphaMod = channel(tint.a * alpha);
+    const Uint8 r = channel(tint.r), g = channel(tint.g), b = channel(tint.b);
+    const bool turned = placement.rotation != 0 || placement.flipX || placement.flipY;
+    const bool copy = opaque && alphaMod == 255;
+    // SDL's fast blended copy is for untinted, unfaded pixels; the rest are blended here.
+    if (target_ && directOn_ && !turned && !copy && (alphaMod != 255 || (r & g & b) != 255) &&
+        blendDirect(texture, src, dst, r, g, b, alphaMod))
+        return;
+    SDL_SetTextureColorMod(texture, r, g, b);
+    SDL_SetTextureAlphaMod(texture, alphaMod);
+    // Blending a fully opaque pixel gives that pixel: an opaque texture at full opacity is copied.
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!turned) {
         SDL_RenderCopy(renderer_, texture, src, &dst);
         return;
     }
@@ -236,9 +307,109 @@ void RenderContext::missingBox(const Bounds& box) {
     drawLine({box.xMin, box.yMax}, {box.xMax, box.yMin}, 2, magenta, 1);
 }
 
-SDL_Texture* RenderContext::imageTexture(const ImageSource& source, int& factor) {
+bool RenderContext::drawImage(const ImageSource& source, const SDL_Rect* frame, const Bounds& box,
+                              const Color& tint, double alpha, const Placement& placement) {
+    int factor = 1;
     Entry* e = imageEntry(source, factor);
-    return e ? e->texture : nullptr;
+    if (!e || !e->texture) return false;
+    SDL_Rect src{0, 0, e->w, e->h};
+    if (frame) src = {frame->x * factor, frame->y * factor, frame->w * factor, frame->h * factor};
+    const SDL_Rect dst = snap(box);
+    const bool turned = placement.rotation != 0 || placement.flipX || placement.flipY;
+    if (software_ && !turned && dst.w > 0 && dst.h > 0 && (dst.w != src.w || dst.h != src.h)) {
+        // What the renderer stretches: all of it when the image crosses the output's edges (into a
+        // surface of its own) or lies inside the clip; else the part that the clip leaves.
+        SDL_Rect from = src, to = dst;
+        const bool crossesOutput =
+            dst.x < 0 || dst.y < 0 || dst.x + dst.w > outputW_ || dst.y + dst.h > outputH_;
+        if (!crossesOutput && !insideClip(dst) && !clippedStretch(src, e->w, e->h, from, to)) return true;
+        const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
+        if (Entry* stretched = scaledEntry(source, *e, key, from, to.w, to.h)) {
+            const Bounds at{static_cast<double>(to.x), static_cast<double>(to.y),
+                            static_cast<double>(to.x + to.w), static_cast<double>(to.y + to.h)};
+            drawTexture(stretched->texture, nullptr, at, tint, alpha, placement, e->opaque);
+            return true;
+        }
+    }
+    drawTexture(e->texture, frame ? &src : nullptr, box, tint, alpha, placement, e->opaque);
+    return true;
+}
+
+bool RenderContext::clippedStretch(const SDL_Rect& src, int texW, int texH, SDL_Rect& from,
+                                   SDL_Rect& to) const {
+    // SDL's scaled blit into a clipped surface: the destination cut to the clip, the source cut in
+    // proportion, both rounded to whole pixels.
+    SDL_Rect clip{0, 0, outputW_, outputH_};
+    if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0 &&
+        !SDL_IntersectRect(&clip, &clips_.back(), &clip))
+        return false;
+    const double scaleW = static_cast<double>(to.w) / src.w, scaleH = static_cast<double>(to.h) / src.h;
+    double sx0 = src.x, sy0 = src.y, sx1 = src.x + src.w, sy1 = src.y + src.h;
+    double dx0 = to.x - clip.x, dy0 = to.y - clip.y, dx1 = dx0 + to.w, dy1 = dy0 + to.h;
+    if (dx0 < 0) {
+        sx0 -= dx0 / scaleW;
+        dx0 = 0;
+    }
+    if (dx1 > clip.w) {
+        sx1 -= (dx1 - clip.w) / scaleW;
+        dx1 = clip.w;
+    }
+    if (dy0 < 0) {
+        sy0 -= dy0 / scaleH;
+        dy0 = 0;
+    }
+    if (dy1 > clip.h) {
+        sy1 -= (dy1 - clip.h) / scaleH;
+        dy1 = clip.h;
+    }
+    const auto round = [](double v) { return static_cast<int>(std::round(v)); };
+    from = {round(sx0), round(sy0), round(sx1 - sx0), round(sy1 - sy0)};
+    to = {round(dx0 + clip.x), round(dy0 + clip.y), round(dx1 - dx0), round(dy1 - dy0)};
+    const SDL_Rect texture{0, 0, texW, texH};
+    SDL_IntersectRect(&texture, &from, &from);
+    SDL_IntersectRect(&clip, &to, &to);
+    return to.w > 0 && to.h > 0 && from.w > 0 && from.h > 0;
+}
+
+RenderContext::Entry* RenderContext::scaledEntry(const ImageSource& source, const Entry& image,
+                                                 std::uint64_t imageKey, const SDL_Rect& src, int dw,
+                                                 int dh) {
+    // Large stretches are left to the renderer: a cached one would hold more than a few screens.
+    if (static_cast<std::int64_t>(dw) * dh > 4 * static_cast<std::int64_t>(outputW_) * outputH_)
+        return nullptr;
+    const ScaledKey key{imageKey, src.x, src.y, src.w, src.h, dw, dh};
+    if (auto it = scaled_.find(key); it != scaled_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    // A size seen in one frame only (an image being zoomed, say) is not worth keeping.
+    auto [request, first] = scaleRequests_.try_emplace(key, frame_);
+    if (first || request->second + 1 < frame_) {
+        request->second = frame_;
+        return nullptr;
+    }
+    scaleRequests_.erase(request);
+    int factor = 1;
+    SDL_Surface* pixels = source.surfaceFor(scale_, factor);
+    Uint32 format = 0;
+    int access = 0, tw = 0, th = 0;
+    if (!pixels || SDL_QueryTexture(image.texture, &format, &access, &tw, &th) != 0 ||
+        pixels->format->format != format || tw != pixels->w || th != pixels->h)
+        return nullptr;
+    // The renderer stretches a blended or tinted image linearly into a surface of the texture's
+    // format and then blits that unscaled; this is the same stretch, done once.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, dw, dh, 32, format);
+    if (!s) return nullptr;
+    SDL_Texture* t = nullptr;
+    if (SDL_SoftStretchLinear(pixels, &src, s, nullptr) == 0) t = makeTexture(s);
+    SDL_FreeSurface(s);
+    Uint32 made = 0;
+    if (t && (SDL_QueryTexture(t, &made, nullptr, nullptr, nullptr) != 0 || made != format)) {
+        SDL_DestroyTexture(t);
+        t = nullptr;
+    }
+    if (!t) return nullptr;
+    return &scaled_.emplace(key, Entry{t, dw, dh, image.pixelSize, frame_, image.opaque}).first->second;
 }
 
 bool RenderContext::imageIsOpaque(const ImageSource& source) {
@@ -248,20 +419,38 @@ bool RenderContext::imageIsOpaque(const ImageSource& source) {
 }
 
 RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& factor) {
+    // Once the variant this scale draws is known, its texture is found without the source's pixels,
+    // which a GPU renderer releases once they are in the texture.
+    const std::uint64_t wanted = source.uniqueId() * 4 + (scale_ >= 2.1 ? 2 : scale_ >= 1.1 ? 1 : 0);
+    if (!source.awaitsFiles()) {
+        if (auto known = variants_.find(wanted); known != variants_.end()) {
+            auto it = images_.find(source.uniqueId() * 8 + static_cast<std::uint64_t>(known->second));
+            if (it != images_.end()) {
+                it->second.lastUsed = frame_;
+                factor = known->second;
+                return &it->second;
+            }
+        }
+    }
     SDL_Surface* s = source.surfaceFor(scale_, factor);
     if (!s) return nullptr;
+    variants_[wanted] = factor;
     const std::uint64_t key = source.uniqueId() * 8 + static_cast<std::uint64_t>(factor);
     auto it = images_.find(key);
     if (it != images_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+    SDL_Texture* t = makeTexture(s);
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     }
-    return &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
+    Entry* e =
+        &images_.emplace(key, Entry{t, s->w, s->h, factor, frame_, t && opaqueSurface(s)}).first->second;
+    // The software renderer stretches images from their pixels; a GPU renderer has its own copy.
+    if (t && !software_) source.releasePixels(factor);
+    return e;
 }
 
 SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {
@@ -323,7 +512,7 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
         for (int x = 0; x < surface->w; ++x) row[x] |= 0x00FFFFFFu;
     }
-    SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, surface);
+    SDL_Texture* t = makeTexture(surface);
     SDL_FreeSurface(surface);
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -332,6 +521,12 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
     width = boxW;
     height = h;
     return t;
+}
+
+bool RenderContext::insideClip(const SDL_Rect& r) const {
+    if (clips_.empty()) return true;
+    const SDL_Rect& c = clips_.back();
+    return r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h;
 }
 
 bool RenderContext::pushClip(const Bounds& box) {
@@ -372,6 +567,18 @@ void RenderContext::evict(Map& map) {
 }
 
 void RenderContext::endFrame() {
+    // Stretched images are many screens' worth at most: they go once off the screen for a second.
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (it->second.lastUsed + 60 < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaleRequests_.begin(); it != scaleRequests_.end();) {
+        it = it->second + 1 < frame_ ? scaleRequests_.erase(it) : std::next(it);
+    }
     if (frame_ % 120 != 0) return;
     evict(images_);
     evict(texts_);

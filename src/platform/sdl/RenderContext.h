@@ -37,6 +37,10 @@ public:
     // with opaque pixels is skipped; the pixels are the same either way.
     void drawFrame(const Group& root, const Group& top, double scale, double offsetX, double offsetY);
     void setOcclusionCulling(bool on) { culling_ = on; }
+    // The surface a software renderer draws into: translucent fills and tinted or faded copies are
+    // then blended straight into it (the same pixels as SDL's, sooner). on: false for SDL's own paths.
+    void setSoftwareTarget(SDL_Surface* surface);
+    void setDirectBlending(bool on) { directOn_ = on; }
     // The cover the last frame started from (for tests); null when it drew everything.
     const DisplayObject* lastCover() const { return cover_; }
     // Draws one object over what is there, content origin at the output's top-left corner.
@@ -56,8 +60,15 @@ public:
     void fillMask(const Bounds& box, double radiusPx, double strokePx, bool strokeOnly, const Color& color,
                   double alpha, const Placement& placement);
     void drawLine(Point a, Point b, double widthPx, const Color& color, double alpha);
+    // opaque: the texture has no transparent pixel, so at full opacity it is copied unblended.
     void drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box, const Color& tint,
-                     double alpha, const Placement& placement);
+                     double alpha, const Placement& placement, bool opaque = false);
+    // Draws an image, or the part of it in frame (in the base file's pixels; null for all of it),
+    // into box; false when it has no pixels. With the software renderer an image drawn at another
+    // size than its pixels' is stretched once (when drawn at the same size two frames running) and
+    // kept: the same pixels as the renderer's own linear stretch of every frame.
+    bool drawImage(const ImageSource& source, const SDL_Rect* frame, const Bounds& box, const Color& tint,
+                   double alpha, const Placement& placement);
     void missingBox(const Bounds& box);
 
     // Occlusion culling. True when a box drawn snapped to pixels contains the whole output.
@@ -73,8 +84,7 @@ public:
         return std::find(coverPath_.begin(), coverPath_.end(), &object) == coverPath_.end();
     }
 
-    // Cached textures; null when there is nothing to draw. factor receives the image variant's factor.
-    SDL_Texture* imageTexture(const ImageSource& source, int& factor);
+    // Cached textures; null when there is nothing to draw.
     // True when the image's texture for this output has no transparent pixel (decided once, when
     // the texture is made); false when there is none.
     bool imageIsOpaque(const ImageSource& source);
@@ -89,7 +99,9 @@ public:
     // Destroys textures unused for a while; called after each frame.
     void endFrame();
     // Number of cached textures (for tests of the caches).
-    std::size_t cachedTextures() const { return images_.size() + texts_.size() + masks_.size(); }
+    std::size_t cachedTextures() const {
+        return images_.size() + texts_.size() + masks_.size() + scaled_.size();
+    }
 
 private:
     struct Entry {
@@ -104,6 +116,20 @@ private:
         bool strokeOnly;
         bool operator==(const MaskKey&) const = default;
     };
+    // An image's pixels stretched once to the size it is drawn at (software renderer only).
+    struct ScaledKey {
+        std::uint64_t image;
+        int sx, sy, sw, sh, dw, dh;
+        bool operator==(const ScaledKey&) const = default;
+    };
+    struct ScaledHash {
+        std::size_t operator()(const ScaledKey& k) const {
+            std::size_t h = static_cast<std::size_t>(k.image) * 0x9e3779b97f4a7c15ull;
+            for (int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh})
+                h = (h ^ static_cast<std::size_t>(v)) * 1099511628211ull;
+            return h;
+        }
+    };
     struct MaskHash {
         std::size_t operator()(const MaskKey& k) const {
             std::size_t h = static_cast<std::size_t>(k.w) * 73856093u;
@@ -115,8 +141,18 @@ private:
     };
     Entry* imageEntry(const ImageSource& source, int& factor);
     SDL_Texture* maskTexture(int w, int h, int radius, int stroke, bool strokeOnly);
+    Entry* scaledEntry(const ImageSource& source, const Entry& image, std::uint64_t imageKey,
+                       const SDL_Rect& src, int dw, int dh);
     SDL_Texture* whiteTexture();
+    SDL_Texture* makeTexture(SDL_Surface* pixels);
+    bool blendDirect(SDL_Texture* texture, const SDL_Rect* src, const SDL_Rect& dst, Uint8 r, Uint8 g,
+                     Uint8 b, Uint8 a);
+    bool visibleRect(const SDL_Rect& rect, SDL_Rect& out) const;
     void applyClip();
+    bool insideClip(const SDL_Rect& r) const;
+    // The parts of the source and of the destination the renderer's scaled blit of src into to
+    // keeps under the clip (to is the whole destination on the way in); false when nothing shows.
+    bool clippedStretch(const SDL_Rect& src, int texW, int texH, SDL_Rect& from, SDL_Rect& to) const;
     template <class Map>
     void evict(Map& map);
 
@@ -126,8 +162,15 @@ private:
     int outputW_ = 0, outputH_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::uint64_t, Entry> images_;  // by image id * 8 + factor
+    std::unordered_map<std::uint64_t, int> variants_;  // the factor drawn, by image id * 4 + scale step
     std::unordered_map<std::uint64_t, Entry> texts_;   // by text layout revision
     std::unordered_map<MaskKey, Entry, MaskHash> masks_;
+    std::unordered_map<ScaledKey, Entry, ScaledHash> scaled_;
+    std::unordered_map<ScaledKey, std::uint64_t, ScaledHash>
+        scaleRequests_;  // the frame each was last asked for
+    bool software_ = false;
+    SDL_Surface* target_ = nullptr;  // set when blending straight into it is possible
+    bool directOn_ = true;
     SDL_Texture* white_ = nullptr;
     std::vector<SDL_Rect> clips_;
     std::vector<SDL_Vertex> vertices_;
