@@ -261,8 +261,9 @@ void ChordProgressionsScene::showChord() {
     }
     const ukecode::ProgressionChord& chord = chords_[static_cast<std::size_t>(chord_ - 1)];
     playable_ = MY_UKE->setChord(chord.root, chord.type) > 0;
+    // The first fingering that sounds the root, so that the shape under the name is that chord.
     const ukecode::DisplayPattern pattern =
-        MY_UKE->getCurrentChordDisplayPattern(1, {.withFingers = options_.fingering});
+        MY_UKE->getCurrentChordDisplayPattern(MY_UKE->shownVariation(), {.withFingers = options_.fingering});
     frets_ = MY_UKE->getChordFingeringPattern().frets;
     const double meanHeight = board_->showPattern(pattern, {.isTriples = options_.fingering,
                                                             .altColour = options_.altColour,

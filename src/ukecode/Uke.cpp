@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ukecode/Voicings.h"
+
 namespace ukecode {
 
 namespace {
@@ -249,6 +251,10 @@ DisplayPattern Uke::getCurrentChordDisplayPattern(int variation, ChordPatternOpt
         triples.push_back(lastChordFingering[column - 1]);
     }
     return triples;
+}
+
+int Uke::shownVariation() const {
+    return static_cast<int>(rootVoicingIndex(allChordData)) + 1;
 }
 
 void Uke::forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers) {

@@ -171,6 +171,9 @@ public:
     // empty when there are no fingerings.
     DisplayPattern getChordDataPattern(int variation);
     DisplayPattern getCurrentChordDisplayPattern(int variation, ChordPatternOptions options = {});
+    // The variation (1-based) a screen shows when it shows one fingering of the current chord on
+    // its own: the first in which the root sounds, or the first when none has it (rootVoicingIndex).
+    int shownVariation() const;
     ChordFingering getChordFingeringPattern() const { return {lastChordFret, lastChordFingering}; }
     void forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers);
     void clearChord();
