@@ -113,6 +113,14 @@ public:
     // Only sets the flag; chord and scale data computed before keep their columns.
     void setLeftHandMode(bool active) { leftHandModeActive = active; }
 
+    // The player view (PlayerView.h): names as chord symbols with lone-chord roots ("Bbm7"), the
+    // key wheels' Db Eb F# Ab Bb, progression chords spelled by their key, fingerings that sound
+    // the root listed first, and finger numbers as a player uses them (the barre as finger 1,
+    // counted on the physical strings in left-hand mode too). Takes effect from the next
+    // setChord, name or progression.
+    void setPlayerView(bool active) { playerViewActive = active; }
+    bool playerView() const { return playerViewActive; }
+
     // Builds the per-string tables from each string's open note, key number and start octave.
     // Returns false, leaving the tables as they were, for a name that is not a note or a key number
     // outside 1 to 12. The capo stays where it is.
@@ -140,13 +148,15 @@ public:
     NoteWithOctave getAltNoteName(int column, int fret) const;
     std::string_view getDisplayName(int column, int fret) const;
 
-    const auto& getDisplayNameList() const { return uke_tables::DISPLAY_NOTE_NAMES; }
+    // The key wheels' names: "C# / Db" ..., or the lone-chord roots in the player view.
+    const std::array<std::string_view, uke_tables::KEY_COUNT>& getDisplayNameList() const;
     // The sharp name of key 1 to 12; "" outside.
     std::string_view getKeyFromNumber(int key) const;
     // 1 to 12 for a sharp name, 0 otherwise.
     int keyToNumber(std::string_view name) const;
 
-    const auto& getChordDisplayList() const { return MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY; }
+    // The type wheel's names: display names, or the symbols' suffixes in the player view.
+    const std::array<std::string_view, music_tables::CHORD_TYPES.size()>& getChordDisplayList() const;
     std::string_view getChordDisplayName(int type) const;
     // 1 to 29 for a chord type code, 0 otherwise.
     int intervalTypeToNumber(std::string_view code) const;
@@ -181,7 +191,13 @@ public:
     // a string that is not played.
     std::optional<std::vector<ChordName>> findChord(const FretsByColumn& frets) const;
 
+    // The chord symbol of a progression's chord as its key spells it ("Bb7" in F, "A#7" in B).
+    std::string progressionChordSymbol(NumberOrName key, const ProgressionChord& chord) const;
+    // The key's name as it spells itself: Db, Eb, Gb, Ab and Bb for the flat keys.
+    std::string_view spelledKeyName(int key) const;
+
     // One chord record per numeral; a numeral without a mapping raises an alert and is left out.
+    // In the player view the name is the chord symbol as the key spells it.
     std::vector<ProgressionChord> generateChordProgression(NumberOrName key,
                                                            const std::vector<std::string>& sequence);
 
@@ -209,6 +225,7 @@ public:
     int fromCase = 0;
     int toCase = 12;
     bool leftHandModeActive = false;
+    bool playerViewActive = false;
     std::vector<FingeringRecord> allChordData;
     FretsByColumn lastChordFret{};
     FretsByColumn lastChordFingering{};
