@@ -36,6 +36,8 @@ constexpr std::string_view USAGE =
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
     "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n"
+    "--player-view: chord symbols (Cmaj7, Bbm7b5), flats in the flat keys, barre finger numbers and\n"
+    "the finder's names as a player names a shape.\n"
     "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
     "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
     "at fret 12 of the board unless --to says otherwise, and names are of what sounds.\n"
@@ -89,6 +91,7 @@ Uke makeUke(const ParsedArguments& parsed) {
     const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);
+    uke.setPlayerView(parsed.playerView);
     return uke;
 }
 
@@ -260,13 +263,19 @@ std::string progressionCommand(const ParsedArguments& parsed) {
     const int key = parseKey(parsed.positionals[0]);
     const std::vector<std::string> sequence(parsed.positionals.begin() + 1, parsed.positionals.end());
     for (const std::string& element : sequence) checkProgressionElement(element);
-    Uke uke;
+    Uke uke = makeUke(parsed);
     const std::vector<ukecode::ProgressionChord> chords = uke.generateChordProgression(key, sequence);
 
     json list = json::array();
     std::string text;
     for (const ukecode::ProgressionChord& chord : chords) {
-        list.push_back({{"root", chord.root}, {"type", chord.type}, {"name", chord.name}});
+        // The shape the progressions screen shows and strums for the chord, by column.
+        const std::optional<ukecode::FretsByColumn> frets = uke.shownFingering(chord.root, chord.type);
+        list.push_back({{"root", chord.root},
+                        {"type", chord.type},
+                        {"name", chord.name},
+                        {"symbol", uke.progressionChordSymbol(key, chord)},
+                        {"frets", frets ? json(*frets) : json(nullptr)}});
         text += chord.name + " (" + std::string(chord.root) + " " + std::string(chord.type) + ")\n";
     }
     return parsed.json ? list.dump() + "\n" : text;

@@ -59,6 +59,8 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             parsed.positionals.push_back(arg);
         } else if (arg == "--json") {
             parsed.json = true;
+        } else if (arg == "--player-view") {
+            parsed.playerView = true;
         } else if (arg == "--left" && allowed.left) {
             parsed.left = true;
         } else if ((arg == "--from" || arg == "--to") && allowed.window) {
@@ -77,7 +79,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
             if (allowed.window) valid += ", --from N, --to M";
-            valid += ", --tuning NAME, --capo N";
+            valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }
     }

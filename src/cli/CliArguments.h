@@ -17,7 +17,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Which options a command takes besides --json, --tuning NAME and --capo N.
+// Which options a command takes besides --json, --tuning NAME, --capo N and --player-view.
 struct AllowedOptions {
     bool left = false;    // --left
     bool window = false;  // --from N, --to M
@@ -31,6 +31,7 @@ struct ParsedArguments {
     int to = 12;                      // counted from the capo; without --to the board's last fret
     std::string tuning = "standard";  // one of the named tunings
     int capo = 0;                     // 0 (none) to 7
+    bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);

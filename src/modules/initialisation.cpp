@@ -194,6 +194,7 @@ void START_APP(const ChainRecordPtr&) {
                         const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
     });
     MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+    MY_UKE->setPlayerView(APP_PREFERENCES.optionPlayerView);
     APPLY_INSTRUMENT_PREFERENCES();
     // The instrument's view factory plays through the app's audio and its loaded note samples.
     ukecode::attachPixeloUke(*MY_UKE,

@@ -17,6 +17,7 @@
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/PlayerView.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
 
@@ -88,6 +89,8 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
     // A picker fade still running from the last visit would draw over the chord shown now.
     platform::engine().tweens().cancelAll(board_.get());
     board_->setAlpha(1);
+    // The names follow the player view, which the options screen may have changed.
+    buildChordList();
     showChord();
 }
 
@@ -227,10 +230,18 @@ void ChordProgressionsScene::openDetails() {
     if (library == nullptr) return;
     ProgressionDetails details{.name = library->getName(progression_),
                                .sequence = library->getSequence(progression_),
-                               .keyName = std::string(MY_UKE->getKeyFromNumber(key_)),
+                               .keyName = std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_)
+                                                                           : MY_UKE->getKeyFromNumber(key_)),
                                .description = library->getDescription(progression_),
                                .notes = library->getNotes(progression_)};
-    for (const ukecode::ProgressionChord& chord : chords_) details.chordNames.push_back(chord.name);
+    for (const ukecode::ProgressionChord& chord : chords_) {
+        // The player view names each chord with the shape the screen shows for it.
+        const std::optional<ukecode::FretsByColumn> shape = MY_UKE->shownFingering(chord.root, chord.type);
+        details.chordNames.push_back(MY_UKE->playerView() && shape
+                                         ? chord.name + " (" +
+                                               ukecode::shapeText(MY_UKE->fretsByString(*shape)) + ")"
+                                         : chord.name);
+    }
     newProgressionDetailsOverlay(details);
 }
 

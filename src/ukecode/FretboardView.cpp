@@ -9,12 +9,20 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/PlayerView.h"
 
 namespace ukecode {
 
 namespace geo = fretboard_geometry;
 
 namespace {
+
+constexpr double BARRE_HEIGHT = 26;      // design units: a little narrower than a dot
+constexpr double FRET_NUMBER_SIZE = 15;  // design units
+constexpr double FRET_NUMBER_GAP = 26;   // design units from the first column's dot centre
+// The dots' own colours, so that a bar reads as part of the dots it joins.
+constexpr platform::Color BLUE_BARRE{0x2F / 255.0, 0x7F / 255.0, 0xD8 / 255.0, 1};
+constexpr platform::Color RED_BARRE{0xD9 / 255.0, 0x40 / 255.0, 0x3A / 255.0, 1};
 
 struct AssetFile {
     std::string file;
@@ -119,6 +127,10 @@ void FretboardView::buildPlaces() {
         parts.pluck->setAlpha(0);
     }
 
+    barreBar_ = displayGroup_->make<platform::RoundedRect>(
+        BARRE_HEIGHT * designScale_, BARRE_HEIGHT * designScale_, BARRE_HEIGHT * designScale_ / 2);
+    barreBar_->setId("barreBar");
+    barreBar_->setVisible(false);
     const auto dotLayer = displayGroup_->make<platform::Group>();
     const double cellSize = geo::DOT_CELL_SIZE * designScale_;
     places_.resize(static_cast<std::size_t>((numFrets_ + 1) * geo::NUM_COLUMNS));
@@ -144,6 +156,12 @@ void FretboardView::buildPlaces() {
             p.marker->setVisible(false);
         }
     }
+    const auto font = data::FONT.find("bold");
+    fretNumber_ = displayGroup_->make<platform::Text>(
+        "", font != data::FONT.end() ? font->second : std::string(), FRET_NUMBER_SIZE * designScale_);
+    fretNumber_->setId("fretNumber");
+    fretNumber_->setAnchor(1, 0.5);
+    fretNumber_->setVisible(false);
     for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
         StringParts& parts = stringParts(column);
         const platform::Point offset = geo::pegOffset(column);
@@ -244,6 +262,30 @@ void FretboardView::clearAllDots() {
         cancelTween(p.dotFade);
         p.dot->setVisible(false);
     }
+    barreBar_->setVisible(false);
+    fretNumber_->setVisible(false);
+}
+
+void FretboardView::showShapeMarks(const DisplayPattern& pattern, bool isTriples, bool altColour) {
+    const std::size_t stride = isTriples ? 3 : 2;
+    FretsByColumn frets{};
+    for (std::size_t i = 0; i + stride - 1 < pattern.size(); i += stride)
+        if (pattern[i] >= 1 && pattern[i] <= geo::NUM_COLUMNS)
+            frets[static_cast<std::size_t>(pattern[i] - 1)] = pattern[i + 1];
+    if (const std::optional<Barre> barre = findBarre(frets); barre && validPlace(barre->fret, barre->first)) {
+        const double height = BARRE_HEIGHT * designScale_;
+        const double left = columnX(barre->first), right = columnX(barre->last);
+        barreBar_->setSize(right - left + height, height);
+        barreBar_->setPosition((left + right) / 2, rowY(barre->fret));
+        barreBar_->setFillColor(altColour ? RED_BARRE : BLUE_BARRE);
+        barreBar_->setAlpha(showAlpha_);
+        barreBar_->setVisible(true);
+    }
+    if (const std::optional<int> start = shapeStartFret(frets); start && validPlace(*start, 1)) {
+        fretNumber_->setText(fretLabel(*start));
+        fretNumber_->setPosition(columnX(1) - FRET_NUMBER_GAP * designScale_, rowY(*start));
+        fretNumber_->setVisible(true);
+    }
 }
 
 void FretboardView::resetRange() {
@@ -329,7 +371,9 @@ double FretboardView::showPattern(const DisplayPattern& pattern, ShowPatternOpti
                           .showNotes = options.showNotes,
                           .altColour = options.altColour,
                           .moveTouchZones = options.moveTouchZones && !options.isTriples};
-    return options.isTriples ? showTriples(pattern, state) : showPairs(pattern, state);
+    const double mean = options.isTriples ? showTriples(pattern, state) : showPairs(pattern, state);
+    if (myUke().playerView()) showShapeMarks(pattern, options.isTriples, options.altColour);
+    return mean;
 }
 
 double FretboardView::showNotePattern(const DisplayPattern& pattern, NotePatternOptions options) {

@@ -140,4 +140,11 @@ std::string fretLabel(int fret) {
     return std::to_string(fret) + "fr";
 }
 
+std::string shapeText(const FretsByColumn& fretsByString) {
+    const bool wide = MusicFunctions::largest(fretsByString) >= 10;
+    std::string text;
+    for (int fret : fretsByString) text += (wide && !text.empty() ? "-" : "") + std::to_string(fret);
+    return text;
+}
+
 }  // namespace ukecode

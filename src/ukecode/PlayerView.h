@@ -116,4 +116,8 @@ std::optional<int> shapeStartFret(const FretsByColumn& frets);
 // "5fr" for fret 5.
 std::string fretLabel(int fret);
 
+// Four frets as a chord book writes a shape, string 1 first: "2213", or "10-10-10-12" when a
+// fret has two digits.
+std::string shapeText(const FretsByColumn& fretsByString);
+
 }  // namespace ukecode

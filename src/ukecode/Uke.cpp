@@ -236,13 +236,31 @@ std::string Uke::makeScaleDisplayName(int key, int scale) const {
     return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getScaleName(scale));
 }
 
-int Uke::setChord(NumberOrName root, NumberOrName type) {
+std::vector<FingeringRecord> Uke::fingeringsOf(NumberOrName root, NumberOrName type) const {
     const std::string_view rootName = resolveKey(root);
     const std::string_view code = resolveListed(type, MusicFunctions::INTERVALSBYTYPE_SORTED);
-    allChordData = MusicFunctions::getAllPositionsFromChord(tuning, rootName, code, fromCase, toCase);
+    std::vector<FingeringRecord> records =
+        MusicFunctions::getAllPositionsFromChord(tuning, rootName, code, fromCase, toCase);
+    if (voicingFilter) records = filterVoicings(std::move(records), *voicingFilter);
     if (leftHandModeActive)
-        for (FingeringRecord& record : allChordData) std::reverse(record.frets.begin(), record.frets.end());
-    if (playerViewActive) std::stable_partition(allChordData.begin(), allChordData.end(), soundsRoot);
+        for (FingeringRecord& record : records) std::reverse(record.frets.begin(), record.frets.end());
+    if (playerViewActive) std::stable_partition(records.begin(), records.end(), soundsRoot);
+    return records;
+}
+
+std::optional<FretsByColumn> Uke::shownFingering(NumberOrName root, NumberOrName type) const {
+    const std::vector<FingeringRecord> records = fingeringsOf(root, type);
+    if (records.empty()) return std::nullopt;
+    return records[rootVoicingIndex(records)].frets;
+}
+
+FretsByColumn Uke::fretsByString(FretsByColumn frets) const {
+    if (leftHandModeActive) std::reverse(frets.begin(), frets.end());
+    return frets;
+}
+
+int Uke::setChord(NumberOrName root, NumberOrName type) {
+    allChordData = fingeringsOf(root, type);
     return static_cast<int>(allChordData.size());
 }
 

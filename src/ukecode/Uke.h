@@ -24,6 +24,7 @@
 #include "ukecode/MusicFunctions.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/UkeTables.h"
+#include "ukecode/VoicingFilter.h"
 
 namespace ukecode {
 
@@ -174,9 +175,21 @@ public:
     std::string_view getScaleName(int scale) const;
     std::string makeScaleDisplayName(int key, int scale) const;
 
-    // Searches every fingering of the chord in the fret range and makes it the current list.
-    // Returns the number of fingerings (0 for an unknown root or type).
+    // Searches every fingering of the chord in the fret range (and the voicing filter, when one
+    // is set) and makes it the current list. Returns the number of fingerings (0 for an unknown
+    // root or type).
     int setChord(NumberOrName root, NumberOrName type);
+    // The list setChord would make, leaving the current chord alone.
+    std::vector<FingeringRecord> fingeringsOf(NumberOrName root, NumberOrName type) const;
+    // The frets by column of the fingering shown on its own (shownVariation) of a chord, leaving
+    // the current chord alone; none when the chord has no fingering.
+    std::optional<FretsByColumn> shownFingering(NumberOrName root, NumberOrName type) const;
+    // Frets by column as frets by physical string (the same outside left-hand mode).
+    FretsByColumn fretsByString(FretsByColumn frets) const;
+
+    // The player's choice of voicings (VoicingFilter.h); none keeps every fingering.
+    void setVoicingFilter(std::optional<VoicingFilter> filter) { voicingFilter = filter; }
+    const std::optional<VoicingFilter>& getVoicingFilter() const { return voicingFilter; }
     // Makes fingering number variation (clamped to the list) current; returns its pair pattern,
     // empty when there are no fingerings.
     DisplayPattern getChordDataPattern(int variation);
@@ -226,6 +239,7 @@ public:
     int toCase = 12;
     bool leftHandModeActive = false;
     bool playerViewActive = false;
+    std::optional<VoicingFilter> voicingFilter;
     std::vector<FingeringRecord> allChordData;
     FretsByColumn lastChordFret{};
     FretsByColumn lastChordFingering{};

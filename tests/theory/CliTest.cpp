@@ -143,9 +143,32 @@ TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {
 
 TEST(Cli, ProgressionGivesChordRecords) {
     EXPECT_EQ(runJson({"progression", "G", "I", "vi", "IV", "ii-V7"}), json::parse(R"([
-        {"root":"G","type":"M","name":"G major"}, {"root":"E","type":"m","name":"E minor"},
-        {"root":"C","type":"M","name":"C major"}, {"root":"A","type":"m","name":"A minor"},
-        {"root":"D","type":"7","name":"D 7"}])"));
+        {"root":"G","type":"M","name":"G major","symbol":"G","frets":[0,2,3,2]},
+        {"root":"E","type":"m","name":"E minor","symbol":"Em","frets":[0,4,0,2]},
+        {"root":"C","type":"M","name":"C major","symbol":"C","frets":[0,0,0,3]},
+        {"root":"A","type":"m","name":"A minor","symbol":"Am","frets":[2,0,0,0]},
+        {"root":"D","type":"7","name":"D 7","symbol":"D7","frets":[2,0,2,5]}])"));
+    // The frets are those the screen shows, the root sounding (not 2010, an F chord, for Dm7);
+    // symbols are spelled by the key, and the player view names the chords by them.
+    const json jazz = runJson({"progression", "F", "ii7", "V7", "IV", "--player-view"});
+    EXPECT_EQ(jazz[0]["frets"], json::parse("[0,2,1,1]"));
+    EXPECT_EQ(jazz[2]["symbol"], "Bb");
+    EXPECT_EQ(jazz[2]["name"], "Bb");
+    EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["frets"], json::parse("[2,0,1,5]"));
+    EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["name"], "D minor 7");
+}
+
+TEST(Cli, PlayerViewWritesSymbolsAndBarreFingers) {
+    const CliRun chords = run({"chords", "Bb", "M", "--player-view"});
+    EXPECT_NE(chords.out.find(
+                  "Bb: 9 fingerings with frets 0 to 12\n\nFingering 1: frets 3 2 1 1, fingers 3 2 1 1\n"),
+              std::string::npos)
+        << chords.out;
+    const json em = runJson({"name", "0", "4", "3", "2", "--player-view"});
+    EXPECT_EQ(em["title"], "Em");
+    EXPECT_EQ(em["subtitle"], "Cmaj7, Dbm7b5, G6");
+    EXPECT_EQ(runJson({"name", "3", "3", "3", "3", "--player-view"})["title"], "Cm7");
+    EXPECT_EQ(runJson({"name", "3", "3", "3", "3"})["title"], "D# / Eb 6");
 }
 
 TEST(Cli, TextFormsDrawDiagramsAndListNames) {

@@ -1,0 +1,94 @@
+// The player view on the screens: symbols in titles and wheels, the barre drawn as a bar with its
+// finger numbers, the fret number of a shape up the neck, and the progression details in flats.
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "ScreensApp.h"
+#include "TimingScreens.h"
+#include "classes/ChordProgressionLibrary.h"
+#include "modules/appGlobals.h"
+#include "platform/Text.h"
+#include "scenes/chordLibrary.h"
+#include "scenes/chordProgressions.h"
+#include "ukecode/PlayerView.h"
+#include "utils/globals_helpOverlay.h"
+#include "utils/globals_pickerFooter.h"
+
+using namespace timing_test;
+
+namespace {
+
+ScreensAppOptions withPlayerView(bool on) {
+    return {.preferences = {{"optionAlwaysShowHelp", false}, {"optionPlayerView", on}}};
+}
+
+std::string pageText(const platform::DisplayObject& object) {
+    std::string all;
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) all += text->text() + " ";
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object))
+        for (const auto& child : group->children()) all += pageText(*child);
+    return all;
+}
+
+}  // namespace
+
+TEST(PlayerViewScreens, TheLibraryDrawsBbWithABarreAndNaturalFingers) {
+    for (bool on : {false, true}) {
+        ScreensApp app(withPlayerView(on));
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.openChordLibrary());
+        app.pick(11, 1);
+        ChordLibraryScene& library = app.chordLibrary();
+        EXPECT_EQ(library.header().getState().titleObject->text(), on ? "Bb" : "A# / Bb major");
+        EXPECT_EQ(library.picker().wheel->value(1).value, on ? "Bb" : "A# / Bb");
+        const ukecode::FretboardView& board = library.board();
+        // 3211: fingers 3 2 1 1 with the bar across the two strings on the first fret.
+        EXPECT_EQ(board.dotImageName(3, 1), on ? "dot_3" : "dot_4");
+        EXPECT_EQ(board.dotImageName(1, 4), "dot_1");
+        EXPECT_EQ(board.barreBar()->isVisible(), on);
+        if (on) {
+            EXPECT_NEAR(board.barreBar()->y(), board.rowY(1), 0.01);
+            EXPECT_GT(board.barreBar()->width(), board.columnX(4) - board.columnX(3));
+        }
+        EXPECT_FALSE(board.fretNumber()->isVisible()) << "a shape on the first frets has no fret number";
+
+        // Up the neck the shape carries its fret number.
+        int high = 0;
+        for (int variation = 1; variation <= library.variationCount() && high == 0; ++variation) {
+            library.requestVariation(variation);
+            app.advance(600);
+            if (ukecode::shapeStartFret(MY_UKE->getChordFingeringPattern().frets)) high = variation;
+        }
+        ASSERT_GT(high, 0);
+        const int start = *ukecode::shapeStartFret(MY_UKE->getChordFingeringPattern().frets);
+        EXPECT_EQ(board.fretNumber()->isVisible(), on);
+        if (on) {
+            EXPECT_EQ(board.fretNumber()->text(), std::to_string(start) + "fr");
+            EXPECT_NEAR(board.fretNumber()->y(), board.rowY(start), 0.01);
+        }
+    }
+}
+
+TEST(PlayerViewScreens, ProgressionsNameChordsBySymbolInTheKeysSpellingWithTheirShapes) {
+    ScreensApp app(withPlayerView(true));
+    ASSERT_TRUE(app.startToTitle());
+    CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(
+        nlohmann::json::parse(R"([{"Name": "Jazz", "Prog": "ii7,V7,I", "Desc": "Two five one."}])"));
+    ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions"));
+    auto& screen = sceneOf<ChordProgressionsScene>(app, "scenes.chordProgressions");
+    EXPECT_EQ(screen.chordNameBox().text(), "Dm7");
+    EXPECT_EQ(screen.currentFrets(), (ukecode::FretsByColumn{2, 0, 1, 5})) << "the shape sounds the root D";
+
+    screen.pickerClosed(4, 1);  // E flat
+    app.advance(1000);
+    EXPECT_EQ(screen.chordNameBox().text(), "Fm7");
+    ASSERT_TRUE(app.harness().tap("info"));
+    ASSERT_NE(HELP_OVERLAY_REFERENCE, nullptr);
+    const std::string page = pageText(*HELP_OVERLAY_REFERENCE);
+    EXPECT_NE(page.find("in the key of Eb is Fm7 ("), std::string::npos) << page;
+    EXPECT_NE(page.find(", Bb7 ("), std::string::npos) << page;
+    EXPECT_NE(page.find(", Eb ("), std::string::npos) << page;
+}
