@@ -1,0 +1,65 @@
+# Stops of the player view (sourced by scripts/screenshots): B flat in the chord library (the barre
+# drawn as a bar, fingers 3 2 1 1), B flat's fifth shape (7 5 6 5) with its fret number "5fr", the finder on
+# 0 4 3 2 (E minor, G6 among the other names), and the progression details in F and in E flat.
+PLAYER_VIEW='{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true}}'
+
+pv_to_tool() {
+    echo "wait 2500"
+    drag 180 560 180 60
+    echo "wait 600"
+    drag 180 560 180 60
+    echo "wait 1200"
+    echo "tap tools_lt"
+    echo "wait 800"
+    echo "tap $1"
+    echo "wait 900"
+}
+
+run player_view_library "$PLAYER_VIEW" "$(
+    to_chord_library
+    echo "tap pickerOpen"
+    echo "wait 500"
+    wheel_tap 100 3
+    wheel_tap 100 3
+    wheel_tap 100 3
+    wheel_tap 100 1
+    echo "tap pickerClose"
+    echo "wait 900"
+    echo "screenshot $OUT/player_view_library_bb.png"
+    swipe up
+    swipe up
+    swipe up
+    swipe up
+    echo "screenshot $OUT/player_view_library_bb_up_the_neck.png"
+    echo "quit"
+)"
+
+run player_view_finder "$PLAYER_VIEW" "$(
+    pv_to_tool finder_lt
+    drag 159 118 340
+    drag 204 118 288
+    drag 249 288 235
+    echo "wait 300"
+    echo "screenshot $OUT/player_view_finder_0432.png"
+    echo "quit"
+)"
+
+for key in F Eb; do
+    case $key in
+        F) rows="3 2" ;;
+        Eb) rows="3" ;;
+    esac
+    run "player_view_details_$key" "$PLAYER_VIEW" "$(
+        pv_to_tool progressions_lt
+        echo "tap pickerOpen"
+        echo "wait 500"
+        for step in $rows; do wheel_tap 100 "$step"; done
+        echo "tap pickerClose"
+        echo "wait 900"
+        echo "screenshot $OUT/player_view_progressions_$key.png"
+        echo "tap info"
+        echo "wait 300"
+        echo "screenshot $OUT/player_view_details_$key.png"
+        echo "quit"
+    )"
+done
