@@ -26,16 +26,17 @@ constexpr int PITCH_HOP = 512;  // samples between the starts of successive wind
 
 constexpr std::string_view USAGE =
     "usage:\n"
-    "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--left] [--json]\n"
-    "  strumora-cli table [--from N] [--to M] [--json]\n"
+    "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--span N] [--left] [--json]\n"
+    "  strumora-cli table [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli name F1 F2 F3 F4 [--left] [--json]\n"
     "  strumora-cli scale ROOT NAME [--left] [--json]\n"
-    "  strumora-cli progression KEY NUMERAL... [--json]\n"
+    "  strumora-cli progression KEY NUMERAL... [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli pitch FILE.wav [--json]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
-    "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n"
+    "N, M: the fret window of the search, 0 to 17 (default 0 to 12). --span N keeps the fingerings\n"
+    "whose highest fret is at most N above their lowest fretted fret (0 to 4).\n"
     "--player-view: chord symbols (Cmaj7, Bbm7b5), flats in the flat keys, barre finger numbers and\n"
     "the finder's names as a player names a shape.\n"
     "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
@@ -92,6 +93,7 @@ Uke makeUke(const ParsedArguments& parsed) {
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);
     uke.setPlayerView(parsed.playerView);
+    if (parsed.span) uke.setVoicingFilter(ukecode::VoicingFilter{.span = parsed.span});
     return uke;
 }
 
@@ -116,6 +118,7 @@ std::string chordsCommand(const ParsedArguments& parsed) {
     std::string text = instrumentLine(parsed) + uke.makeCapoChordName(key, type) + ": " +
                        std::to_string(count) + (count == 1 ? " fingering" : " fingerings") + " with frets " +
                        std::to_string(parsed.from) + " to " + std::to_string(parsed.to) +
+                       (parsed.span ? ", stretch at most " + std::to_string(*parsed.span) : "") +
                        (parsed.left ? ", left-handed" : "") + "\n";
     for (int variation = 1; variation <= count; ++variation) {
         (void)uke.getChordDataPattern(variation);
@@ -350,7 +353,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (command == "scale") {
             output = scaleCommand(parseArguments(rest, {.left = true}));
         } else if (command == "progression") {
-            output = progressionCommand(parseArguments(rest, {}));
+            output = progressionCommand(parseArguments(rest, {.window = true}));
         } else if (command == "pitch") {
             output = pitchCommand(parseArguments(rest, {}));
         } else {

@@ -67,6 +67,14 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             (arg == "--from" ? parsed.from : parsed.to) = parseWindowFret(arg, value);
             toGiven = toGiven || arg == "--to";
             i += value != nullptr;
+        } else if (arg == "--span" && allowed.window) {
+            const std::optional<int> span = value ? wholeNumber(*value) : std::nullopt;
+            if (!span || *span < 0 || *span >= MusicFunctions::FRET_SPAN_LIMIT)
+                throw UsageError("--span needs a stretch from 0 to " +
+                                 std::to_string(MusicFunctions::FRET_SPAN_LIMIT - 1) +
+                                 " (frets between the lowest and the highest fretted note)");
+            parsed.span = span;
+            ++i;
         } else if (arg == "--tuning") {
             if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
             parsed.tuning = parseTuning(*value);
@@ -78,7 +86,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
         } else {
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
-            if (allowed.window) valid += ", --from N, --to M";
+            if (allowed.window) valid += ", --from N, --to M, --span N";
             valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }

@@ -14,7 +14,7 @@ namespace ukecode {
 struct VoicingFilter {
     int lowestFret = 0;
     int highestFret = MusicFunctions::MAX_FRETS;
-    std::optional<int> span;  // none: any stretch the search allows
+    std::optional<int> span{};  // none: any stretch the search allows
 
     friend bool operator==(const VoicingFilter&, const VoicingFilter&) = default;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -156,6 +157,28 @@ TEST(Cli, ProgressionGivesChordRecords) {
     EXPECT_EQ(jazz[2]["name"], "Bb");
     EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["frets"], json::parse("[2,0,1,5]"));
     EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["name"], "D minor 7");
+}
+
+TEST(Cli, SpanKeepsTheFingeringsOfASmallStretch) {
+    const json all = runJson({"chords", "D", "m7"});
+    const json narrow = runJson({"chords", "D", "m7", "--span", "1"});
+    ASSERT_GT(narrow.size(), 0u);
+    EXPECT_LT(narrow.size(), all.size());
+    for (const json& fingering : narrow) {
+        int low = 99, high = 0;
+        for (int fret : fingering["frets"])
+            if (fret > 0) low = std::min(low, fret), high = std::max(high, fret);
+        EXPECT_LE(high - std::min(low, high), 1) << fingering.dump();
+    }
+    EXPECT_NE(run({"chords", "D", "m7", "--span", "1"}).out.find("with frets 0 to 12, stretch at most 1\n"),
+              std::string::npos);
+    for (const char* bad : {"5", "-1", "x"}) {
+        const CliRun refused = run({"chords", "D", "m7", "--span", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--span needs a stretch from 0 to 4"), std::string::npos) << refused.err;
+    }
+    EXPECT_NE(run({"name", "0", "0", "0", "3", "--span", "1"}).err.find("unknown option '--span'"),
+              std::string::npos);
 }
 
 TEST(Cli, PlayerViewWritesSymbolsAndBarreFingers) {

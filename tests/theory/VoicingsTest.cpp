@@ -86,3 +86,44 @@ TEST(ShownVoicing, NoRootedFingeringFallsBackToTheFirstAndAnEmptyListToZero) {
     EXPECT_EQ(ukecode::rootVoicingIndex(second), 1u);
     EXPECT_EQ(ukecode::rootVoicingIndex({}), 0u);
 }
+
+// The player's filter: a fingering passes when its fretted strings lie in the window and its
+// stretch is at most the largest; open strings pass any window.
+TEST(VoicingFilter, WindowAndStretchKeepTheFingeringsThatFit) {
+    struct Case {
+        FretsByColumn frets;
+        ukecode::VoicingFilter filter;
+        bool passes;
+    };
+    const Case cases[] = {
+        {{0, 0, 0, 3}, {.lowestFret = 0, .highestFret = 3}, true},
+        {{0, 0, 0, 3}, {.lowestFret = 5, .highestFret = 10}, false},
+        {{0, 0, 0, 7}, {.lowestFret = 5, .highestFret = 10}, true},  // open strings pass any window
+        {{7, 5, 6, 5}, {.lowestFret = 5, .highestFret = 7}, true},
+        {{7, 5, 6, 5}, {.lowestFret = 5, .highestFret = 6}, false},
+        {{7, 5, 6, 5}, {.span = 2}, true},
+        {{7, 5, 6, 5}, {.span = 1}, false},
+        {{0, 0, 0, 0}, {.lowestFret = 3, .highestFret = 5, .span = 0}, true},
+        {{2, 2, 2, 2}, {.span = 0}, true},
+    };
+    for (const Case& c : cases) {
+        const ukecode::FingeringRecord record{.notes = {}, .frets = c.frets, .roles = {}};
+        EXPECT_EQ(ukecode::passesFilter(record, c.filter), c.passes)
+            << c.frets[0] << c.frets[1] << c.frets[2] << c.frets[3];
+    }
+
+    // The instrument keeps to it, in library order, and the shown fingering is chosen within it.
+    Uke uke;
+    const std::size_t all = static_cast<std::size_t>(uke.setChord("D", "m7"));
+    uke.setVoicingFilter(ukecode::VoicingFilter{.lowestFret = 5, .highestFret = 10, .span = 2});
+    const std::size_t kept = static_cast<std::size_t>(uke.setChord("D", "m7"));
+    EXPECT_LT(kept, all);
+    ASSERT_GT(kept, 0u);
+    for (const auto& record : uke.allChordData)
+        EXPECT_TRUE(ukecode::passesFilter(record, *uke.getVoicingFilter()));
+    EXPECT_EQ(uke.shownFingering("D", "m7"),
+              uke.allChordData[ukecode::rootVoicingIndex(uke.allChordData)].frets);
+    uke.setVoicingFilter(ukecode::VoicingFilter{.lowestFret = 16, .highestFret = 17, .span = 0});
+    EXPECT_EQ(uke.setChord("D", "m7"), 0);
+    EXPECT_EQ(uke.shownFingering("D", "m7"), std::nullopt);
+}
