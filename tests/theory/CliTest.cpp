@@ -24,7 +24,7 @@ TEST(Cli, BadInputExitsTwoWithAMessageAndNoOutput) {
     };
     const Case cases[] = {
         {{}, "missing command"},
-        {{"strum"}, "valid commands: chords, table, name, scale, progression, pitch"},
+        {{"strum"}, "valid commands: chords, table, name, scale, progression, voice-lead, pitch"},
         {{"chords", "H", "M"}, "unknown root 'H'; valid roots: C, C#, D"},
         {{"chords", "13", "M"}, "unknown root '13'"},
         {{"chords", "C", "maj"},
@@ -266,4 +266,29 @@ TEST(Cli, PitchReadsARecordingWindowByWindow) {
     EXPECT_EQ(missing.status, cli::EXIT_BAD_INPUT);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
     EXPECT_TRUE(missing.out.empty());
+}
+
+TEST(Cli, VoiceLeadChoosesTheShapesOfLeastMovementAroundTheLoop) {
+    EXPECT_EQ(runJson({"voice-lead", "C", "Am", "F", "G"}), json::parse(R"({"chords":[
+        {"name":"C major","symbol":"C","frets":[0,0,0,3]},
+        {"name":"A minor","symbol":"Am","frets":[2,0,0,0]},
+        {"name":"F major","symbol":"F","frets":[2,0,1,0]},
+        {"name":"G major","symbol":"G","frets":[0,2,3,2]}],"movement":3})"));
+    const CliRun text = run({"voice-lead", "Bbmaj7", "G/B", "--player-view"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Bbmaj7: frets "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("G/B: frets "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Total movement: "), std::string::npos) << text.out;
+    // Within a window the shapes keep to it.
+    for (const json& chord : runJson({"voice-lead", "C", "G", "--from", "5", "--to", "10"})["chords"])
+        for (int fret : chord["frets"]) EXPECT_TRUE(fret == 0 || (fret >= 5 && fret <= 10)) << chord.dump();
+
+    const CliRun unknown = run({"voice-lead", "C", "Hm7"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("unknown chord 'Hm7'"), std::string::npos);
+    const CliRun none = run({"voice-lead", "C7", "A#", "--from", "0", "--to", "1"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no fingering of Bb in frets 0 to 1"), std::string::npos) << none.err;
+    EXPECT_NE(run({"voice-lead"}).err.find("missing argument"), std::string::npos);
 }
