@@ -1,6 +1,7 @@
 # Stops of the player view (sourced by scripts/screenshots): B flat in the chord library (the barre
 # drawn as a bar, fingers 3 2 1 1), B flat's fifth shape (7 5 6 5) with its fret number "5fr", the finder on
-# 0 4 3 2 (E minor, G6 among the other names), and the progression details in F and in E flat.
+# 0 4 3 2 (E minor, G6 among the other names), the progression details in F and in E flat, and the
+# progressions screen with smooth changes.
 PLAYER_VIEW='{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true}}'
 
 pv_to_tool() {
@@ -63,3 +64,19 @@ for key in F Eb; do
         echo "quit"
     )"
 done
+
+# The progressions screen with smooth changes on: the first progression's second chord, its shape
+# chosen to move the hand least around the loop.
+run player_view_smooth '{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true, "optionSmoothChanges": true}}' "$(
+    pv_to_tool progressions_lt
+    echo "screenshot $OUT/player_view_progressions_smooth.png"
+    echo "touch began 260 360"
+    echo "wait 30"
+    echo "touch moved 180 360"
+    echo "wait 30"
+    echo "touch moved 100 360"
+    echo "touch ended 100 360"
+    echo "wait 700"
+    echo "screenshot $OUT/player_view_progressions_smooth_2.png"
+    echo "quit"
+)"

@@ -152,6 +152,7 @@ void ChordProgressionsScene::buildButtons() {
                          .hidden = k != strums_});
     }
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    smooth_.build(view(), BUTTONX(5, 5) - 8 * ds, bottomRow - 2 * ROW_GAP * ds, onTouch);
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
     buttons_ = {header.back, header.help, button(0),
                 button(1),   button(2),   button(3),
@@ -215,6 +216,8 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
         strumSound_ = !buttons_.soundToggle->isPressed();
     } else if (id == "clickToggle") {
         tempo_->toggleClick();
+    } else if (id == SmoothChangesControl::BUTTON_ID) {
+        toggleSmoothChanges();
     } else if (id == "reset") {
         reset();
     } else if (id == "play") {
@@ -234,13 +237,13 @@ void ChordProgressionsScene::openDetails() {
                                                                            : MY_UKE->getKeyFromNumber(key_)),
                                .description = library->getDescription(progression_),
                                .notes = library->getNotes(progression_)};
-    for (const ukecode::ProgressionChord& chord : chords_) {
+    for (std::size_t i = 0; i < chords_.size(); ++i) {
         // The player view names each chord with the shape the screen shows for it.
-        const std::optional<ukecode::FretsByColumn> shape = MY_UKE->shownFingering(chord.root, chord.type);
+        const std::optional<ProgressionShape>& shape = shapes_[i];
         details.chordNames.push_back(MY_UKE->playerView() && shape
-                                         ? chord.name + " (" +
-                                               ukecode::shapeText(MY_UKE->fretsByString(*shape)) + ")"
-                                         : chord.name);
+                                         ? chords_[i].name + " (" +
+                                               ukecode::shapeText(MY_UKE->fretsByString(shape->frets)) + ")"
+                                         : chords_[i].name);
     }
     newProgressionDetailsOverlay(details);
 }
@@ -258,6 +261,7 @@ void ChordProgressionsScene::buildChordList() {
     const ChordProgressionLibrary* library = catalogue();
     chords_ = library ? MY_UKE->generateChordProgression(key_, library->getSequence(progression_))
                       : std::vector<ukecode::ProgressionChord>{};
+    shapes_ = progressionShapes(*MY_UKE, chords_, smooth_.on());
 }
 
 void ChordProgressionsScene::setCounter() {
@@ -271,10 +275,12 @@ void ChordProgressionsScene::showChord() {
         return;
     }
     const ukecode::ProgressionChord& chord = chords_[static_cast<std::size_t>(chord_ - 1)];
-    playable_ = MY_UKE->setChord(chord.root, chord.type) > 0;
-    // The first fingering that sounds the root, so that the shape under the name is that chord.
-    const ukecode::DisplayPattern pattern =
-        MY_UKE->getCurrentChordDisplayPattern(MY_UKE->shownVariation(), {.withFingers = options_.fingering});
+    const std::optional<ProgressionShape>& shape = shapes_[static_cast<std::size_t>(chord_ - 1)];
+    playable_ = MY_UKE->setChord(chord.root, chord.type) > 0 && shape.has_value();
+    // The first fingering that sounds the root, so that the shape under the name is that chord, or
+    // with smooth changes the one that moves the hand least.
+    const ukecode::DisplayPattern pattern = MY_UKE->getCurrentChordDisplayPattern(
+        shape ? shape->variation : MY_UKE->shownVariation(), {.withFingers = options_.fingering});
     frets_ = MY_UKE->getChordFingeringPattern().frets;
     const double meanHeight = board_->showPattern(pattern, {.isTriples = options_.fingering,
                                                             .altColour = options_.altColour,
@@ -295,6 +301,12 @@ void ChordProgressionsScene::goToChord(int requested) {
     chord_ = r;
     setCounter();
     showChord();
+}
+
+void ChordProgressionsScene::toggleSmoothChanges() {
+    smooth_.toggle();
+    shapes_ = progressionShapes(*MY_UKE, chords_, smooth_.on());
+    if (!chords_.empty()) showChord();
 }
 
 void ChordProgressionsScene::nextStrumCount() {

@@ -17,9 +17,11 @@ namespace geo = fretboard_geometry;
 
 namespace {
 
-constexpr double BARRE_HEIGHT = 26;      // design units: a little narrower than a dot
-constexpr double FRET_NUMBER_SIZE = 15;  // design units
-constexpr double FRET_NUMBER_GAP = 26;   // design units from the first column's dot centre
+constexpr double BARRE_HEIGHT = 26;        // design units: a little narrower than a dot
+constexpr double FRET_NUMBER_SIZE = 10;    // design units
+constexpr double FRET_NUMBER_WIDTH = 30;   // design units of the label's pill
+constexpr double FRET_NUMBER_HEIGHT = 12;  // design units: it fits between the wire and the dots
+constexpr platform::Color FRET_NUMBER_PILL{0.1, 0.08, 0.07, 0.85};
 // The dots' own colours, so that a bar reads as part of the dots it joins.
 constexpr platform::Color BLUE_BARRE{0x2F / 255.0, 0x7F / 255.0, 0xD8 / 255.0, 1};
 constexpr platform::Color RED_BARRE{0xD9 / 255.0, 0x40 / 255.0, 0x3A / 255.0, 1};
@@ -156,11 +158,17 @@ void FretboardView::buildPlaces() {
             p.marker->setVisible(false);
         }
     }
+    // The fret number lies on the neck, on the fret wire above the shape and between the first two
+    // strings, where no dot of the shape can be and no button of a screen covers it.
+    fretNumberPill_ = displayGroup_->make<platform::RoundedRect>(FRET_NUMBER_WIDTH * designScale_,
+                                                                 FRET_NUMBER_HEIGHT * designScale_,
+                                                                 FRET_NUMBER_HEIGHT * designScale_ / 2);
+    fretNumberPill_->setFillColor(FRET_NUMBER_PILL);
+    fretNumberPill_->setVisible(false);
     const auto font = data::FONT.find("bold");
     fretNumber_ = displayGroup_->make<platform::Text>(
         "", font != data::FONT.end() ? font->second : std::string(), FRET_NUMBER_SIZE * designScale_);
     fretNumber_->setId("fretNumber");
-    fretNumber_->setAnchor(1, 0.5);
     fretNumber_->setVisible(false);
     for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
         StringParts& parts = stringParts(column);
@@ -264,6 +272,7 @@ void FretboardView::clearAllDots() {
     }
     barreBar_->setVisible(false);
     fretNumber_->setVisible(false);
+    fretNumberPill_->setVisible(false);
 }
 
 void FretboardView::showShapeMarks(const DisplayPattern& pattern, bool isTriples, bool altColour) {
@@ -283,8 +292,11 @@ void FretboardView::showShapeMarks(const DisplayPattern& pattern, bool isTriples
     }
     if (const std::optional<int> start = shapeStartFret(frets); start && validPlace(*start, 1)) {
         fretNumber_->setText(fretLabel(*start));
-        fretNumber_->setPosition(columnX(1) - FRET_NUMBER_GAP * designScale_, rowY(*start));
+        const platform::Point at{(columnX(1) + columnX(2)) / 2, (rowY(*start - 1) + rowY(*start)) / 2};
+        fretNumber_->setPosition(at.x, at.y);
+        fretNumberPill_->setPosition(at.x, at.y);
         fretNumber_->setVisible(true);
+        fretNumberPill_->setVisible(true);
     }
 }
 

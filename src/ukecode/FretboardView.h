@@ -153,8 +153,8 @@ public:
     void fadePattern(bool faded);
     PatternRange getPatternRange() const { return range_; }
     // In the player view a chord shape shown with showPattern also draws its barre as one bar
-    // under the dots it holds and, for a shape above the first frets, its fret number ("5fr")
-    // beside the lowest fretted row; both are hidden otherwise and by clearAllDots.
+    // under the dots it holds and, for a shape above the first frets, its fret number ("5fr") on
+    // the fret wire above its lowest fretted row; both are hidden otherwise and by clearAllDots.
     const std::shared_ptr<platform::RoundedRect>& barreBar() const { return barreBar_; }
     const std::shared_ptr<platform::Text>& fretNumber() const { return fretNumber_; }
 
@@ -316,6 +316,7 @@ private:
     std::array<StringParts, fretboard_geometry::NUM_COLUMNS> strings_;
     std::shared_ptr<platform::RoundedRect> barreBar_;
     std::shared_ptr<platform::Text> fretNumber_;
+    std::shared_ptr<platform::RoundedRect> fretNumberPill_;
 
     double showAlpha_ = NORMAL_ALPHA;
     bool trackRange_ = true;

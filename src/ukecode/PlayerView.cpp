@@ -119,12 +119,16 @@ FretsByColumn naturalFingerNumbers(const FretsByColumn& frets) {
     };
     for (int i = 0; i < NUM_STRINGS; ++i)
         if (held(i)) fingers[i] = 1;
+    int others = 0;
+    for (int i = 0; i < NUM_STRINGS; ++i) others += frets[i] > 0 && !held(i);
+    // A finger a fret above the barre, leaving a finger for each string still to come.
     int next = 2;
     const int high = MusicFunctions::largest(frets);
     for (int fret = barre->fret; fret <= high; ++fret)
         for (int i = 0; i < NUM_STRINGS; ++i) {
             if (frets[i] != fret || held(i)) continue;
-            fingers[i] = std::min(std::max(next, 1 + fret - barre->fret), 4);
+            --others;
+            fingers[i] = std::min(std::max(next, 1 + fret - barre->fret), 4 - others);
             next = fingers[i] + 1;
         }
     return fingers;

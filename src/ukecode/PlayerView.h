@@ -105,8 +105,9 @@ struct Barre {
 std::optional<Barre> findBarre(const FretsByColumn& frets);
 
 // Finger numbers of four frets string by string as a player fingers them: with a barre the barre
-// is finger 1 and the other fingers follow from 2, one finger a fret (3211 is 3,2,1,1; 1104 is
-// 1,1,0,4); without a barre those of computeFingerNumbers.
+// is finger 1 and the other fingers follow from 2, one finger a fret while the fingers last
+// (3211 is 3,2,1,1; 1104 is 1,1,0,4; 10-7-7-10 is 3,1,1,4); without a barre those of
+// computeFingerNumbers.
 FretsByColumn naturalFingerNumbers(const FretsByColumn& frets);
 
 // The lowest fretted fret of a shape that starts above the first frets (above fret

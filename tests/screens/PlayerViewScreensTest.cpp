@@ -10,10 +10,14 @@
 #include "TimingScreens.h"
 #include "classes/ChordProgressionLibrary.h"
 #include "modules/appGlobals.h"
+#include "platform/Engine.h"
+#include "platform/Preferences.h"
 #include "platform/Text.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/chordProgressions.h"
+#include "scenes/smoothChanges.h"
 #include "ukecode/PlayerView.h"
+#include "ukecode/VoiceLeading.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
 
@@ -67,7 +71,7 @@ TEST(PlayerViewScreens, TheLibraryDrawsBbWithABarreAndNaturalFingers) {
         EXPECT_EQ(board.fretNumber()->isVisible(), on);
         if (on) {
             EXPECT_EQ(board.fretNumber()->text(), std::to_string(start) + "fr");
-            EXPECT_NEAR(board.fretNumber()->y(), board.rowY(start), 0.01);
+            EXPECT_NEAR(board.fretNumber()->y(), (board.rowY(start - 1) + board.rowY(start)) / 2, 0.01);
         }
     }
 }
@@ -91,4 +95,50 @@ TEST(PlayerViewScreens, ProgressionsNameChordsBySymbolInTheKeysSpellingWithTheir
     EXPECT_NE(page.find("in the key of Eb is Fm7 ("), std::string::npos) << page;
     EXPECT_NE(page.find(", Bb7 ("), std::string::npos) << page;
     EXPECT_NE(page.find(", Eb ("), std::string::npos) << page;
+}
+
+TEST(PlayerViewScreens, SmoothChangesShowTheVoiceLedShapesAndAreRemembered) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    CHORD_PROGRESSIONS = std::make_unique<ChordProgressionLibrary>(
+        nlohmann::json::parse(R"([{"Name": "Pop", "Prog": "I,V,vi,IV", "Desc": "Four chords."}])"));
+    ASSERT_TRUE(app.openTool("progressions_lt", "scenes.chordProgressions"));
+    auto& screen = sceneOf<ChordProgressionsScene>(app, "scenes.chordProgressions");
+    EXPECT_EQ(screen.smoothChanges().button().label(), "Smooth: off");
+    const auto shown = progressionShapes(*MY_UKE, screen.chords(), false);
+    const auto led = progressionShapes(*MY_UKE, screen.chords(), true);
+    ASSERT_EQ(led.size(), 4u);
+
+    std::vector<std::vector<ukecode::FretsByColumn>> lists;
+    for (const auto& chord : screen.chords()) {
+        lists.emplace_back();
+        for (const auto& record : MY_UKE->fingeringsOf(chord.root, chord.type))
+            lists.back().push_back(record.frets);
+    }
+    const std::optional<ukecode::LedLoop> loop = ukecode::leadVoices(lists);
+    ASSERT_TRUE(loop);
+
+    ASSERT_TRUE(app.harness().tap(SmoothChangesControl::BUTTON_ID));
+    EXPECT_EQ(screen.smoothChanges().button().label(), "Smooth: on");
+    EXPECT_EQ(platform::engine().service<platform::Preferences>()->getBool("app", SMOOTH_CHANGES_KEY), true);
+    int moved = 0;
+    for (int chord = 1; chord <= 4; ++chord) {
+        screen.goToChord(chord);
+        const auto& expected =
+            lists[static_cast<std::size_t>(chord - 1)][loop->choices[static_cast<std::size_t>(chord - 1)]];
+        EXPECT_EQ(screen.currentFrets(), expected) << "chord " << chord;
+        EXPECT_EQ(led[static_cast<std::size_t>(chord - 1)]->frets, expected);
+        moved += ukecode::shapeMovement(
+            expected,
+            lists[static_cast<std::size_t>(chord % 4)][loop->choices[static_cast<std::size_t>(chord % 4)]]);
+    }
+    EXPECT_EQ(moved, loop->movement);
+    int plainMovement = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        plainMovement += ukecode::shapeMovement(shown[i]->frets, shown[(i + 1) % 4]->frets);
+    EXPECT_LE(loop->movement, plainMovement);
+
+    ASSERT_TRUE(app.harness().tap(SmoothChangesControl::BUTTON_ID));
+    screen.goToChord(2);
+    EXPECT_EQ(screen.currentFrets(), shown[1]->frets) << "off again: the rooted first fingering";
 }

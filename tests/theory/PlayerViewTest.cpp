@@ -150,7 +150,8 @@ TEST(PlayerViewRanking, CompleteChordsThenFewerAddedTonesThenTheRootInTheBass) {
     EXPECT_EQ(ranked, (std::vector<ChordName>{seventh, minor, rootAbove, added, sixth}));
 }
 
-// The barre shapes of the chord book: the barre is finger 1 and the others follow, a finger a fret.
+// The barre shapes of the chord book: the barre is finger 1 and the others follow, a finger a fret
+// while the fingers last.
 TEST(PlayerViewFingers, ABarreIsFingerOneAndTheOthersFollow) {
     struct Case {
         const char* chord;
@@ -171,6 +172,7 @@ TEST(PlayerViewFingers, ABarreIsFingerOneAndTheOthersFollow) {
         {"D", {2, 2, 2, 0}, {1, 1, 1, 0}, {1, 1, 1, 0}, ukecode::Barre{2, 1, 3}},
         {"E7 high", {1, 0, 1, 1}, {1, 0, 2, 2}, {2, 0, 1, 1}, ukecode::Barre{1, 3, 4}},
         {"Cm", {5, 3, 3, 3}, {4, 1, 1, 1}, {3, 1, 1, 1}, ukecode::Barre{3, 2, 4}},
+        {"G7 up the neck", {10, 7, 7, 10}, {3, 1, 1, 4}, {3, 1, 1, 4}, ukecode::Barre{7, 2, 3}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ukecode::computeFingerNumbers(c.frets), c.plain) << c.chord;
