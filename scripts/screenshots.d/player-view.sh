@@ -80,3 +80,18 @@ run player_view_smooth '{"app": {"optionAlwaysShowHelp": false, "optionPlayerVie
     echo "screenshot $OUT/player_view_progressions_smooth_2.png"
     echo "quit"
 )"
+
+# Note dots spelled in the player view: B flat on its own (Bb D F).
+run player_view_notes '{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true, "optionChordNotes": true}}' "$(
+    to_chord_library
+    echo "tap pickerOpen"
+    echo "wait 500"
+    wheel_tap 100 3
+    wheel_tap 100 3
+    wheel_tap 100 3
+    wheel_tap 100 1
+    echo "tap pickerClose"
+    echo "wait 900"
+    echo "screenshot $OUT/player_view_library_bb_notes.png"
+    echo "quit"
+)"

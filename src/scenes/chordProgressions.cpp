@@ -282,6 +282,7 @@ void ChordProgressionsScene::showChord() {
     const ukecode::DisplayPattern pattern = MY_UKE->getCurrentChordDisplayPattern(
         shape ? shape->variation : MY_UKE->shownVariation(), {.withFingers = options_.fingering});
     frets_ = MY_UKE->getChordFingeringPattern().frets;
+    board_->setSpellingKey(ukecode::FretboardView::SpellingKey{.key = key_});
     const double meanHeight = board_->showPattern(pattern, {.isTriples = options_.fingering,
                                                             .altColour = options_.altColour,
                                                             .showOpen = options_.openStrings,

@@ -300,6 +300,17 @@ void FretboardView::showShapeMarks(const DisplayPattern& pattern, bool isTriples
     }
 }
 
+std::string FretboardView::noteDotLabel(int column, int fret) const {
+    if (!myUke().playerView()) return std::string(myUke().getAltNoteName(column, fret).name);
+    const std::string_view sharp = myUke().getNote(myUke().columnToString(column), fret).name;
+    std::string spelled(spellingKey_
+                            ? spellNote(sharp, keyAccidentals(spellingKey_->key, spellingKey_->minor))
+                            : loneChordRoot(sharp));
+    // The sheets name a sharp with "s", as the samples do.
+    if (spelled.size() == 2 && spelled[1] == '#') spelled[1] = 's';
+    return spelled;
+}
+
 void FretboardView::resetRange() {
     range_ = PatternRange{};
 }
@@ -352,7 +363,7 @@ double FretboardView::showPairs(const DisplayPattern& pattern, const ShowState& 
         const int fret = pattern[i + 1];
         if (fret == 0 && !state.showOpen) continue;
         std::string label = "0";
-        if (state.showNotes) label = std::string(myUke().getAltNoteName(column, fret).name);
+        if (state.showNotes) label = noteDotLabel(column, fret);
         const DotReport report = showOneDot(column, fret, label, state.altColour);
         total.height += report.height;
         total.fretted += report.fretted;
@@ -369,7 +380,7 @@ double FretboardView::showTriples(const DisplayPattern& pattern, const ShowState
         const int fret = pattern[i + 1];
         if (fret <= 0 && !state.showOpen) continue;
         std::string label = std::to_string(pattern[i + 2]);
-        if (state.showNotes) label = std::string(myUke().getAltNoteName(column, fret).name);
+        if (state.showNotes) label = noteDotLabel(column, fret);
         const DotReport report = showOneDot(column, fret, label, state.altColour);
         total.height += report.height;
         total.fretted += report.fretted;

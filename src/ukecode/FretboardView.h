@@ -157,6 +157,15 @@ public:
     // the fret wire above its lowest fretted row; both are hidden otherwise and by clearAllDots.
     const std::shared_ptr<platform::RoundedRect>& barreBar() const { return barreBar_; }
     const std::shared_ptr<platform::Text>& fretNumber() const { return fretNumber_; }
+    // In the player view note dots are spelled as a key writes them (keyAccidentals of key 1 to
+    // 12, minor or major), or, with no key set, as a chord on its own (Db Eb F# Ab Bb).
+    struct SpellingKey {
+        int key = 1;
+        bool minor = false;
+    };
+    void setSpellingKey(std::optional<SpellingKey> key) { spellingKey_ = key; }
+    // The dot image label of a place's note ("Cs", "Db").
+    std::string noteDotLabel(int column, int fret) const;
 
     // The peg or place under a point in board coordinates: pegs first, then rows from the top and
     // columns from the left; the first hit wins.
@@ -317,6 +326,7 @@ private:
     std::shared_ptr<platform::RoundedRect> barreBar_;
     std::shared_ptr<platform::Text> fretNumber_;
     std::shared_ptr<platform::RoundedRect> fretNumberPill_;
+    std::optional<SpellingKey> spellingKey_;
 
     double showAlpha_ = NORMAL_ALPHA;
     bool trackRange_ = true;

@@ -95,6 +95,29 @@ TEST(PlayerViewScreens, ProgressionsNameChordsBySymbolInTheKeysSpellingWithTheir
     EXPECT_NE(page.find("in the key of Eb is Fm7 ("), std::string::npos) << page;
     EXPECT_NE(page.find(", Bb7 ("), std::string::npos) << page;
     EXPECT_NE(page.find(", Eb ("), std::string::npos) << page;
+
+    // Note dots as the key writes them: A string, fret 1 is Bb in E flat and A# in E; a chord on its
+    // own (the library's board) takes Bb.
+    EXPECT_EQ(screen.board().noteDotLabel(4, 1), "Bb");
+    screen.pickerClosed(5, 1);
+    app.advance(1000);
+    EXPECT_EQ(screen.board().noteDotLabel(4, 1), "As");
+    EXPECT_EQ(screen.board().noteDotLabel(1, 6), "Cs");
+}
+
+TEST(PlayerViewScreens, TheLibrarysNoteDotsNameBlackKeysAsALoneChord) {
+    for (bool on : {false, true}) {
+        ScreensApp app(
+            {.preferences = {
+                 {"optionAlwaysShowHelp", false}, {"optionPlayerView", on}, {"optionChordNotes", true}}});
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.openChordLibrary());
+        app.pick(11, 1);
+        const ukecode::FretboardView& board = app.chordLibrary().board();
+        EXPECT_EQ(board.dotImageName(3, 1), on ? "dot_Bb" : "dot_As");  // 3211: Bb on the G string
+        EXPECT_EQ(board.dotImageName(2, 2), "dot_D");
+        EXPECT_EQ(board.noteDotLabel(1, 6), on ? "Db" : "Cs");
+    }
 }
 
 TEST(PlayerViewScreens, SmoothChangesShowTheVoiceLedShapesAndAreRemembered) {
