@@ -93,6 +93,13 @@ void ChordLibraryScene::show(const platform::SceneEvent& event) {
 
     key_ = selection::CURRENT_CHORD_KEY;
     type_ = selection::CURRENT_CHORD_TYPE;
+    if (pickerPlayerView_ != MY_UKE->playerView()) {
+        // The options screen switched the names: the wheels take the new ones, on the same chord.
+        pickerPlayerView_ = MY_UKE->playerView();
+        picker_->changeWheelData(
+            {{.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .startIndex = key_},
+             {.labels = practice_screen::asLabels(MY_UKE->getChordDisplayList()), .startIndex = type_}});
+    }
     count_ = MY_UKE->setChord(key_, type_);
     variation_ = 1;
     setCounter();
@@ -125,6 +132,7 @@ void ChordLibraryScene::buildButtons() {
 }
 
 void ChordLibraryScene::buildPicker() {
+    pickerPlayerView_ = MY_UKE->playerView();
     picker_ = practice_screen::addTwoWheelPicker(
         view(), {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList())},
         {.labels = practice_screen::asLabels(MY_UKE->getChordDisplayList())}, "chooseChord",

@@ -118,6 +118,7 @@ private:
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
     VoicingFilterControl filter_;
+    bool pickerPlayerView_ = false;  // the names the wheels were built with
 
     int key_ = 1;
     int type_ = 1;

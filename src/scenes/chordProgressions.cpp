@@ -90,6 +90,10 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
     platform::engine().tweens().cancelAll(board_.get());
     board_->setAlpha(1);
     // The names follow the player view, which the options screen may have changed.
+    if (pickerPlayerView_ != MY_UKE->playerView()) {
+        pickerPlayerView_ = MY_UKE->playerView();
+        picker_->changeWheelData(pickerColumns());
+    }
     buildChordList();
     showChord();
 }
@@ -182,20 +186,24 @@ void ChordProgressionsScene::buildTempo() {
     tempoControl_->attach(tempo_.get());
 }
 
-void ChordProgressionsScene::buildPicker() {
+std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
     std::vector<std::string> keys(MY_UKE->getDisplayNameList().begin(), MY_UKE->getDisplayNameList().end());
     const ChordProgressionLibrary* library = catalogue();
-    picker_ = addPickerFooter(
-        view(),
-        {.columndata = {{.labels = std::move(keys), .width = KEY_COLUMN * layout::W},
-                        {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{}}},
-         .handler =
-             [this](const std::vector<platform::PickerValue>& values) {
-                 if (values.size() < 2) return;
-                 pickerClosed(values[0].index, values[1].index);
-             },
-         .openButton = "chooseChord",
-         .closeButton = "closePicker"});
+    return {{.labels = std::move(keys), .startIndex = key_, .width = KEY_COLUMN * layout::W},
+            {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{},
+             .startIndex = progression_}};
+}
+
+void ChordProgressionsScene::buildPicker() {
+    pickerPlayerView_ = MY_UKE->playerView();
+    picker_ = addPickerFooter(view(), {.columndata = pickerColumns(),
+                                       .handler =
+                                           [this](const std::vector<platform::PickerValue>& values) {
+                                               if (values.size() < 2) return;
+                                               pickerClosed(values[0].index, values[1].index);
+                                           },
+                                       .openButton = "chooseChord",
+                                       .closeButton = "closePicker"});
 }
 
 bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {

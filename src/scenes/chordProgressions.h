@@ -87,6 +87,7 @@ private:
 
     void buildButtons();
     void buildPicker();
+    std::vector<wtf_02::PickerColumn> pickerColumns() const;
     void buildTempo();
     bool onButton(const platform::TouchEvent& event);
     void readDisplayOptions();
@@ -117,6 +118,7 @@ private:
     std::vector<ukecode::ProgressionChord> chords_;
     std::vector<std::optional<ProgressionShape>> shapes_;  // the fingering shown for each chord
     SmoothChangesControl smooth_;
+    bool pickerPlayerView_ = false;  // the key names the wheel was built with
     int chord_ = 1;
     ukecode::FretsByColumn frets_{};
     bool playable_ = false;  // the chord on show has a fingering

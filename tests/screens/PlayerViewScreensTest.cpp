@@ -165,3 +165,31 @@ TEST(PlayerViewScreens, SmoothChangesShowTheVoiceLedShapesAndAreRemembered) {
     screen.goToChord(2);
     EXPECT_EQ(screen.currentFrets(), shown[1]->frets) << "off again: the rooted first fingering";
 }
+
+// The check box on the options screen switches the library's title, wheels and fingers at once.
+TEST(PlayerViewScreens, TheOptionsCheckBoxSwitchesTheLibrary) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openChordLibrary());
+    app.pick(11, 1);
+    EXPECT_EQ(app.chordLibrary().picker().wheel->value(1).value, "A# / Bb");
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+
+    ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
+    // The row lies below the tuning row: the page is scrolled up to it first.
+    app.harness().drag(180, 560, 180, 160, 600, 20);
+    app.advance(1500);
+    ASSERT_TRUE(app.harness().tap("optionPlayerView"));
+    ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+    EXPECT_TRUE(APP_PREFERENCES.optionPlayerView);
+    EXPECT_EQ(platform::engine().service<platform::Preferences>()->getBool("app", "optionPlayerView"), true);
+
+    ASSERT_TRUE(app.openChordLibrary());
+    ChordLibraryScene& library = app.chordLibrary();
+    EXPECT_EQ(library.header().getState().titleObject->text(), "Bb");
+    EXPECT_EQ(library.picker().wheel->value(1).value, "Bb");
+    EXPECT_EQ(library.picker().wheel->value(2).value, "major");
+    EXPECT_EQ(library.board().dotImageName(3, 1), "dot_3");
+    EXPECT_TRUE(library.board().barreBar()->isVisible());
+}
