@@ -280,7 +280,8 @@ TEST(Cli, VoiceLeadChoosesTheShapesOfLeastMovementAroundTheLoop) {
     EXPECT_NE(text.out.find("G/B: frets "), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("Total movement: "), std::string::npos) << text.out;
     // Within a window the shapes keep to it.
-    for (const json& chord : runJson({"voice-lead", "C", "G", "--from", "5", "--to", "10"})["chords"])
+    const json windowed = runJson({"voice-lead", "C", "G", "--from", "5", "--to", "10"});
+    for (const json& chord : windowed["chords"])
         for (int fret : chord["frets"]) EXPECT_TRUE(fret == 0 || (fret >= 5 && fret <= 10)) << chord.dump();
 
     const CliRun unknown = run({"voice-lead", "C", "Hm7"});
