@@ -161,8 +161,10 @@ public:
     std::string_view getChordDisplayName(int type) const;
     // 1 to 29 for a chord type code, 0 otherwise.
     int intervalTypeToNumber(std::string_view code) const;
+    // "C# / Db minor 7"; in the player view the chord symbol ("Dbm7").
     std::string makeChordDisplayName(int key, int type) const;
-    // The short chord symbol: the sharp name, then the type code, nothing for major ("C", "C#m7").
+    // The short chord symbol: the sharp name, then the type code, nothing for major ("C", "C#m7");
+    // in the player view the lone-chord root and the symbol's suffix ("Dbm7", "Cmaj7").
     std::string makeChordSymbol(int key, int type) const;
     // The key whose shape, played above the capo, sounds the given key (the key itself without a
     // capo).
