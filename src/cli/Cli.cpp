@@ -10,9 +10,12 @@
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
 #include "cli/WavInput.h"
+#include "ukecode/ChordNameReader.h"
 #include "ukecode/PitchDetector.h"
+#include "ukecode/PlayerView.h"
 #include "ukecode/ShapeNaming.h"
 #include "ukecode/Uke.h"
+#include "ukecode/VoiceLeading.h"
 
 namespace cli {
 
@@ -26,19 +29,26 @@ constexpr int PITCH_HOP = 512;  // samples between the starts of successive wind
 
 constexpr std::string_view USAGE =
     "usage:\n"
-    "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--left] [--json]\n"
-    "  strumora-cli table [--from N] [--to M] [--json]\n"
+    "  strumora-cli chords ROOT TYPE [--from N] [--to M] [--span N] [--left] [--json]\n"
+    "  strumora-cli table [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli name F1 F2 F3 F4 [--left] [--json]\n"
     "  strumora-cli scale ROOT NAME [--left] [--json]\n"
-    "  strumora-cli progression KEY NUMERAL... [--json]\n"
+    "  strumora-cli progression KEY NUMERAL... [--from N] [--to M] [--span N] [--json]\n"
+    "  strumora-cli voice-lead CHORD... [--from N] [--to M] [--span N] [--left] [--json]\n"
     "  strumora-cli pitch FILE.wav [--json]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
-    "N, M: the fret window of the search, 0 to 17 (default 0 to 12).\n"
+    "N, M: the fret window of the search, 0 to 17 (default 0 to 12). --span N keeps the fingerings\n"
+    "whose highest fret is at most N above their lowest fretted fret (0 to 4).\n"
+    "--player-view: chord symbols (Cmaj7, Bbm7b5), flats in the flat keys, barre finger numbers and\n"
+    "the finder's names as a player names a shape.\n"
     "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
     "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
     "at fret 12 of the board unless --to says otherwise, and names are of what sounds.\n"
+    "voice-lead: the fingering of each chord symbol (C, Am7, Bbmaj7, F#m7b5, G/B) that moves the\n"
+    "hand least around the loop (the last chord leads back to the first), and the total movement:\n"
+    "the fret changes summed over the strings, open strings costing nothing.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
     "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz).\n";
 
@@ -89,6 +99,8 @@ Uke makeUke(const ParsedArguments& parsed) {
     const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);
+    uke.setPlayerView(parsed.playerView);
+    if (parsed.span) uke.setVoicingFilter(ukecode::VoicingFilter{.span = parsed.span});
     return uke;
 }
 
@@ -113,6 +125,7 @@ std::string chordsCommand(const ParsedArguments& parsed) {
     std::string text = instrumentLine(parsed) + uke.makeCapoChordName(key, type) + ": " +
                        std::to_string(count) + (count == 1 ? " fingering" : " fingerings") + " with frets " +
                        std::to_string(parsed.from) + " to " + std::to_string(parsed.to) +
+                       (parsed.span ? ", stretch at most " + std::to_string(*parsed.span) : "") +
                        (parsed.left ? ", left-handed" : "") + "\n";
     for (int variation = 1; variation <= count; ++variation) {
         (void)uke.getChordDataPattern(variation);
@@ -260,16 +273,65 @@ std::string progressionCommand(const ParsedArguments& parsed) {
     const int key = parseKey(parsed.positionals[0]);
     const std::vector<std::string> sequence(parsed.positionals.begin() + 1, parsed.positionals.end());
     for (const std::string& element : sequence) checkProgressionElement(element);
-    Uke uke;
+    Uke uke = makeUke(parsed);
     const std::vector<ukecode::ProgressionChord> chords = uke.generateChordProgression(key, sequence);
 
     json list = json::array();
     std::string text;
     for (const ukecode::ProgressionChord& chord : chords) {
-        list.push_back({{"root", chord.root}, {"type", chord.type}, {"name", chord.name}});
+        // The shape the progressions screen shows and strums for the chord, by column.
+        const std::optional<ukecode::FretsByColumn> frets = uke.shownFingering(chord.root, chord.type);
+        list.push_back({{"root", chord.root},
+                        {"type", chord.type},
+                        {"name", chord.name},
+                        {"symbol", uke.progressionChordSymbol(key, chord)},
+                        {"frets", frets ? json(*frets) : json(nullptr)}});
         text += chord.name + " (" + std::string(chord.root) + " " + std::string(chord.type) + ")\n";
     }
     return parsed.json ? list.dump() + "\n" : text;
+}
+
+std::string voiceLeadCommand(const ParsedArguments& parsed) {
+    expectCount(parsed, 1, SIZE_MAX, "voice-lead CHORD... [--from N] [--to M] [--span N] [--left] [--json]");
+    std::vector<ukecode::ReadChordName> chords;
+    for (const std::string& symbol : parsed.positionals) {
+        const std::optional<ukecode::ReadChordName> chord = ukecode::readChordName(symbol);
+        if (!chord)
+            throw UsageError("unknown chord '" + symbol +
+                             "'; write a root A to G with # or b, a quality such as m, 7, m7, maj7, m7b5, "
+                             "dim7, sus4, add9, 6/9, and an optional /BASS");
+        chords.push_back(*chord);
+    }
+    Uke uke = makeUke(parsed);
+    std::vector<std::vector<ukecode::FretsByColumn>> lists;
+    for (const ukecode::ReadChordName& chord : chords) {
+        std::vector<ukecode::FretsByColumn> frets;
+        for (const ukecode::FingeringRecord& record : uke.fingeringsOf(chord.root, chord.type))
+            frets.push_back(record.frets);
+        if (frets.empty())
+            throw UsageError(
+                "no fingering of " + ukecode::chordSymbol(ukecode::loneChordRoot(chord.root), chord.type) +
+                " in frets " + std::to_string(parsed.from) + " to " + std::to_string(parsed.to) +
+                (parsed.span ? " with a stretch of at most " + std::to_string(*parsed.span) : ""));
+        lists.push_back(std::move(frets));
+    }
+    const std::optional<ukecode::LedLoop> loop = ukecode::leadVoices(lists);
+
+    json list = json::array();
+    std::string text = instrumentLine(parsed);
+    for (std::size_t i = 0; i < chords.size(); ++i) {
+        const ukecode::ReadChordName& chord = chords[i];
+        const ukecode::FretsByColumn& frets = lists[i][loop->choices[i]];
+        std::string symbol = ukecode::chordSymbol(ukecode::loneChordRoot(chord.root), chord.type);
+        if (chord.bass) symbol += "/" + std::string(ukecode::loneChordRoot(*chord.bass));
+        const std::string name =
+            uke.makeChordDisplayName(uke.keyToNumber(chord.root), uke.intervalTypeToNumber(chord.type));
+        list.push_back({{"name", name}, {"symbol", symbol}, {"frets", frets}});
+        text += symbol + ": frets " + spaced(frets) + " (" + name + ")\n";
+    }
+    if (parsed.json) return json{{"chords", list}, {"movement", loop->movement}}.dump() + "\n";
+    return text + "Total movement: " + std::to_string(loop->movement) +
+           (loop->movement == 1 ? " fret" : " frets") + "\n";
 }
 
 std::string pitchCommand(const ParsedArguments& parsed) {
@@ -341,12 +403,14 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (command == "scale") {
             output = scaleCommand(parseArguments(rest, {.left = true}));
         } else if (command == "progression") {
-            output = progressionCommand(parseArguments(rest, {}));
+            output = progressionCommand(parseArguments(rest, {.window = true}));
+        } else if (command == "voice-lead") {
+            output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
         } else if (command == "pitch") {
             output = pitchCommand(parseArguments(rest, {}));
         } else {
             throw UsageError("unknown command '" + command +
-                             "'; valid commands: chords, table, name, scale, progression, pitch");
+                             "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch");
         }
         out << output;
         return 0;

@@ -59,12 +59,22 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             parsed.positionals.push_back(arg);
         } else if (arg == "--json") {
             parsed.json = true;
+        } else if (arg == "--player-view") {
+            parsed.playerView = true;
         } else if (arg == "--left" && allowed.left) {
             parsed.left = true;
         } else if ((arg == "--from" || arg == "--to") && allowed.window) {
             (arg == "--from" ? parsed.from : parsed.to) = parseWindowFret(arg, value);
             toGiven = toGiven || arg == "--to";
             i += value != nullptr;
+        } else if (arg == "--span" && allowed.window) {
+            const std::optional<int> span = value ? wholeNumber(*value) : std::nullopt;
+            if (!span || *span < 0 || *span >= MusicFunctions::FRET_SPAN_LIMIT)
+                throw UsageError("--span needs a stretch from 0 to " +
+                                 std::to_string(MusicFunctions::FRET_SPAN_LIMIT - 1) +
+                                 " (frets between the lowest and the highest fretted note)");
+            parsed.span = span;
+            ++i;
         } else if (arg == "--tuning") {
             if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
             parsed.tuning = parseTuning(*value);
@@ -76,8 +86,8 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
         } else {
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
-            if (allowed.window) valid += ", --from N, --to M";
-            valid += ", --tuning NAME, --capo N";
+            if (allowed.window) valid += ", --from N, --to M, --span N";
+            valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }
     }

@@ -17,10 +17,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Which options a command takes besides --json, --tuning NAME and --capo N.
+// Which options a command takes besides --json, --tuning NAME, --capo N and --player-view.
 struct AllowedOptions {
     bool left = false;    // --left
-    bool window = false;  // --from N, --to M
+    bool window = false;  // --from N, --to M, --span N
 };
 
 struct ParsedArguments {
@@ -31,6 +31,8 @@ struct ParsedArguments {
     int to = 12;                      // counted from the capo; without --to the board's last fret
     std::string tuning = "standard";  // one of the named tunings
     int capo = 0;                     // 0 (none) to 7
+    std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4
+    bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);

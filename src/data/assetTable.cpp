@@ -85,8 +85,8 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"fret_1", "img/fret_1.png", 320, 360},
     {"fret_2", "img/fret_2.png", 320, 360},
     {"fret_3", "img/fret_3.png", 320, 360},
-    {"finger_dot_master_strip_blue", "img/finger_dot_master_strip_blue.png", 200, 250},
-    {"finger_dot_master_strip_red", "img/finger_dot_master_strip_red.png", 200, 250},
+    {"finger_dot_master_strip_blue", "img/finger_dot_master_strip_blue.png", 200, 300},
+    {"finger_dot_master_strip_red", "img/finger_dot_master_strip_red.png", 200, 300},
 
     // Header bands, title bars and the footer; wider than the screen so that no edge shows.
     {"blue_swoosh", "img/blue_swoosh.png", 352, 80},

@@ -17,6 +17,7 @@
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
 #include "modules/push.h"
+#include "modules/voicingPreferences.h"
 #include "modules/volumeKeys.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Audio.h"
@@ -196,7 +197,9 @@ void START_APP(const ChainRecordPtr&) {
                         const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
     });
     MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+    MY_UKE->setPlayerView(APP_PREFERENCES.optionPlayerView);
     APPLY_INSTRUMENT_PREFERENCES();
+    APPLY_VOICING_PREFERENCES();
     // The instrument's view factory plays through the app's audio and its loaded note samples.
     ukecode::attachPixeloUke(*MY_UKE,
                              {.audio = audio,

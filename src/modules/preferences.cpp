@@ -32,6 +32,7 @@ constexpr PreferenceKey KEYS[] = {
     {"optionAlwaysShowHelp", &AppPreferences::optionAlwaysShowHelp},
     {"optionLeftHandMode", &AppPreferences::optionLeftHandMode},
     {"optionLargeStrum", &AppPreferences::optionLargeStrum},
+    {"optionPlayerView", &AppPreferences::optionPlayerView},
 };
 
 // The engine's preference store; one is made (in the data root) when the engine has none yet.
@@ -174,6 +175,7 @@ void STORE_APP_PREFERENCES() {
     for (const PreferenceKey& key : KEYS) values.emplace_back(key.key, APP_PREFERENCES.*key.field);
     if (!store().setBools(PREFERENCE_CATEGORY, values)) platform::log("The options could not be stored");
     if (MY_UKE) MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
+    if (MY_UKE) MY_UKE->setPlayerView(APP_PREFERENCES.optionPlayerView);
 }
 
 int countUp(int count) {

@@ -20,6 +20,7 @@ struct AppPreferences {
     bool optionAlwaysShowHelp = true;
     bool optionLeftHandMode = false;
     bool optionLargeStrum = false;
+    bool optionPlayerView = false;  // chord symbols, flats by key, barres and natural finger numbers
 };
 
 // One option: its key in the store (also its name in the record) and its field.

@@ -58,6 +58,9 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     capo_.build(view(), *board_,
                 practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
                 [this](const platform::TouchEvent& event) { return onButton(event); });
+    filter_.build(view(), practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
+                  layout::CY, [this](const platform::TouchEvent& event) { return onButton(event); });
+    setCounter();
     buildPicker();
 
     // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
@@ -90,11 +93,19 @@ void ChordLibraryScene::show(const platform::SceneEvent& event) {
 
     key_ = selection::CURRENT_CHORD_KEY;
     type_ = selection::CURRENT_CHORD_TYPE;
+    if (pickerPlayerView_ != MY_UKE->playerView()) {
+        // The options screen switched the names: the wheels take the new ones, on the same chord.
+        pickerPlayerView_ = MY_UKE->playerView();
+        picker_->changeWheelData(
+            {{.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .startIndex = key_},
+             {.labels = practice_screen::asLabels(MY_UKE->getChordDisplayList()), .startIndex = type_}});
+    }
     count_ = MY_UKE->setChord(key_, type_);
     variation_ = 1;
     setCounter();
     header_.setTitle(chordTitle());
     capo_.show();
+    filter_.show(count_, chordTitle());
     if (cleanView_) setCleanView(true);
     centreBoard(showOnBoard(fetchPattern(variation_)), false);
 }
@@ -121,6 +132,7 @@ void ChordLibraryScene::buildButtons() {
 }
 
 void ChordLibraryScene::buildPicker() {
+    pickerPlayerView_ = MY_UKE->playerView();
     picker_ = practice_screen::addTwoWheelPicker(
         view(), {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList())},
         {.labels = practice_screen::asLabels(MY_UKE->getChordDisplayList())}, "chooseChord",
@@ -150,6 +162,7 @@ bool ChordLibraryScene::onButton(const platform::TouchEvent& event) {
         stopPlayback();
         return GOTO(event);
     }
+    if (filter_.touched(id, [this] { voicingFilterChanged(); })) return true;
     if (id == "help") {
         openHelp();
     } else if (id == "historyBack") {
@@ -208,6 +221,17 @@ void ChordLibraryScene::centreBoard(double meanHeight, bool animated) {
 void ChordLibraryScene::setCounter() {
     const std::string text = counterText(variation_, count_);
     header_.setSubtitle(text);
+    if (filter_.built()) filter_.show(count_, MY_UKE->makeCapoChordName(key_, type_));
+}
+
+void ChordLibraryScene::voicingFilterChanged() {
+    stopPlayback();
+    count_ = MY_UKE->setChord(key_, type_);
+    variation_ = 1;
+    fetchPattern(variation_);  // the fingering play sounds from now on
+    setCounter();
+    chordChanged();
+    fadeToChord();
 }
 
 void ChordLibraryScene::drawChord() {
@@ -358,6 +382,7 @@ void ChordLibraryScene::setCleanView(bool on) {
             button->setHidden(true);
         }
         capo_.setButtonHidden(true);
+        filter_.setHidden(true);
         picker_->HideAll(false);
         // The counter stays in the header state, so leaving shows the variation on show.
         header_.getState().subtitleObject->setText("");
@@ -368,6 +393,7 @@ void ChordLibraryScene::setCleanView(bool on) {
     cleanView_ = false;
     for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back}) button->setHidden(false);
     capo_.setButtonHidden(false);
+    filter_.setHidden(false);
     showPlayButtons();
     buttons_.historyBack->setHidden(!savedHistoryBackShown_);
     buttons_.historyFwd->setHidden(!savedHistoryFwdShown_);

@@ -18,6 +18,7 @@
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
 #include "scenes/practiceScreen.h"
+#include "scenes/voicingFilterControl.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -72,6 +73,9 @@ public:
     // The capo drawn over the nut (hidden without a capo) and the button that moves it.
     const platform::Group& capoMark() const { return capo_.mark(); }
     const wtf_02::TextButton& capoButton() const { return capo_.button(); }
+    const VoicingFilterControl& voicingFilter() const { return filter_; }
+    // The filter changed: the chord's fingerings are searched again and the first is shown.
+    void voicingFilterChanged();
     // The vertical offset the board is scrolled to for a pattern whose mean height is m; with dots
     // on open strings the board may come lower, so that their row clears the header.
     static double centredOffset(double m, bool openRowShown = false);
@@ -113,6 +117,8 @@ private:
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
+    VoicingFilterControl filter_;
+    bool pickerPlayerView_ = false;  // the names the wheels were built with
 
     int key_ = 1;
     int type_ = 1;

@@ -17,6 +17,7 @@
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/PlayerView.h"
 #include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
 
@@ -88,6 +89,12 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
     // A picker fade still running from the last visit would draw over the chord shown now.
     platform::engine().tweens().cancelAll(board_.get());
     board_->setAlpha(1);
+    // The names follow the player view, which the options screen may have changed.
+    if (pickerPlayerView_ != MY_UKE->playerView()) {
+        pickerPlayerView_ = MY_UKE->playerView();
+        picker_->changeWheelData(pickerColumns());
+    }
+    buildChordList();
     showChord();
 }
 
@@ -149,6 +156,7 @@ void ChordProgressionsScene::buildButtons() {
                          .hidden = k != strums_});
     }
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+    smooth_.build(view(), BUTTONX(5, 5) - 8 * ds, bottomRow - 2 * ROW_GAP * ds, onTouch);
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
     buttons_ = {header.back, header.help, button(0),
                 button(1),   button(2),   button(3),
@@ -178,20 +186,24 @@ void ChordProgressionsScene::buildTempo() {
     tempoControl_->attach(tempo_.get());
 }
 
-void ChordProgressionsScene::buildPicker() {
+std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
     std::vector<std::string> keys(MY_UKE->getDisplayNameList().begin(), MY_UKE->getDisplayNameList().end());
     const ChordProgressionLibrary* library = catalogue();
-    picker_ = addPickerFooter(
-        view(),
-        {.columndata = {{.labels = std::move(keys), .width = KEY_COLUMN * layout::W},
-                        {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{}}},
-         .handler =
-             [this](const std::vector<platform::PickerValue>& values) {
-                 if (values.size() < 2) return;
-                 pickerClosed(values[0].index, values[1].index);
-             },
-         .openButton = "chooseChord",
-         .closeButton = "closePicker"});
+    return {{.labels = std::move(keys), .startIndex = key_, .width = KEY_COLUMN * layout::W},
+            {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{},
+             .startIndex = progression_}};
+}
+
+void ChordProgressionsScene::buildPicker() {
+    pickerPlayerView_ = MY_UKE->playerView();
+    picker_ = addPickerFooter(view(), {.columndata = pickerColumns(),
+                                       .handler =
+                                           [this](const std::vector<platform::PickerValue>& values) {
+                                               if (values.size() < 2) return;
+                                               pickerClosed(values[0].index, values[1].index);
+                                           },
+                                       .openButton = "chooseChord",
+                                       .closeButton = "closePicker"});
 }
 
 bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
@@ -212,6 +224,8 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
         strumSound_ = !buttons_.soundToggle->isPressed();
     } else if (id == "clickToggle") {
         tempo_->toggleClick();
+    } else if (id == SmoothChangesControl::BUTTON_ID) {
+        toggleSmoothChanges();
     } else if (id == "reset") {
         reset();
     } else if (id == "play") {
@@ -227,10 +241,18 @@ void ChordProgressionsScene::openDetails() {
     if (library == nullptr) return;
     ProgressionDetails details{.name = library->getName(progression_),
                                .sequence = library->getSequence(progression_),
-                               .keyName = std::string(MY_UKE->getKeyFromNumber(key_)),
+                               .keyName = std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_)
+                                                                           : MY_UKE->getKeyFromNumber(key_)),
                                .description = library->getDescription(progression_),
                                .notes = library->getNotes(progression_)};
-    for (const ukecode::ProgressionChord& chord : chords_) details.chordNames.push_back(chord.name);
+    for (std::size_t i = 0; i < chords_.size(); ++i) {
+        // The player view names each chord with the shape the screen shows for it.
+        const std::optional<ProgressionShape>& shape = shapes_[i];
+        details.chordNames.push_back(MY_UKE->playerView() && shape
+                                         ? chords_[i].name + " (" +
+                                               ukecode::shapeText(MY_UKE->fretsByString(shape->frets)) + ")"
+                                         : chords_[i].name);
+    }
     newProgressionDetailsOverlay(details);
 }
 
@@ -247,6 +269,7 @@ void ChordProgressionsScene::buildChordList() {
     const ChordProgressionLibrary* library = catalogue();
     chords_ = library ? MY_UKE->generateChordProgression(key_, library->getSequence(progression_))
                       : std::vector<ukecode::ProgressionChord>{};
+    shapes_ = progressionShapes(*MY_UKE, chords_, smooth_.on());
 }
 
 void ChordProgressionsScene::setCounter() {
@@ -260,10 +283,14 @@ void ChordProgressionsScene::showChord() {
         return;
     }
     const ukecode::ProgressionChord& chord = chords_[static_cast<std::size_t>(chord_ - 1)];
-    playable_ = MY_UKE->setChord(chord.root, chord.type) > 0;
-    const ukecode::DisplayPattern pattern =
-        MY_UKE->getCurrentChordDisplayPattern(1, {.withFingers = options_.fingering});
+    const std::optional<ProgressionShape>& shape = shapes_[static_cast<std::size_t>(chord_ - 1)];
+    playable_ = MY_UKE->setChord(chord.root, chord.type) > 0 && shape.has_value();
+    // The first fingering that sounds the root, so that the shape under the name is that chord, or
+    // with smooth changes the one that moves the hand least.
+    const ukecode::DisplayPattern pattern = MY_UKE->getCurrentChordDisplayPattern(
+        shape ? shape->variation : MY_UKE->shownVariation(), {.withFingers = options_.fingering});
     frets_ = MY_UKE->getChordFingeringPattern().frets;
+    board_->setSpellingKey(ukecode::FretboardView::SpellingKey{.key = key_});
     const double meanHeight = board_->showPattern(pattern, {.isTriples = options_.fingering,
                                                             .altColour = options_.altColour,
                                                             .showOpen = options_.openStrings,
@@ -283,6 +310,12 @@ void ChordProgressionsScene::goToChord(int requested) {
     chord_ = r;
     setCounter();
     showChord();
+}
+
+void ChordProgressionsScene::toggleSmoothChanges() {
+    smooth_.toggle();
+    shapes_ = progressionShapes(*MY_UKE, chords_, smooth_.on());
+    if (!chords_.empty()) showChord();
 }
 
 void ChordProgressionsScene::nextStrumCount() {

@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/nameBox.h"
+#include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
@@ -68,6 +69,9 @@ public:
     PickerFooter& picker() const { return *picker_; }
     ukecode::FretboardView& board() const { return *board_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
+    const SmoothChangesControl& smoothChanges() const { return smooth_; }
+    // Turns smooth changes on or off; the chords' fingerings are chosen again.
+    void toggleSmoothChanges();
 
 private:
     struct Buttons {
@@ -83,6 +87,7 @@ private:
 
     void buildButtons();
     void buildPicker();
+    std::vector<wtf_02::PickerColumn> pickerColumns() const;
     void buildTempo();
     bool onButton(const platform::TouchEvent& event);
     void readDisplayOptions();
@@ -111,6 +116,9 @@ private:
     int key_ = 1;
     int progression_ = 1;
     std::vector<ukecode::ProgressionChord> chords_;
+    std::vector<std::optional<ProgressionShape>> shapes_;  // the fingering shown for each chord
+    SmoothChangesControl smooth_;
+    bool pickerPlayerView_ = false;  // the key names the wheel was built with
     int chord_ = 1;
     ukecode::FretsByColumn frets_{};
     bool playable_ = false;  // the chord on show has a fingering

@@ -1,6 +1,6 @@
-// The options screen: the eight user options as check boxes in a scroll view, the tuning, and the app's
+// The options screen: the user options as check boxes in a scroll view, the tuning, and the app's
 // version and build date at the top right. The check boxes hold the pending values while the screen is open;
-// every departure, by the back button or the back key, stores all eight and applies them at once.
+// every departure, by the back button or the back key, stores them all and applies them at once.
 
 #include <memory>
 #include <string>
@@ -56,7 +56,16 @@ constexpr OptionRow ROWS[] = {
     {"Show Scale Notes", "optionScaleNotes", &AppPreferences::optionScaleNotes},
     {"Alternate Dot Style", "optionAltDotColour", &AppPreferences::optionAltDotColour},
     {"Large Strum Patterns", "optionLargeStrum", &AppPreferences::optionLargeStrum},
+    {"Player View", "optionPlayerView", &AppPreferences::optionPlayerView},
 };
+
+// The tuning row comes after the first eight check boxes; the rows after it make room for its button.
+constexpr std::size_t TUNING_ROW = 8;
+
+double rowY(std::size_t row) {
+    const double below = row >= TUNING_ROW ? ROW_SPACING + TUNING_BUTTON_DROP : 0;
+    return static_cast<double>(row) * ROW_SPACING + FIRST_ROW_Y + below;
+}
 
 class OptionsScene : public platform::Scene {
 public:
@@ -86,7 +95,7 @@ public:
         std::vector<wtf_02::WidgetSpec> rows;
         for (std::size_t i = 0; i < std::size(ROWS); ++i) {
             const OptionRow& row = ROWS[i];
-            const double y = static_cast<double>(i) * ROW_SPACING + FIRST_ROW_Y;
+            const double y = rowY(i);
             rows.push_back({.type = "text",
                             .id = std::string(row.key) + "Shadow",
                             .style = "optionShadow",
@@ -112,7 +121,7 @@ public:
             checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
             if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
         }
-        addTuningRow(static_cast<double>(std::size(ROWS)) * ROW_SPACING + FIRST_ROW_Y, top);
+        addTuningRow(static_cast<double>(TUNING_ROW) * ROW_SPACING + FIRST_ROW_Y, top);
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},

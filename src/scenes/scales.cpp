@@ -154,6 +154,10 @@ void ScalesScene::draw() {
     };
     openRowDrawn_ = onOpenRow(patterns.main) || onOpenRow(patterns.others);
     board_->clearAllDots();
+    // Note names as the scale's key writes them; a scale with a minor third reads as a minor key.
+    const std::vector<std::string_view>& notes = MY_UKE->getScaleNotes();
+    const bool minor = notes.size() > 2 && ukecode::MusicFunctions::noteDistance(notes[0], notes[2]) == 3;
+    board_->setSpellingKey(ukecode::FretboardView::SpellingKey{.key = key_, .minor = minor});
     // The position on show is drawn last, so its dots end at full opacity over the faint ones.
     board_->showAltNotePattern(patterns.others, look);
     board_->showNotePattern(patterns.main, look);

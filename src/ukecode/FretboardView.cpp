@@ -9,12 +9,22 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/PlayerView.h"
 
 namespace ukecode {
 
 namespace geo = fretboard_geometry;
 
 namespace {
+
+constexpr double BARRE_HEIGHT = 26;        // design units: a little narrower than a dot
+constexpr double FRET_NUMBER_SIZE = 10;    // design units
+constexpr double FRET_NUMBER_WIDTH = 30;   // design units of the label's pill
+constexpr double FRET_NUMBER_HEIGHT = 12;  // design units: it fits between the wire and the dots
+constexpr platform::Color FRET_NUMBER_PILL{0.1, 0.08, 0.07, 0.85};
+// The dots' own colours, so that a bar reads as part of the dots it joins.
+constexpr platform::Color BLUE_BARRE{0x2F / 255.0, 0x7F / 255.0, 0xD8 / 255.0, 1};
+constexpr platform::Color RED_BARRE{0xD9 / 255.0, 0x40 / 255.0, 0x3A / 255.0, 1};
 
 struct AssetFile {
     std::string file;
@@ -119,6 +129,10 @@ void FretboardView::buildPlaces() {
         parts.pluck->setAlpha(0);
     }
 
+    barreBar_ = displayGroup_->make<platform::RoundedRect>(
+        BARRE_HEIGHT * designScale_, BARRE_HEIGHT * designScale_, BARRE_HEIGHT * designScale_ / 2);
+    barreBar_->setId("barreBar");
+    barreBar_->setVisible(false);
     const auto dotLayer = displayGroup_->make<platform::Group>();
     const double cellSize = geo::DOT_CELL_SIZE * designScale_;
     places_.resize(static_cast<std::size_t>((numFrets_ + 1) * geo::NUM_COLUMNS));
@@ -144,6 +158,18 @@ void FretboardView::buildPlaces() {
             p.marker->setVisible(false);
         }
     }
+    // The fret number lies on the neck, on the fret wire above the shape and between the first two
+    // strings, where no dot of the shape can be and no button of a screen covers it.
+    fretNumberPill_ = displayGroup_->make<platform::RoundedRect>(FRET_NUMBER_WIDTH * designScale_,
+                                                                 FRET_NUMBER_HEIGHT * designScale_,
+                                                                 FRET_NUMBER_HEIGHT * designScale_ / 2);
+    fretNumberPill_->setFillColor(FRET_NUMBER_PILL);
+    fretNumberPill_->setVisible(false);
+    const auto font = data::FONT.find("bold");
+    fretNumber_ = displayGroup_->make<platform::Text>(
+        "", font != data::FONT.end() ? font->second : std::string(), FRET_NUMBER_SIZE * designScale_);
+    fretNumber_->setId("fretNumber");
+    fretNumber_->setVisible(false);
     for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
         StringParts& parts = stringParts(column);
         const platform::Point offset = geo::pegOffset(column);
@@ -244,6 +270,45 @@ void FretboardView::clearAllDots() {
         cancelTween(p.dotFade);
         p.dot->setVisible(false);
     }
+    barreBar_->setVisible(false);
+    fretNumber_->setVisible(false);
+    fretNumberPill_->setVisible(false);
+}
+
+void FretboardView::showShapeMarks(const DisplayPattern& pattern, bool isTriples, bool altColour) {
+    const std::size_t stride = isTriples ? 3 : 2;
+    FretsByColumn frets{};
+    for (std::size_t i = 0; i + stride - 1 < pattern.size(); i += stride)
+        if (pattern[i] >= 1 && pattern[i] <= geo::NUM_COLUMNS)
+            frets[static_cast<std::size_t>(pattern[i] - 1)] = pattern[i + 1];
+    if (const std::optional<Barre> barre = findBarre(frets); barre && validPlace(barre->fret, barre->first)) {
+        const double height = BARRE_HEIGHT * designScale_;
+        const double left = columnX(barre->first), right = columnX(barre->last);
+        barreBar_->setSize(right - left + height, height);
+        barreBar_->setPosition((left + right) / 2, rowY(barre->fret));
+        barreBar_->setFillColor(altColour ? RED_BARRE : BLUE_BARRE);
+        barreBar_->setAlpha(showAlpha_);
+        barreBar_->setVisible(true);
+    }
+    if (const std::optional<int> start = shapeStartFret(frets); start && validPlace(*start, 1)) {
+        fretNumber_->setText(fretLabel(*start));
+        const platform::Point at{(columnX(1) + columnX(2)) / 2, (rowY(*start - 1) + rowY(*start)) / 2};
+        fretNumber_->setPosition(at.x, at.y);
+        fretNumberPill_->setPosition(at.x, at.y);
+        fretNumber_->setVisible(true);
+        fretNumberPill_->setVisible(true);
+    }
+}
+
+std::string FretboardView::noteDotLabel(int column, int fret) const {
+    if (!myUke().playerView()) return std::string(myUke().getAltNoteName(column, fret).name);
+    const std::string_view sharp = myUke().getNote(myUke().columnToString(column), fret).name;
+    std::string spelled(spellingKey_
+                            ? spellNote(sharp, keyAccidentals(spellingKey_->key, spellingKey_->minor))
+                            : loneChordRoot(sharp));
+    // The sheets name a sharp with "s", as the samples do.
+    if (spelled.size() == 2 && spelled[1] == '#') spelled[1] = 's';
+    return spelled;
 }
 
 void FretboardView::resetRange() {
@@ -298,7 +363,7 @@ double FretboardView::showPairs(const DisplayPattern& pattern, const ShowState& 
         const int fret = pattern[i + 1];
         if (fret == 0 && !state.showOpen) continue;
         std::string label = "0";
-        if (state.showNotes) label = std::string(myUke().getAltNoteName(column, fret).name);
+        if (state.showNotes) label = noteDotLabel(column, fret);
         const DotReport report = showOneDot(column, fret, label, state.altColour);
         total.height += report.height;
         total.fretted += report.fretted;
@@ -315,7 +380,7 @@ double FretboardView::showTriples(const DisplayPattern& pattern, const ShowState
         const int fret = pattern[i + 1];
         if (fret <= 0 && !state.showOpen) continue;
         std::string label = std::to_string(pattern[i + 2]);
-        if (state.showNotes) label = std::string(myUke().getAltNoteName(column, fret).name);
+        if (state.showNotes) label = noteDotLabel(column, fret);
         const DotReport report = showOneDot(column, fret, label, state.altColour);
         total.height += report.height;
         total.fretted += report.fretted;
@@ -329,7 +394,9 @@ double FretboardView::showPattern(const DisplayPattern& pattern, ShowPatternOpti
                           .showNotes = options.showNotes,
                           .altColour = options.altColour,
                           .moveTouchZones = options.moveTouchZones && !options.isTriples};
-    return options.isTriples ? showTriples(pattern, state) : showPairs(pattern, state);
+    const double mean = options.isTriples ? showTriples(pattern, state) : showPairs(pattern, state);
+    if (myUke().playerView()) showShapeMarks(pattern, options.isTriples, options.altColour);
+    return mean;
 }
 
 double FretboardView::showNotePattern(const DisplayPattern& pattern, NotePatternOptions options) {

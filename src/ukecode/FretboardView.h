@@ -21,6 +21,7 @@
 
 #include "platform/Image.h"
 #include "platform/Shapes.h"
+#include "platform/Text.h"
 #include "platform/Timers.h"
 #include "platform/Tweens.h"
 #include "platform/widgets/ScrollView.h"
@@ -151,6 +152,20 @@ public:
     // Every visible dot to half opacity (true) or full opacity (false).
     void fadePattern(bool faded);
     PatternRange getPatternRange() const { return range_; }
+    // In the player view a chord shape shown with showPattern also draws its barre as one bar
+    // under the dots it holds and, for a shape above the first frets, its fret number ("5fr") on
+    // the fret wire above its lowest fretted row; both are hidden otherwise and by clearAllDots.
+    const std::shared_ptr<platform::RoundedRect>& barreBar() const { return barreBar_; }
+    const std::shared_ptr<platform::Text>& fretNumber() const { return fretNumber_; }
+    // In the player view note dots are spelled as a key writes them (keyAccidentals of key 1 to
+    // 12, minor or major), or, with no key set, as a chord on its own (Db Eb F# Ab Bb).
+    struct SpellingKey {
+        int key = 1;
+        bool minor = false;
+    };
+    void setSpellingKey(std::optional<SpellingKey> key) { spellingKey_ = key; }
+    // The dot image label of a place's note ("Cs", "Db").
+    std::string noteDotLabel(int column, int fret) const;
 
     // The peg or place under a point in board coordinates: pegs first, then rows from the top and
     // columns from the left; the first hit wins.
@@ -280,6 +295,7 @@ private:
     double showPairs(const DisplayPattern& pattern, const ShowState& state);
     double showTriples(const DisplayPattern& pattern, const ShowState& state);
     void resetRange();
+    void showShapeMarks(const DisplayPattern& pattern, bool isTriples, bool altColour);
     static double meanHeight(const DotReport& total);
 
     void flash(int column, int fret, FlashOptions options);
@@ -307,6 +323,10 @@ private:
     std::shared_ptr<platform::Group> displayGroup_;
     std::vector<Place> places_;  // row by row, four per row
     std::array<StringParts, fretboard_geometry::NUM_COLUMNS> strings_;
+    std::shared_ptr<platform::RoundedRect> barreBar_;
+    std::shared_ptr<platform::Text> fretNumber_;
+    std::shared_ptr<platform::RoundedRect> fretNumberPill_;
+    std::optional<SpellingKey> spellingKey_;
 
     double showAlpha_ = NORMAL_ALPHA;
     bool trackRange_ = true;

@@ -17,25 +17,11 @@ struct DotCell {
     int cell;
 };
 
-// The same on both strips; cells 12, 16 and 20 are empty.
-constexpr std::array<DotCell, 17> DOT_CELLS = {{
-    {"0", 1},
-    {"1", 5},
-    {"2", 9},
-    {"3", 13},
-    {"4", 17},
-    {"A", 2},
-    {"As", 6},
-    {"B", 10},
-    {"C", 14},
-    {"Cs", 18},
-    {"D", 3},
-    {"Ds", 7},
-    {"E", 11},
-    {"F", 15},
-    {"Fs", 19},
-    {"G", 4},
-    {"Gs", 8},
+// The same on both strips; cells 23 and 24 are empty.
+constexpr std::array<DotCell, 22> DOT_CELLS = {{
+    {"0", 1},  {"1", 5},   {"2", 9},   {"3", 13},  {"4", 17},  {"A", 2},   {"As", 6},  {"B", 10},
+    {"C", 14}, {"Cs", 18}, {"D", 3},   {"Ds", 7},  {"E", 11},  {"F", 15},  {"Fs", 19}, {"G", 4},
+    {"Gs", 8}, {"Db", 12}, {"Eb", 16}, {"Gb", 20}, {"Ab", 21}, {"Bb", 22},
 }};
 
 }  // namespace

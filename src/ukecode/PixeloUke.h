@@ -24,7 +24,7 @@ class Uke;
 inline constexpr std::string_view BLUE_DOT_STRIP = "img/finger_dot_master_strip_blue.png";
 inline constexpr std::string_view RED_DOT_STRIP = "img/finger_dot_master_strip_red.png";
 inline constexpr int DOT_STRIP_CELL = 50;  // pixels
-inline constexpr int DOT_STRIP_CELLS = 20;
+inline constexpr int DOT_STRIP_CELLS = 24;
 inline constexpr std::string_view BLUE_DOT_PREFIX = "dot_";
 inline constexpr std::string_view RED_DOT_PREFIX = "red_";
 

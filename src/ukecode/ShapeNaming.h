@@ -21,7 +21,8 @@ struct ShapeNames {
     std::vector<ChordName> ranked;
     // The best name as a display name ("C# / Db minor 7"), or "Unknown".
     std::string title;
-    // Names 2 to 4, each root and type code run together ("Am7"), joined by ", "; "" when none.
+    // Names 2 to 4, each root and type code run together ("Am7"), or as chord symbols in the
+    // player view ("Bbmaj7"), joined by ", "; "" when none.
     std::string subtitle;
 
     const ChordName* best() const { return ranked.empty() ? nullptr : &ranked.front(); }

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "ukecode/PlayerView.h"
+#include "ukecode/Voicings.h"
+
 namespace ukecode {
 
 namespace {
@@ -171,6 +174,14 @@ std::string_view Uke::getDisplayName(int column, int fret) const {
     return displayNotes.at(string, fret);
 }
 
+const std::array<std::string_view, KEY_COUNT>& Uke::getDisplayNameList() const {
+    return playerViewActive ? loneChordRoots() : DISPLAY_NOTE_NAMES;
+}
+
+const std::array<std::string_view, music_tables::CHORD_TYPES.size()>& Uke::getChordDisplayList() const {
+    return playerViewActive ? SYMBOL_WHEEL : MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY;
+}
+
 std::string_view Uke::getKeyFromNumber(int key) const {
     return oneBased(KEY_NAMES, key);
 }
@@ -188,11 +199,13 @@ int Uke::intervalTypeToNumber(std::string_view code) const {
 }
 
 std::string Uke::makeChordDisplayName(int key, int type) const {
+    if (playerViewActive) return makeChordSymbol(key, type);
     return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getChordDisplayName(type));
 }
 
 std::string Uke::makeChordSymbol(int key, int type) const {
     const std::string_view code = oneBased(MusicFunctions::INTERVALSBYTYPE_SORTED, type);
+    if (playerViewActive) return chordSymbol(loneChordRoot(getKeyFromNumber(key)), code);
     return std::string(getKeyFromNumber(key)) + (code == "M" ? "" : std::string(code));
 }
 
@@ -212,15 +225,42 @@ std::string_view Uke::getScaleName(int scale) const {
 }
 
 std::string Uke::makeScaleDisplayName(int key, int scale) const {
+    if (playerViewActive) {
+        // A scale with a minor third reads as the minor key of its root.
+        const std::vector<std::string_view> notes =
+            MusicFunctions::getNotesFromScale(getKeyFromNumber(key), getScaleName(scale));
+        const bool minor = notes.size() > 2 && MusicFunctions::noteDistance(notes[0], notes[2]) == 3;
+        return std::string(spellNote(getKeyFromNumber(key), keyAccidentals(key, minor))) + " " +
+               std::string(getScaleName(scale));
+    }
     return std::string(oneBased(DISPLAY_NOTE_NAMES, key)) + " " + std::string(getScaleName(scale));
 }
 
-int Uke::setChord(NumberOrName root, NumberOrName type) {
+std::vector<FingeringRecord> Uke::fingeringsOf(NumberOrName root, NumberOrName type) const {
     const std::string_view rootName = resolveKey(root);
     const std::string_view code = resolveListed(type, MusicFunctions::INTERVALSBYTYPE_SORTED);
-    allChordData = MusicFunctions::getAllPositionsFromChord(tuning, rootName, code, fromCase, toCase);
+    std::vector<FingeringRecord> records =
+        MusicFunctions::getAllPositionsFromChord(tuning, rootName, code, fromCase, toCase);
+    if (voicingFilter) records = filterVoicings(std::move(records), *voicingFilter);
     if (leftHandModeActive)
-        for (FingeringRecord& record : allChordData) std::reverse(record.frets.begin(), record.frets.end());
+        for (FingeringRecord& record : records) std::reverse(record.frets.begin(), record.frets.end());
+    if (playerViewActive) std::stable_partition(records.begin(), records.end(), soundsRoot);
+    return records;
+}
+
+std::optional<FretsByColumn> Uke::shownFingering(NumberOrName root, NumberOrName type) const {
+    const std::vector<FingeringRecord> records = fingeringsOf(root, type);
+    if (records.empty()) return std::nullopt;
+    return records[rootVoicingIndex(records)].frets;
+}
+
+FretsByColumn Uke::fretsByString(FretsByColumn frets) const {
+    if (leftHandModeActive) std::reverse(frets.begin(), frets.end());
+    return frets;
+}
+
+int Uke::setChord(NumberOrName root, NumberOrName type) {
+    allChordData = fingeringsOf(root, type);
     return static_cast<int>(allChordData.size());
 }
 
@@ -230,7 +270,15 @@ DisplayPattern Uke::getChordDataPattern(int variation) {
     const FingeringRecord& record =
         allChordData[static_cast<std::size_t>(std::clamp(variation, 1, count) - 1)];
     lastChordFret = record.frets;
-    lastChordFingering = computeFingerNumbers(lastChordFret);
+    if (playerViewActive) {
+        // A player's fingers follow the strings, whichever side of the board they are drawn on.
+        FretsByColumn byString = lastChordFret;
+        if (leftHandModeActive) std::reverse(byString.begin(), byString.end());
+        lastChordFingering = naturalFingerNumbers(byString);
+        if (leftHandModeActive) std::reverse(lastChordFingering.begin(), lastChordFingering.end());
+    } else {
+        lastChordFingering = computeFingerNumbers(lastChordFret);
+    }
     DisplayPattern pattern;
     pattern.reserve(2 * NUM_STRINGS);
     for (int column = 1; column <= NUM_STRINGS; ++column)
@@ -251,6 +299,10 @@ DisplayPattern Uke::getCurrentChordDisplayPattern(int variation, ChordPatternOpt
     return triples;
 }
 
+int Uke::shownVariation() const {
+    return static_cast<int>(rootVoicingIndex(allChordData)) + 1;
+}
+
 void Uke::forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers) {
     lastChordFret = frets;
     lastChordFingering = fingers;
@@ -266,6 +318,14 @@ std::optional<std::vector<ChordName>> Uke::findChord(const FretsByColumn& frets)
     for (int column = 1; column <= NUM_STRINGS; ++column)
         played[column - 1] = getNote(columnToString(column), frets[column - 1]).name;
     return MusicFunctions::getChordFromNotes(played);
+}
+
+std::string Uke::progressionChordSymbol(NumberOrName key, const ProgressionChord& chord) const {
+    return chordSymbol(spellNote(chord.root, keyAccidentals(keyToNumber(resolveKey(key)))), chord.type);
+}
+
+std::string_view Uke::spelledKeyName(int key) const {
+    return spellNote(getKeyFromNumber(key), keyAccidentals(key));
 }
 
 std::vector<ProgressionChord> Uke::generateChordProgression(NumberOrName key,
@@ -287,7 +347,10 @@ std::vector<ProgressionChord> Uke::generateChordProgression(NumberOrName key,
             return;
         }
         const std::string_view root = degrees[static_cast<std::size_t>(mapping->degree - 1)];
-        chords.push_back({root, mapping->type, std::string(root) + " " + std::string(mapping->displayWord)});
+        ProgressionChord chord{root, mapping->type,
+                               std::string(root) + " " + std::string(mapping->displayWord)};
+        if (playerViewActive) chord.name = progressionChordSymbol(keyName, chord);
+        chords.push_back(std::move(chord));
     };
 
     for (const std::string& element : sequence)

@@ -24,6 +24,7 @@
 #include "ukecode/MusicFunctions.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/UkeTables.h"
+#include "ukecode/VoicingFilter.h"
 
 namespace ukecode {
 
@@ -113,6 +114,14 @@ public:
     // Only sets the flag; chord and scale data computed before keep their columns.
     void setLeftHandMode(bool active) { leftHandModeActive = active; }
 
+    // The player view (PlayerView.h): names as chord symbols with lone-chord roots ("Bbm7"), the
+    // key wheels' Db Eb F# Ab Bb, progression chords spelled by their key, fingerings that sound
+    // the root listed first, and finger numbers as a player uses them (the barre as finger 1,
+    // counted on the physical strings in left-hand mode too). Takes effect from the next
+    // setChord, name or progression.
+    void setPlayerView(bool active) { playerViewActive = active; }
+    bool playerView() const { return playerViewActive; }
+
     // Builds the per-string tables from each string's open note, key number and start octave.
     // Returns false, leaving the tables as they were, for a name that is not a note or a key number
     // outside 1 to 12. The capo stays where it is.
@@ -140,18 +149,22 @@ public:
     NoteWithOctave getAltNoteName(int column, int fret) const;
     std::string_view getDisplayName(int column, int fret) const;
 
-    const auto& getDisplayNameList() const { return uke_tables::DISPLAY_NOTE_NAMES; }
+    // The key wheels' names: "C# / Db" ..., or the lone-chord roots in the player view.
+    const std::array<std::string_view, uke_tables::KEY_COUNT>& getDisplayNameList() const;
     // The sharp name of key 1 to 12; "" outside.
     std::string_view getKeyFromNumber(int key) const;
     // 1 to 12 for a sharp name, 0 otherwise.
     int keyToNumber(std::string_view name) const;
 
-    const auto& getChordDisplayList() const { return MusicFunctions::INTERVALSBYTYPE_SORTED_FOR_DISPLAY; }
+    // The type wheel's names: display names, or the symbols' suffixes in the player view.
+    const std::array<std::string_view, music_tables::CHORD_TYPES.size()>& getChordDisplayList() const;
     std::string_view getChordDisplayName(int type) const;
     // 1 to 29 for a chord type code, 0 otherwise.
     int intervalTypeToNumber(std::string_view code) const;
+    // "C# / Db minor 7"; in the player view the chord symbol ("Dbm7").
     std::string makeChordDisplayName(int key, int type) const;
-    // The short chord symbol: the sharp name, then the type code, nothing for major ("C", "C#m7").
+    // The short chord symbol: the sharp name, then the type code, nothing for major ("C", "C#m7");
+    // in the player view the lone-chord root and the symbol's suffix ("Dbm7", "Cmaj7").
     std::string makeChordSymbol(int key, int type) const;
     // The key whose shape, played above the capo, sounds the given key (the key itself without a
     // capo).
@@ -164,13 +177,28 @@ public:
     std::string_view getScaleName(int scale) const;
     std::string makeScaleDisplayName(int key, int scale) const;
 
-    // Searches every fingering of the chord in the fret range and makes it the current list.
-    // Returns the number of fingerings (0 for an unknown root or type).
+    // Searches every fingering of the chord in the fret range (and the voicing filter, when one
+    // is set) and makes it the current list. Returns the number of fingerings (0 for an unknown
+    // root or type).
     int setChord(NumberOrName root, NumberOrName type);
+    // The list setChord would make, leaving the current chord alone.
+    std::vector<FingeringRecord> fingeringsOf(NumberOrName root, NumberOrName type) const;
+    // The frets by column of the fingering shown on its own (shownVariation) of a chord, leaving
+    // the current chord alone; none when the chord has no fingering.
+    std::optional<FretsByColumn> shownFingering(NumberOrName root, NumberOrName type) const;
+    // Frets by column as frets by physical string (the same outside left-hand mode).
+    FretsByColumn fretsByString(FretsByColumn frets) const;
+
+    // The player's choice of voicings (VoicingFilter.h); none keeps every fingering.
+    void setVoicingFilter(std::optional<VoicingFilter> filter) { voicingFilter = filter; }
+    const std::optional<VoicingFilter>& getVoicingFilter() const { return voicingFilter; }
     // Makes fingering number variation (clamped to the list) current; returns its pair pattern,
     // empty when there are no fingerings.
     DisplayPattern getChordDataPattern(int variation);
     DisplayPattern getCurrentChordDisplayPattern(int variation, ChordPatternOptions options = {});
+    // The variation (1-based) a screen shows when it shows one fingering of the current chord on
+    // its own: the first in which the root sounds, or the first when none has it (rootVoicingIndex).
+    int shownVariation() const;
     ChordFingering getChordFingeringPattern() const { return {lastChordFret, lastChordFingering}; }
     void forceLastChordFretAndFingerPatterns(const FretsByColumn& frets, const FretsByColumn& fingers);
     void clearChord();
@@ -178,7 +206,13 @@ public:
     // a string that is not played.
     std::optional<std::vector<ChordName>> findChord(const FretsByColumn& frets) const;
 
+    // The chord symbol of a progression's chord as its key spells it ("Bb7" in F, "A#7" in B).
+    std::string progressionChordSymbol(NumberOrName key, const ProgressionChord& chord) const;
+    // The key's name as it spells itself: Db, Eb, Gb, Ab and Bb for the flat keys.
+    std::string_view spelledKeyName(int key) const;
+
     // One chord record per numeral; a numeral without a mapping raises an alert and is left out.
+    // In the player view the name is the chord symbol as the key spells it.
     std::vector<ProgressionChord> generateChordProgression(NumberOrName key,
                                                            const std::vector<std::string>& sequence);
 
@@ -206,6 +240,8 @@ public:
     int fromCase = 0;
     int toCase = 12;
     bool leftHandModeActive = false;
+    bool playerViewActive = false;
+    std::optional<VoicingFilter> voicingFilter;
     std::vector<FingeringRecord> allChordData;
     FretsByColumn lastChordFret{};
     FretsByColumn lastChordFingering{};

@@ -16,7 +16,7 @@ struct Strip {
 const Strip STRIPS[] = {{"img/finger_dot_master_strip_blue.png", true},
                         {"img/finger_dot_master_strip_red.png", false}};
 
-// Cells are numbered 1 to 20, four a row.
+// Cells are numbered 1 to 24, four a row.
 int cellLeft(int cell) {
     return ((cell - 1) % 4) * CELL;
 }
@@ -24,7 +24,7 @@ int cellTop(int cell) {
     return ((cell - 1) / 4) * CELL;
 }
 bool unused(int cell) {
-    return cell == 12 || cell == 16 || cell == 20;
+    return cell == 23 || cell == 24;
 }
 
 // The white of the lettering in a cell, as a mask.
@@ -48,8 +48,8 @@ TEST(DotStrips, EachUsedCellHoldsOneDotInsideItAndTheUnusedOnesAreEmpty) {
         SCOPED_TRACE(strip.file);
         const auto image = art_test::loadAt4x(strip.file);
         ASSERT_EQ(image.width, 4 * CELL);
-        ASSERT_EQ(image.height, 5 * CELL);
-        for (int cell = 1; cell <= 20; ++cell) {
+        ASSERT_EQ(image.height, 6 * CELL);
+        for (int cell = 1; cell <= 24; ++cell) {
             SCOPED_TRACE("cell " + std::to_string(cell));
             rasterize::Box ink;
             rasterize::Image part(CELL, CELL);
@@ -86,7 +86,7 @@ TEST(DotStrips, LabelsDifferPerCellAndMatchBetweenTheStrips) {
     // Cell 1 is the plain dot; every other used cell carries a numeral or a note name.
     EXPECT_EQ(count(lettering(blue, 1)), 0);
     std::vector<std::vector<bool>> seen;
-    for (int cell = 2; cell <= 20; ++cell) {
+    for (int cell = 2; cell <= 24; ++cell) {
         if (unused(cell)) continue;
         SCOPED_TRACE("cell " + std::to_string(cell));
         const auto mask = lettering(blue, cell);

@@ -34,10 +34,10 @@ const char* const CATALOGUE = R"([
 
 constexpr double TICK_MS = 1000;  // 60 bpm
 
-// The notes a strum of a chord's first fingering sounds, string 1 (G) to string 4 (A).
+// The notes a strum of a chord's shown fingering sounds, string 1 (G) to string 4 (A).
 std::vector<std::string> strumOf(ukecode::Uke& uke, const ukecode::ProgressionChord& chord) {
     uke.setChord(chord.root, chord.type);
-    (void)uke.getCurrentChordDisplayPattern(1);
+    (void)uke.getCurrentChordDisplayPattern(uke.shownVariation());
     const auto frets = uke.getChordFingeringPattern().frets;
     std::vector<std::string> notes;
     for (int string = 1; string <= 4; ++string) {

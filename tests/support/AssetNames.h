@@ -47,8 +47,8 @@ inline constexpr TableRow TABLE_ROWS[] = {
     {"strum_blue", "img/strum_blue.png", 88, 240},
     {"strum_white_up", "img/strum_white_up.png", 88, 240},
     // The fretboard's two dot sheets: 20 cells of 50 by 50.
-    {"finger_dot_master_strip_blue", "img/finger_dot_master_strip_blue.png", 200, 250},
-    {"finger_dot_master_strip_red", "img/finger_dot_master_strip_red.png", 200, 250},
+    {"finger_dot_master_strip_blue", "img/finger_dot_master_strip_blue.png", 200, 300},
+    {"finger_dot_master_strip_red", "img/finger_dot_master_strip_red.png", 200, 300},
 };
 
 // Images the screens name by asset; their sizes are the artwork's own.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -23,7 +24,7 @@ TEST(Cli, BadInputExitsTwoWithAMessageAndNoOutput) {
     };
     const Case cases[] = {
         {{}, "missing command"},
-        {{"strum"}, "valid commands: chords, table, name, scale, progression, pitch"},
+        {{"strum"}, "valid commands: chords, table, name, scale, progression, voice-lead, pitch"},
         {{"chords", "H", "M"}, "unknown root 'H'; valid roots: C, C#, D"},
         {{"chords", "13", "M"}, "unknown root '13'"},
         {{"chords", "C", "maj"},
@@ -143,9 +144,54 @@ TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {
 
 TEST(Cli, ProgressionGivesChordRecords) {
     EXPECT_EQ(runJson({"progression", "G", "I", "vi", "IV", "ii-V7"}), json::parse(R"([
-        {"root":"G","type":"M","name":"G major"}, {"root":"E","type":"m","name":"E minor"},
-        {"root":"C","type":"M","name":"C major"}, {"root":"A","type":"m","name":"A minor"},
-        {"root":"D","type":"7","name":"D 7"}])"));
+        {"root":"G","type":"M","name":"G major","symbol":"G","frets":[0,2,3,2]},
+        {"root":"E","type":"m","name":"E minor","symbol":"Em","frets":[0,4,0,2]},
+        {"root":"C","type":"M","name":"C major","symbol":"C","frets":[0,0,0,3]},
+        {"root":"A","type":"m","name":"A minor","symbol":"Am","frets":[2,0,0,0]},
+        {"root":"D","type":"7","name":"D 7","symbol":"D7","frets":[2,0,2,5]}])"));
+    // The frets are those the screen shows, the root sounding (not 2010, an F chord, for Dm7);
+    // symbols are spelled by the key, and the player view names the chords by them.
+    const json jazz = runJson({"progression", "F", "ii7", "V7", "IV", "--player-view"});
+    EXPECT_EQ(jazz[0]["frets"], json::parse("[0,2,1,1]"));
+    EXPECT_EQ(jazz[2]["symbol"], "Bb");
+    EXPECT_EQ(jazz[2]["name"], "Bb");
+    EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["frets"], json::parse("[2,0,1,5]"));
+    EXPECT_EQ(runJson({"progression", "C", "ii7"})[0]["name"], "D minor 7");
+}
+
+TEST(Cli, SpanKeepsTheFingeringsOfASmallStretch) {
+    const json all = runJson({"chords", "D", "m7"});
+    const json narrow = runJson({"chords", "D", "m7", "--span", "1"});
+    ASSERT_GT(narrow.size(), 0u);
+    EXPECT_LT(narrow.size(), all.size());
+    for (const json& fingering : narrow) {
+        int low = 99, high = 0;
+        for (int fret : fingering["frets"])
+            if (fret > 0) low = std::min(low, fret), high = std::max(high, fret);
+        EXPECT_LE(high - std::min(low, high), 1) << fingering.dump();
+    }
+    EXPECT_NE(run({"chords", "D", "m7", "--span", "1"}).out.find("with frets 0 to 12, stretch at most 1\n"),
+              std::string::npos);
+    for (const char* bad : {"5", "-1", "x"}) {
+        const CliRun refused = run({"chords", "D", "m7", "--span", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_NE(refused.err.find("--span needs a stretch from 0 to 4"), std::string::npos) << refused.err;
+    }
+    EXPECT_NE(run({"name", "0", "0", "0", "3", "--span", "1"}).err.find("unknown option '--span'"),
+              std::string::npos);
+}
+
+TEST(Cli, PlayerViewWritesSymbolsAndBarreFingers) {
+    const CliRun chords = run({"chords", "Bb", "M", "--player-view"});
+    EXPECT_NE(chords.out.find(
+                  "Bb: 9 fingerings with frets 0 to 12\n\nFingering 1: frets 3 2 1 1, fingers 3 2 1 1\n"),
+              std::string::npos)
+        << chords.out;
+    const json em = runJson({"name", "0", "4", "3", "2", "--player-view"});
+    EXPECT_EQ(em["title"], "Em");
+    EXPECT_EQ(em["subtitle"], "Cmaj7, Dbm7b5, G6");
+    EXPECT_EQ(runJson({"name", "3", "3", "3", "3", "--player-view"})["title"], "Cm7");
+    EXPECT_EQ(runJson({"name", "3", "3", "3", "3"})["title"], "D# / Eb 6");
 }
 
 TEST(Cli, TextFormsDrawDiagramsAndListNames) {
@@ -246,4 +292,30 @@ TEST(Cli, PitchAroundTheLowestNoteReadsTrueOrNothingAtEveryRate) {
             }
         }
     }
+}
+
+TEST(Cli, VoiceLeadChoosesTheShapesOfLeastMovementAroundTheLoop) {
+    EXPECT_EQ(runJson({"voice-lead", "C", "Am", "F", "G"}), json::parse(R"({"chords":[
+        {"name":"C major","symbol":"C","frets":[0,0,0,3]},
+        {"name":"A minor","symbol":"Am","frets":[2,0,0,0]},
+        {"name":"F major","symbol":"F","frets":[2,0,1,0]},
+        {"name":"G major","symbol":"G","frets":[0,2,3,2]}],"movement":3})"));
+    const CliRun text = run({"voice-lead", "Bbmaj7", "G/B", "--player-view"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Bbmaj7: frets "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("G/B: frets "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("Total movement: "), std::string::npos) << text.out;
+    // Within a window the shapes keep to it.
+    const json windowed = runJson({"voice-lead", "C", "G", "--from", "5", "--to", "10"});
+    for (const json& chord : windowed["chords"])
+        for (int fret : chord["frets"]) EXPECT_TRUE(fret == 0 || (fret >= 5 && fret <= 10)) << chord.dump();
+
+    const CliRun unknown = run({"voice-lead", "C", "Hm7"});
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("unknown chord 'Hm7'"), std::string::npos);
+    const CliRun none = run({"voice-lead", "C7", "A#", "--from", "0", "--to", "1"});
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("no fingering of Bb in frets 0 to 1"), std::string::npos) << none.err;
+    EXPECT_NE(run({"voice-lead"}).err.find("missing argument"), std::string::npos);
 }

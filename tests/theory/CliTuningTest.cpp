@@ -84,7 +84,8 @@ TEST(CliTuning, BadTuningsAndCaposExitTwoNamingTheValidValues) {
         {{"--capo"}, "--capo needs a fret number from 0 to 7"},
         {{"chords", "C", "M", "--capo", "3", "--to", "15"},
          "--to 15 lies beyond fret 17 with the capo at 3; above the capo the frets run 0 to 14"},
-        {{"table", "--left"}, "valid options here: --json, --from N, --to M, --tuning NAME, --capo N"},
+        {{"table", "--left"},
+         "valid options here: --json, --from N, --to M, --span N, --tuning NAME, --capo N, --player-view"},
     };
     for (const Case& c : cases) {
         const CliRun result = run(c.args);
