@@ -160,17 +160,6 @@ std::string folded(std::string_view text) {
     return out;
 }
 
-// Whether the field, folded, holds the folded query.
-bool containsFolded(std::string_view field, std::string_view query) {
-    if (query.size() > field.size()) return false;
-    for (std::size_t i = 0; i + query.size() <= field.size(); ++i) {
-        std::size_t j = 0;
-        while (j < query.size() && fold(field[i + j]) == query[j]) ++j;
-        if (j == query.size()) return true;
-    }
-    return false;
-}
-
 VideoPlaylist makePlaylist(const json& record) {
     return {.TI = textField(record, "TI"),
             .PT = textField(record, "PT"),
@@ -309,27 +298,23 @@ VideoSearchResult VideoLibrary::search(std::optional<std::string_view> text) con
     }
 
     // One scan of the folded text of all records. The fields of a record follow one another in the
-    // order they are tried (titles, artists, playlists), so the first hit in a record names its group:
-    // the number of field ends before it is the field. A query holding a 0 byte could match across
-    // two fields, so its hits are checked field by field instead.
-    const bool plain = query.find('\0') == std::string::npos;
+    // order they are tried (titles, artists, playlists), so the first hit in a record names its group.
+    // The field of a hit comes from the fields' lengths: a field may itself hold 0 bytes, so the
+    // separators cannot be counted. A hit that runs into the next field is no match there.
     std::vector<std::int8_t> fieldOf(records_.size(), -1);
     std::size_t index = 0;
     std::size_t pos = 0;
     while ((pos = searchText_.find(query, pos)) != std::string::npos) {
         while (searchStart_[index + 1] <= pos) ++index;
-        int field = -1;
-        if (plain) {
-            field = static_cast<int>(
-                std::count(searchText_.begin() + static_cast<std::ptrdiff_t>(searchStart_[index]),
-                           searchText_.begin() + static_cast<std::ptrdiff_t>(pos), '\0'));
-        } else {
-            const VideoRecord& r = records_[index];
-            const std::string_view fields[FIELDS] = {r.VT,   r.ST,   r.A1,   r.A2,   r.A3,
-                                                     r.P[0], r.P[1], r.P[2], r.P[3], r.P[4]};
-            for (int f = 0; f < FIELDS && field < 0; ++f) {
-                if (containsFolded(fields[f], query)) field = f;
-            }
+        const VideoRecord& r = records_[index];
+        const std::string_view fields[FIELDS] = {r.VT,   r.ST,   r.A1,   r.A2,   r.A3,
+                                                 r.P[0], r.P[1], r.P[2], r.P[3], r.P[4]};
+        int field = 0;
+        std::size_t end = searchStart_[index] + fields[0].size();
+        while (end < pos) end += 1 + fields[++field].size();
+        if (pos + query.size() > end) {
+            ++pos;
+            continue;
         }
         fieldOf[index] = static_cast<std::int8_t>(field);
         pos = searchStart_[index + 1];

@@ -228,3 +228,49 @@ TEST(VideoLibrary, ALaterLinkWithTheSameKeyWins) {
     EXPECT_EQ(links, (LinksTable{{"TW", "https://b.example"}, {"YT", "https://y.example"}}));
     EXPECT_TRUE(VideoLibrary(json::object()).buildLinksTable().empty());
 }
+
+// A field may itself hold 0 bytes ("\u0000" in the file): the group of a match and the text shown
+// for it come from the field the match lies in, however many 0 bytes come before it.
+TEST(VideoLibrary, SearchFindsTheFieldOfAMatchInTextsHoldingZeroBytes) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* id;
+        json fields;
+        const char* group;  // "title", "artist" or "playlist"
+        std::string shown;  // the artist or playlist text reported for the match
+    };
+    const Case cases[] = {
+        {"t1", {{"VT", std::string(300, '\0') + "Moon"}}, "title", ""},
+        {"t2", {{"VT", "x"}, {"ST", "ab\0\0\0\0 moon"s}}, "title", ""},
+        {"a1", {{"VT", "x"}, {"A1", "a\0b"s}, {"A2", "\0\0Moonlight"s}}, "artist", "\0\0Moonlight"s},
+        {"a2", {{"VT", "\0\0\0\0\0\0\0\0\0\0"s}, {"A3", "MOON"}}, "artist", "MOON"},
+        {"p1", {{"VT", "x"}, {"P2", "\0Moon"s}}, "playlist", "\0Moon"s},
+        {"p2", {{"VT", std::string(127, '\0')}, {"P5", "Full moon"}}, "playlist", "Full moon"},
+        {"n1", {{"VT", "Mo\0on"s}, {"A1", "mo"}, {"P1", "on"}}, "", ""},
+    };
+    json file = fixture();
+    file["VideoList"] = json::array();
+    for (const Case& c : cases) file["VideoList"].push_back(video(c.id, "", "Song", "", c.fields));
+    const VideoLibrary library(file);
+
+    const VideoSearchResult moon = library.search("moon");
+    for (const Case& c : cases) {
+        auto place = [&](const VideoList& list) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (list[i]->ID == c.id) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        const int title = place(moon.title), artist = place(moon.artist), playlist = place(moon.playlist);
+        EXPECT_EQ(title >= 0, std::string(c.group) == "title") << c.id;
+        EXPECT_EQ(artist >= 0, std::string(c.group) == "artist") << c.id;
+        EXPECT_EQ(playlist >= 0, std::string(c.group) == "playlist") << c.id;
+        if (artist >= 0) {
+            EXPECT_EQ(moon.artistTitles[static_cast<std::size_t>(artist)], c.shown) << c.id;
+        }
+        if (playlist >= 0) {
+            EXPECT_EQ(moon.playlistTitles[static_cast<std::size_t>(playlist)], c.shown) << c.id;
+        }
+    }
+    EXPECT_EQ(moon.total, 6);
+}

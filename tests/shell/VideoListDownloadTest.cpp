@@ -141,3 +141,26 @@ TEST(VideoListDownload, AnUndecodableBookmarkFileIsSetAsideBeforeANewOneIsWritte
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["ID"], id);
 }
+
+// The stored copy is read at every start: a record whose texts hold "\u0000" must not break the
+// searches of any later run.
+TEST(VideoListDownload, AStoredListWithZeroBytesInItsTextsSearchesCorrectly) {
+    json list = json::parse(videoList("x", "https://kept.example"));
+    list["VideoList"] = {
+        {{"ID", "zero"},
+         {"VT", std::string(200, '\0') + "Moon"},
+         {"A1", std::string("\0Moonlight", 10)},
+         {"TY", "Song"}},
+        {{"ID", "other"}, {"VT", "y"}, {"A1", "x"}, {"P3", std::string("a\0b\0Moon", 8)}, {"TY", "Song"}}};
+    ShellApp app({.beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", list.dump()); }});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_NE(VIDEO_LIBRARY, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        const VideoSearchResult moon = VIDEO_LIBRARY->search("moon");
+        ASSERT_EQ(moon.title.size(), 1u);
+        EXPECT_EQ(moon.title[0]->ID, "zero");
+        ASSERT_EQ(moon.playlist.size(), 1u);
+        EXPECT_EQ(moon.playlistTitles, std::vector<std::string>{std::string("a\0b\0Moon", 8)});
+        EXPECT_TRUE(moon.artist.empty());
+    }
+}
