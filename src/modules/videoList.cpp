@@ -44,8 +44,21 @@ void setAside(const std::filesystem::path& file) {
     }
 }
 
+// The members the library reads, of their kinds. "LessonPlaylists" is optional: lists from before the
+// lessons had none.
+bool isVideoListFile(const nlohmann::json& value) {
+    static const DataFileCheck check = requireMembers({{"VideoList", JsonKind::Array},
+                                                       {"Filters", JsonKind::Array},
+                                                       {"MostPopular", JsonKind::Array},
+                                                       {"Playlists", JsonKind::Array},
+                                                       {"Links", JsonKind::Array}});
+    if (!check(value)) return false;
+    auto lessons = value.find("LessonPlaylists");
+    return lessons == value.end() || lessons->is_array();
+}
+
 void finishVideoList(const ChainRecordPtr& record, const platform::HttpResponse& response) {
-    DataFileLoad file = loadDownloadedDataFile(response, VIDEO_LIST_FILE);
+    DataFileLoad file = loadDownloadedDataFile(response, VIDEO_LIST_FILE, isVideoListFile);
     VIDEO_LIBRARY = makeVideoLibrary(std::move(file.value));
     LINKS = VIDEO_LIBRARY->buildLinksTable();
     CHAIN(record);

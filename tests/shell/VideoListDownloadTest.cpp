@@ -113,6 +113,50 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
     }
 }
 
+// Valid JSON of another shape is no video list: it keeps the stored copy, and a stored copy of
+// another shape gives way to the shipped one.
+TEST(VideoListDownload, AReplyOrAStoredCopyOfAnotherShapeIsNotUsed) {
+    const std::string kept = videoList("Kept from an earlier run", "https://kept.example");
+    json wide = {{"data", {{"items", json::array()}}}};
+    for (int i = 0; i < 120'000; ++i) wide["data"]["items"].push_back({{"VT", std::string(90, 'x')}});
+    std::string deep;
+    for (int i = 0; i < 100'000; ++i) deep += "{\"VideoList\":";
+    deep += "[]" + std::string(100'000, '}');
+    json noList = json::parse(kept);
+    noList.erase("VideoList");
+    json listIsObject = json::parse(kept);
+    listIsObject["VideoList"] = json::object();
+    json playlistsAreText = json::parse(kept);
+    playlistsAreText["Playlists"] = "none";
+    const std::string shapes[] = {"{}",
+                                  R"({"error":"maintenance"})",
+                                  wide.dump(),
+                                  deep,
+                                  noList.dump(),
+                                  listIsObject.dump(),
+                                  playlistsAreText.dump(),
+                                  "[1, 2, 3]"};
+    for (const std::string& shape : shapes) {
+        const std::string name = shape.substr(0, 40) + " (" + std::to_string(shape.size()) + " bytes)";
+        {
+            TestServer server;
+            server.reply(LIST_PATH, {.body = shape});
+            ShellApp app(
+                {.server = server.url(), .beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", kept); }});
+            ASSERT_TRUE(app.startToTitle()) << name;
+            EXPECT_EQ(newestTitle(), "Kept from an earlier run") << name;
+            EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), kept) << name;
+            EXPECT_EQ(LINKS.at("TW"), "https://kept.example") << name;
+            EXPECT_TRUE(app.logged("SMR_YOUTUBE_VIDEO_LIST.json is not a usable data file")) << name;
+        }
+        if (shape.size() > 1000) continue;  // the stored copy was written from a download
+        ShellApp app({.beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", shape); }});
+        ASSERT_TRUE(app.startToTitle()) << name;
+        EXPECT_EQ(newestTitle(), shippedNewestTitle()) << name;
+        EXPECT_TRUE(app.logged("The stored SMR_YOUTUBE_VIDEO_LIST.json is not a usable data file")) << name;
+    }
+}
+
 TEST(VideoListDownload, TheLocalListFlagUsesTheShippedCopy) {
     TestServer server;
     server.reply(LIST_PATH, {.body = videoList("Served", "x")});
