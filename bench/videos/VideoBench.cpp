@@ -1,6 +1,9 @@
-// The video catalogue at a scale far beyond the maker's list: 100,000 generated videos with 2,000
-// artists, 200 playlists and lessons.
+// The video catalogue at a scale far beyond our server's list: 100,000 generated videos with 2,000
+// artists, 200 playlists and lessons (26 MB of JSON).
 //
+// Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
+// the text) and the library built from it, ready to show and search. Its counters give the peak of
+// the memory in use meanwhile (the download buffer included) in MB and as a multiple of the file's size.
 // Decode: the list's JSON text to a value (the start-up step does this before the library is built).
 // Build: the library from the freshly decoded value, every list prepared and the search text folded.
 // Search: one query, common ("ukulele", in many titles) and rare (one artist).
@@ -10,9 +13,13 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 
@@ -25,6 +32,67 @@
 #include "platform/headless/Harness.h"
 #include "scenes/scenes.h"
 #include "scenes/videoFeed.h"
+
+// Every allocation of the program is counted, by its usable size, so that a benchmark can tell the peak
+// of the memory in use while it runs.
+namespace {
+std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
+
+void* counted(void* block) {
+    if (block == nullptr) throw std::bad_alloc();
+    const std::size_t now =
+        liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) + malloc_usable_size(block);
+    std::size_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return block;
+}
+
+void uncounted(void* block) noexcept {
+    if (block == nullptr) return;
+    liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+    std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new[](std::size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return counted(std::aligned_alloc(
+        static_cast<std::size_t>(align),
+        (size + static_cast<std::size_t>(align) - 1) & ~(static_cast<std::size_t>(align) - 1)));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void operator delete(void* block) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    uncounted(block);
+}
 
 namespace {
 
@@ -81,6 +149,35 @@ const json& catalogue() {
     }();
     return file;
 }
+
+const std::string& catalogueText() {
+    static const std::string text = catalogue().dump();
+    return text;
+}
+
+void Load(benchmark::State& state) {
+    const std::string& text = catalogueText();
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::free(std::malloc(64 * 1024));
+        const std::size_t before = liveBytes.load();
+        peakBytes.store(before);
+        state.ResumeTiming();
+        auto body = std::make_unique<std::string>(text);
+        auto library = std::make_unique<VideoLibrary>(json::parse(*body));
+        body.reset();
+        benchmark::DoNotOptimize(library->listByTitle().size());
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(peakBytes.load() - before));
+        library.reset();
+        state.ResumeTiming();
+    }
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
+}
+BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Decode(benchmark::State& state) {
     const std::string text = catalogue().dump();
