@@ -2,11 +2,11 @@
 // artists, 200 playlists and lessons (26 MB of JSON).
 //
 // Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
-// the text) and the library built from it, ready to show and search. Its counters give the peak of
-// the memory in use meanwhile (the download buffer included) in MB and as a multiple of the file's size.
-// Decode: the list's JSON text to a value (the start-up step does this before the library is built).
-// Build: the library from the freshly decoded value, every list prepared and the search text folded.
-// Search: one query, common ("ukulele", in many titles) and rare (one artist).
+// the text) and the library read from it as it is decoded, every list prepared. Its counters give the
+// peak of the memory in use meanwhile (the download buffer included) in MB and as a multiple of the
+// file's size, and what the library holds once the buffer is gone.
+// FirstSearch: the first search of a fresh library, which folds the searched texts once.
+// Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
 // the rows in view drawn) and the first frame drawn into pixels, at 1 pixel per content unit.
 
@@ -155,9 +155,13 @@ const std::string& catalogueText() {
     return text;
 }
 
+std::unique_ptr<VideoLibrary> readCatalogue(const std::string& text) {
+    return std::move(VideoLibrary::read(text).library);
+}
+
 void Load(benchmark::State& state) {
     const std::string& text = catalogueText();
-    double peak = 0;
+    double peak = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::free(std::malloc(64 * 1024));
@@ -165,53 +169,48 @@ void Load(benchmark::State& state) {
         peakBytes.store(before);
         state.ResumeTiming();
         auto body = std::make_unique<std::string>(text);
-        auto library = std::make_unique<VideoLibrary>(json::parse(*body));
+        auto library = readCatalogue(*body);
         body.reset();
         benchmark::DoNotOptimize(library->listByTitle().size());
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(peakBytes.load() - before));
+        held = static_cast<double>(liveBytes.load() - before);
         library.reset();
         state.ResumeTiming();
     }
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
+    state.counters["held_MB"] = held / 1e6;
 }
 BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void Decode(benchmark::State& state) {
-    const std::string text = catalogue().dump();
-    for (auto _ : state) benchmark::DoNotOptimize(json::parse(text));
-    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
-}
-BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void Build(benchmark::State& state) {
-    const std::string text = catalogue().dump();
+// The first search of a library also folds the searched texts once; the memory then held by the
+// library is counted after it.
+void FirstSearch(benchmark::State& state) {
+    const std::string& text = catalogueText();
+    double held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Decoded afresh, as the start-up step hands the library its value. A copy of a decoded value
-        // is laid out differently in memory: reading it takes about twice as long, which the app never
-        // pays, as it moves the decoded value into the library.
-        json copy = json::parse(text);
-        // The allocator merges the small blocks the last round freed at its next larger request; that
-        // request is made here, so the merge is not counted as part of the next build.
-        std::free(std::malloc(64 * 1024));
+        const std::size_t before = liveBytes.load();
+        auto library = readCatalogue(text);
         state.ResumeTiming();
-        auto library = std::make_unique<VideoLibrary>(std::move(copy));
-        benchmark::DoNotOptimize(library->listByTitle().size());
+        benchmark::DoNotOptimize(library->search("ukulele").total);
         state.PauseTiming();
+        held = static_cast<double>(liveBytes.load() - before);
         library.reset();
         state.ResumeTiming();
     }
+    state.counters["held_MB"] = held / 1e6;
 }
-BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Search(benchmark::State& state) {
-    const VideoLibrary library(catalogue());
+    const std::unique_ptr<VideoLibrary> library = readCatalogue(catalogueText());
+    (void)library->search("warm up");
     const char* query = state.range(0) == 0 ? "ukulele" : "artist 1234";
     int total = 0;
-    for (auto _ : state) total = library.search(query).total;
+    for (auto _ : state) total = library->search(query).total;
     state.counters["results"] = total;
 }
 BENCHMARK(Search)->ArgName("rare")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -13,19 +13,60 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-// One video of the catalogue. The texts are views into the decoded file (or into the decoded
-// bookmark file), which the library keeps for its whole life; a field that is absent or not a text
-// reads as "".
-struct VideoRecord {
-    std::string_view ID, VT, ST, A1, A2, A3, TY, DT, NT;
-    std::array<std::string_view, 5> P{};  // P1 ... P5
-    bool hasID = false;                   // the member is present (as a text)
-    bool hasA1 = false;
+class VideoLibrary;
+class VideoListReader;
+
+// The texts that many videos share (artists, playlists, types, dates), each kept once; 0 is "".
+using VideoSharedTexts = std::vector<std::string_view>;
+
+// One video of the catalogue. Its texts are owned by the library, which keeps them for its whole
+// life; a field that is absent or not a text reads as "".
+class VideoRecord {
+public:
+    std::string_view ID() const { return own(ID_); }
+    std::string_view VT() const { return own(VT_); }
+    std::string_view ST() const { return own(ST_); }
+    std::string_view NT() const { return own(NT_); }
+    std::string_view A1() const { return shared(A1_); }
+    std::string_view A2() const { return shared(A1_ + 1); }
+    std::string_view A3() const { return shared(A1_ + 2); }
+    std::string_view P(std::size_t slot) const { return shared(P1_ + slot); }  // P1 ... P5 as 0 ... 4
+    std::string_view TY() const { return shared(TY_); }
+    std::string_view DT() const { return shared(DT_); }
+    bool hasID() const { return (textMembers_ & (1U << ID_)) != 0; }  // the member is present as a text
+    bool hasA1() const { return (textMembers_ & (1U << (OWN_TEXTS + A1_))) != 0; }
+
     // The place in a playlist ordered by "SO": a number or a text (one kind throughout the file).
-    enum class OrderKind { Number, Text, None } soKind = OrderKind::None;
-    double soNumber = 0;
-    std::string_view soText;
-    const nlohmann::json* source = nullptr;  // the record as decoded, written whole to the bookmark file
+    enum class OrderKind : std::uint8_t { Number, Text, None };
+    OrderKind soKind() const { return soKind_; }
+    double soNumber() const { return soNumber_; }
+    std::string_view soText() const { return own(SO_); }
+
+private:
+    friend class VideoLibrary;
+    friend class VideoListReader;
+    // The record's own texts lie one after another from own_; EXTRAS_ is a JSON object of the members
+    // that are not read as texts (numbers, members the app does not know), kept for the bookmark file.
+    enum Own : std::uint8_t { VT_, ST_, ID_, NT_, SO_, EXTRAS_, OWN_COUNT };
+    static constexpr unsigned OWN_TEXTS = SO_ + 1;
+    enum Shared : std::uint8_t { A1_, P1_ = A1_ + 3, TY_ = P1_ + 5, DT_, SHARED_COUNT };
+
+    std::string_view own(std::size_t field) const {
+        const std::uint32_t begin = field == 0 ? 0 : ownEnd_[field - 1];
+        return own_ == nullptr ? std::string_view() : std::string_view(own_ + begin, ownEnd_[field] - begin);
+    }
+    std::string_view shared(std::size_t field) const {
+        return shared_ == nullptr ? std::string_view() : (*shared_)[sharedId_[field]];
+    }
+
+    const char* own_ = nullptr;
+    const VideoSharedTexts* shared_ = nullptr;
+    std::array<std::uint32_t, OWN_COUNT> ownEnd_{};
+    std::array<std::uint32_t, SHARED_COUNT> sharedId_{};
+    double soNumber_ = 0;
+    std::uint32_t place_ = 0;        // in the file's VideoList
+    std::uint16_t textMembers_ = 0;  // a bit for each text field (own, then shared) present as a text
+    OrderKind soKind_ = OrderKind::None;
 };
 
 // The first sixteen bytes of a text as two numbers whose order is the texts' byte order (a shorter
@@ -79,12 +120,26 @@ using LinksTable = std::map<std::string, std::string, std::less<>>;
 // screens show, prepared at build time, a text search, and the user's bookmarks.
 class VideoLibrary {
 public:
-    explicit VideoLibrary(nlohmann::json data, VideoLibraryOptions options = {});
+    // The library of the value, read as its text is by read() but without the check of its shape.
+    explicit VideoLibrary(const nlohmann::json& data, VideoLibraryOptions options = {});
     ~VideoLibrary();
     VideoLibrary(const VideoLibrary&) = delete;
     VideoLibrary& operator=(const VideoLibrary&) = delete;
 
-    const nlohmann::json& database() const { return *database_; }
+    // What read() made of a text.
+    struct Read {
+        std::unique_ptr<VideoLibrary> library;  // only for a usable list
+        bool decoded = false;                   // the text is JSON
+        std::size_t errorPosition = 0;          // when not decoded: the 1-based position of the fault
+        std::string error;                      // and what it is
+    };
+    // Reads the list's text as it is decoded, straight into the library's own records, and checks its
+    // shape on the way: a usable list is an object with the members the library reads, each an array
+    // ("LessonPlaylists" may be missing). A text that is not JSON, or JSON of another shape, gives no
+    // library; only a usable list loads the bookmarks.
+    static Read read(std::string_view text, VideoLibraryOptions options = {});
+    // The longest text read() takes.
+    static constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 31;
 
     // The first record of the date list with this ID, or null.
     const VideoRecord* findVideo(std::string_view id) const;
@@ -123,25 +178,33 @@ public:
     VideoList bookmarkedList;
 
 private:
+    friend class VideoListReader;
+    struct Texts;  // the store of every text and the table of shared ones
+
+    explicit VideoLibrary(VideoLibraryOptions options);
     void init();
-    void appendSearchText(const VideoRecord& r);
+    void prepareSearch() const;
     void loadBookmarks();
     void saveBookmarks() const;
     void log(const std::string& line) const;
     void alert(const std::string& message) const;
 
     VideoLibraryOptions options_;
-    std::unique_ptr<nlohmann::json> database_;
-    std::vector<VideoRecord> records_;   // VideoList, in file order
-    std::vector<VideoRecord> popular_;   // MostPopular
-    std::deque<VideoRecord> bookmarks_;  // every bookmark record made in this run, never freed
-    std::deque<std::shared_ptr<const nlohmann::json>> bookmarkSources_;
+    std::unique_ptr<Texts> texts_;
+    std::deque<VideoRecord> records_;    // VideoList, in file order
+    std::deque<VideoRecord> popular_;    // MostPopular
+    std::deque<VideoRecord> bookmarks_;  // every bookmark record read in this run, never freed
+    struct Filter {
+        std::string FT, FC;
+    };
+    std::vector<Filter> filters_;
+    std::vector<std::pair<std::string, std::string>> links_;  // LT and LN of the links with both texts
+
     // The searched fields of every record (VT, ST, A1-A3, P1-P5) in file order, capitals folded, each
-    // field followed by a 0 byte; record i of records_ starts at searchStart_[i].
+    // field followed by a 0 byte; record i of records_ starts at searchStart_[i]. Made at the first
+    // search, not while the list is read, when the download buffer is still held.
     static constexpr int FIELDS = 10;
-    static constexpr std::size_t SEARCH_BYTES_GUESS = 128;  // per record, for the first reservation
-    std::string searchText_;
-    std::vector<std::size_t> searchStart_;
-    // The sort keys of the titles and the artists of records_, by place, taken as each record is read.
-    std::vector<VideoSortKey> titleKeys_, artistKeys_;
+    mutable std::string searchText_;
+    mutable std::vector<std::size_t> searchStart_;
+    mutable bool searchPrepared_ = false;
 };

@@ -31,7 +31,7 @@ std::string videoList(const std::string& title, const std::string& twitter) {
 
 std::string newestTitle() {
     return VIDEO_LIBRARY && !VIDEO_LIBRARY->listByDate().empty()
-               ? std::string(VIDEO_LIBRARY->listByDate().front()->VT)
+               ? std::string(VIDEO_LIBRARY->listByDate().front()->VT())
                : "";
 }
 
@@ -179,7 +179,7 @@ TEST(VideoListDownload, AnUndecodableBookmarkFileIsSetAsideBeforeANewOneIsWritte
     EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable")), "an older one");
     EXPECT_TRUE(app.logged("kept as favouriteVideos.json.unreadable-2"));
 
-    const std::string id(VIDEO_LIBRARY->listByDate().front()->ID);
+    const std::string id(VIDEO_LIBRARY->listByDate().front()->ID());
     VIDEO_LIBRARY->bookmarkVideo(id, true);
     const json saved = json::parse(readText(app.documents("favouriteVideos.json")));
     ASSERT_EQ(saved.size(), 1u);
@@ -202,7 +202,7 @@ TEST(VideoListDownload, AStoredListWithZeroBytesInItsTextsSearchesCorrectly) {
     for (int run = 0; run < 2; ++run) {
         const VideoSearchResult moon = VIDEO_LIBRARY->search("moon");
         ASSERT_EQ(moon.title.size(), 1u);
-        EXPECT_EQ(moon.title[0]->ID, "zero");
+        EXPECT_EQ(moon.title[0]->ID(), "zero");
         ASSERT_EQ(moon.playlist.size(), 1u);
         EXPECT_EQ(moon.playlistTitles, std::vector<std::string>{std::string("a\0b\0Moon", 8)});
         EXPECT_TRUE(moon.artist.empty());
