@@ -460,18 +460,30 @@ private:
         VideoRecord& r = records.emplace_back();
         r.place_ = static_cast<std::uint32_t>(records.size() - 1);
         r.shared_ = &texts_.shared;
+        unsigned char header[(std::size_t{VideoRecord::OWN_COUNT} + VideoRecord::SHARED_COUNT) * 5];
+        std::size_t headerBytes = 0;
+        auto put = [&](std::size_t value) {
+            for (; value >= 0x80; value >>= 7)
+                header[headerBytes++] = static_cast<unsigned char>(value | 0x80);
+            header[headerBytes++] = static_cast<unsigned char>(value);
+        };
         std::size_t total = extras.size();
-        for (const std::string& text : own_) total += text.size();
-        char* at = total == 0 ? nullptr : texts_.allocate(total);
-        r.own_ = at;
-        std::uint32_t end = 0;
-        for (std::size_t f = 0; f < VideoRecord::OWN_COUNT; ++f) {
-            const std::string_view text = f < VideoRecord::OWN_TEXTS ? std::string_view(own_[f]) : extras;
-            if (!text.empty()) std::memcpy(at + end, text.data(), text.size());
-            end += static_cast<std::uint32_t>(text.size());
-            r.ownEnd_[f] = end;
+        for (const std::string& text : own_) {
+            put(text.size());
+            total += text.size();
         }
-        r.sharedId_ = shared_;
+        put(extras.size());
+        for (std::uint32_t id : shared_) put(id);
+        char* at = texts_.allocate(headerBytes + total);
+        r.own_ = at;
+        r.header_ = static_cast<std::uint8_t>(headerBytes);
+        std::memcpy(at, header, headerBytes);
+        at += headerBytes;
+        for (const std::string& text : own_) {
+            if (!text.empty()) std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        }
+        if (!extras.empty()) std::memcpy(at, extras.data(), extras.size());
         r.textMembers_ = textMembers_;
         r.soKind_ = soKind_;
         r.soNumber_ = soNumber_;
@@ -562,25 +574,32 @@ VideoSortKey sortKey(std::string_view text) {
 // agree in their first sixteen bytes and are no longer than that differ only by length, the shorter
 // first.
 template <class KeyOf, class TextOf>
-void sortByText(VideoList& list, KeyOf keyOf, TextOf textOf) {
+void sortByText(const VideoList& list, VideoList& sorted, KeyOf keyOf, TextOf textOf) {
     struct Keyed {
-        VideoSortKey key;
-        std::uint32_t place;
-        const VideoRecord* record;
+        std::uint64_t high, low;
+        std::uint32_t size, place;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(list.size());
-    for (const VideoRecord* r : list)
-        keyed.push_back({keyOf(*r), static_cast<std::uint32_t>(keyed.size()), r});
+    for (const VideoRecord* r : list) {
+        const VideoSortKey key = keyOf(*r);
+        keyed.push_back({key.high, key.low, key.size, static_cast<std::uint32_t>(keyed.size())});
+    }
     std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-        if (a.key.high != b.key.high) return a.key.high < b.key.high;
-        if (a.key.low != b.key.low) return a.key.low < b.key.low;
-        if (a.key.size <= 16 && b.key.size <= 16)
-            return a.key.size != b.key.size ? a.key.size < b.key.size : a.place < b.place;
-        const int order = textOf(*a.record).compare(textOf(*b.record));
+        if (a.high != b.high) return a.high < b.high;
+        if (a.low != b.low) return a.low < b.low;
+        if (a.size <= 16 && b.size <= 16) return a.size != b.size ? a.size < b.size : a.place < b.place;
+        const int order = textOf(*list[a.place]).compare(textOf(*list[b.place]));
         return order != 0 ? order < 0 : a.place < b.place;
     });
-    for (std::size_t i = 0; i < list.size(); ++i) list[i] = keyed[i].record;
+    sorted.resize(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) sorted[i] = list[keyed[i].place];
+}
+
+template <class KeyOf, class TextOf>
+void sortByText(VideoList& list, KeyOf keyOf, TextOf textOf) {
+    const VideoList unsorted = list;
+    sortByText(unsorted, list, keyOf, textOf);
 }
 
 // Numbers before texts, records without a place last.
@@ -663,11 +682,11 @@ void VideoLibrary::init() {
     isSong.reserve(records_.size());
     for (const VideoRecord& r : records_) {
         dateList.push_back(&r);
-        isSong.push_back(songType[r.sharedId_[VideoRecord::TY_]]);
-        if (blogType[r.sharedId_[VideoRecord::TY_]] != 0) blogList.push_back(&r);
+        isSong.push_back(songType[r.sharedId(VideoRecord::TY_)]);
+        if (blogType[r.sharedId(VideoRecord::TY_)] != 0) blogList.push_back(&r);
         if (byTitleOfList.empty()) continue;
         for (std::size_t slot = 0; slot < 5; ++slot) {
-            const std::uint32_t title = r.sharedId_[VideoRecord::P1_ + slot];
+            const std::uint32_t title = r.sharedId(VideoRecord::P1_ + slot);
             if (title == 0 && !emptyTitleListed) continue;  // most slots are unused
             auto it = byTitleOfList.find(title);
             if (it == byTitleOfList.end()) continue;
@@ -679,15 +698,12 @@ void VideoLibrary::init() {
     }
 
     // Sorted once by title; the song list is the songs of that list, in the same (stable) order, and the
-    // artist list re-sorts it by artist alone, so equal artists stay in title order. The title keys are
-    // taken once, by the records' places; the artists' once for each distinct artist.
-    std::vector<VideoSortKey> titleKeys;
-    titleKeys.reserve(records_.size());
-    for (const VideoRecord& r : records_) titleKeys.push_back(sortKey(r.VT()));
-    auto titleKey = [&](const VideoRecord& r) { return titleKeys[r.place_]; };
+    // artist list re-sorts it by artist alone, so equal artists stay in title order. The artists' keys
+    // are taken once for each distinct artist.
+    auto titleKey = [](const VideoRecord& r) { return sortKey(r.VT()); };
     auto title = [](const VideoRecord& r) { return r.VT(); };
-    searchList = dateList;
-    sortByText(searchList, titleKey, title);
+    sortByText(dateList, searchList, titleKey, title);
+    songList.reserve(static_cast<std::size_t>(std::count(isSong.begin(), isSong.end(), 1)));
     for (const VideoRecord* r : searchList) {
         if (isSong[r->place_] != 0) songList.push_back(r);
     }
@@ -695,13 +711,26 @@ void VideoLibrary::init() {
         std::to_string(songList.size()) + ", blogList " + std::to_string(blogList.size()));
     if (!dateList.empty()) log("VideoLibrary:init newest video " + std::string(dateList.front()->VT()));
 
-    std::vector<VideoSortKey> sharedKeys;
-    sharedKeys.reserve(shared.size());
-    for (std::string_view text : shared) sharedKeys.push_back(sortKey(text));
-    artistList = songList;
-    sortByText(
-        artistList, [&](const VideoRecord& r) { return sharedKeys[r.sharedId_[VideoRecord::A1_]]; },
-        [](const VideoRecord& r) { return r.A1(); });
+    // The artists are shared texts: each distinct one is ranked once, and the songs are counted into
+    // place by their artist's rank, which keeps equal artists in title order.
+    constexpr std::uint32_t UNRANKED = UINT32_MAX;
+    std::vector<std::uint32_t> rank(shared.size(), UNRANKED);
+    std::vector<std::uint32_t> artists;
+    for (const VideoRecord* r : songList) {
+        const std::uint32_t id = r->sharedId(VideoRecord::A1_);
+        if (rank[id] == UNRANKED) {
+            rank[id] = 0;
+            artists.push_back(id);
+        }
+    }
+    std::sort(artists.begin(), artists.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return shared[a] < shared[b]; });
+    for (std::uint32_t i = 0; i < artists.size(); ++i) rank[artists[i]] = i;
+    std::vector<std::size_t> next(artists.size() + 1, 0);
+    for (const VideoRecord* r : songList) ++next[rank[r->sharedId(VideoRecord::A1_)] + 1];
+    for (std::size_t i = 1; i < next.size(); ++i) next[i] += next[i - 1];
+    artistList.resize(songList.size());
+    for (const VideoRecord* r : songList) artistList[next[rank[r->sharedId(VideoRecord::A1_)]]++] = r;
 
     for (const VideoRecord& r : popular_) favouritesList.push_back(&r);
     latestList.assign(dateList.begin(), dateList.begin() + static_cast<std::ptrdiff_t>(
@@ -718,6 +747,10 @@ void VideoLibrary::init() {
         if (p.FL != "Blog") order(p);
     }
     for (VideoPlaylist& p : lessonLists) order(p);
+    // The lists grew one video at a time; a large catalogue would keep their spare room.
+    blogList.shrink_to_fit();
+    for (VideoPlaylist& p : playLists) p.videos.shrink_to_fit();
+    for (VideoPlaylist& p : lessonLists) p.videos.shrink_to_fit();
 
     loadBookmarks();
 }
@@ -727,20 +760,17 @@ void VideoLibrary::prepareSearch() const {
     searchPrepared_ = true;
     std::size_t bytes = 0;
     for (const VideoRecord& r : records_) {
-        bytes += FIELDS + r.VT().size() + r.ST().size() + r.A1().size() + r.A2().size() + r.A3().size();
-        for (std::size_t slot = 0; slot < 5; ++slot) bytes += r.P(slot).size();
+        for (std::string_view field : r.searched()) bytes += field.size() + 1;
     }
     searchText_.resize(bytes);
     searchStart_.reserve(records_.size() + 1);
     char* out = searchText_.data();
-    auto add = [&out](std::string_view field) {
-        for (char c : field) *out++ = fold(c);
-        *out++ = '\0';
-    };
     for (const VideoRecord& r : records_) {
         searchStart_.push_back(static_cast<std::size_t>(out - searchText_.data()));
-        for (std::string_view field : {r.VT(), r.ST(), r.A1(), r.A2(), r.A3()}) add(field);
-        for (std::size_t slot = 0; slot < 5; ++slot) add(r.P(slot));
+        for (std::string_view field : r.searched()) {
+            for (char c : field) *out++ = fold(c);
+            *out++ = '\0';
+        }
     }
     searchStart_.push_back(searchText_.size());
 }
@@ -764,11 +794,13 @@ VideoSearchResult VideoLibrary::search(std::optional<std::string_view> text) con
     while ((pos = searchText_.find(query, pos)) != std::string::npos) {
         while (searchStart_[index + 1] <= pos) ++index;
         const VideoRecord& r = records_[index];
-        const std::string_view fields[FIELDS] = {r.VT(), r.ST(), r.A1(), r.A2(), r.A3(),
-                                                 r.P(0), r.P(1), r.P(2), r.P(3), r.P(4)};
+        VideoRecord::SearchedLengths lengths(r);
         int field = 0;
-        std::size_t end = searchStart_[index] + fields[0].size();
-        while (end < pos) end += 1 + fields[++field].size();
+        std::size_t end = searchStart_[index] + lengths.next();
+        while (end < pos) {
+            end += 1 + lengths.next();
+            ++field;
+        }
         if (pos + query.size() > end) {
             ++pos;
             continue;

@@ -45,28 +45,80 @@ public:
 private:
     friend class VideoLibrary;
     friend class VideoListReader;
-    // The record's own texts lie one after another from own_; EXTRAS_ is a JSON object of the members
-    // that are not read as texts (numbers, members the app does not know), kept for the bookmark file.
+    // The record's own texts lie one after another in the library's store, after a header of their
+    // lengths and then the ids of its shared texts, each a base-128 number; EXTRAS_ is a JSON object of
+    // the members that are not read as texts (numbers, members the app does not know), kept for the
+    // bookmark file. A record is small so that a large catalogue is.
     enum Own : std::uint8_t { VT_, ST_, ID_, NT_, SO_, EXTRAS_, OWN_COUNT };
     static constexpr unsigned OWN_TEXTS = SO_ + 1;
     enum Shared : std::uint8_t { A1_, P1_ = A1_ + 3, TY_ = P1_ + 5, DT_, SHARED_COUNT };
 
+    static std::uint32_t number(const unsigned char*& at) {
+        std::uint32_t value = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const unsigned char byte = *at++;
+            value |= static_cast<std::uint32_t>(byte & 0x7FU) << shift;
+            if ((byte & 0x80U) == 0) return value;
+        }
+    }
     std::string_view own(std::size_t field) const {
-        const std::uint32_t begin = field == 0 ? 0 : ownEnd_[field - 1];
-        return own_ == nullptr ? std::string_view() : std::string_view(own_ + begin, ownEnd_[field] - begin);
+        if (own_ == nullptr) return {};
+        const auto* at = reinterpret_cast<const unsigned char*>(own_);
+        std::size_t begin = 0;
+        for (std::size_t f = 0; f < field; ++f) begin += number(at);
+        return {own_ + header_ + begin, number(at)};
+    }
+    std::uint32_t sharedId(std::size_t field) const {
+        if (own_ == nullptr) return 0;
+        const auto* at = reinterpret_cast<const unsigned char*>(own_);
+        for (std::size_t f = 0; f < OWN_COUNT + field; ++f) {
+            while ((*at++ & 0x80U) != 0) {
+            }
+        }
+        return number(at);
     }
     std::string_view shared(std::size_t field) const {
-        return shared_ == nullptr ? std::string_view() : (*shared_)[sharedId_[field]];
+        return shared_ == nullptr ? std::string_view() : (*shared_)[sharedId(field)];
+    }
+    // The length of each searched field in the order they are tried (VT, ST, A1-A3, P1-P5), read from the
+    // header one after another: the search mostly needs only the first.
+    class SearchedLengths {
+    public:
+        explicit SearchedLengths(const VideoRecord& r)
+            : r_(r), at_(reinterpret_cast<const unsigned char*>(r.own_)) {}
+        std::size_t next() {
+            if (at_ == nullptr) return 0;
+            if (field_ == 2) {
+                for (std::size_t f = 2; f < OWN_COUNT; ++f) (void)number(at_);
+            }
+            return field_++ < 2 ? number(at_) : (*r_.shared_)[number(at_)].size();
+        }
+
+    private:
+        const VideoRecord& r_;
+        const unsigned char* at_;
+        std::size_t field_ = 0;
+    };
+    // The searched fields in the order they are tried: VT, ST, A1-A3, P1-P5, from one read of the header.
+    std::array<std::string_view, 10> searched() const {
+        std::array<std::string_view, 10> fields{};
+        if (own_ == nullptr) return fields;
+        const auto* at = reinterpret_cast<const unsigned char*>(own_);
+        const std::uint32_t vt = number(at);
+        fields[0] = {own_ + header_, vt};
+        fields[1] = {own_ + header_ + vt, number(at)};
+        for (std::size_t f = 2; f < OWN_COUNT; ++f) (void)number(at);
+        for (std::size_t f = 0; f < TY_; ++f) fields[2 + f] = (*shared_)[number(at)];
+        return fields;
     }
 
-    const char* own_ = nullptr;
+    const char* own_ = nullptr;  // the header, then the texts
     const VideoSharedTexts* shared_ = nullptr;
-    std::array<std::uint32_t, OWN_COUNT> ownEnd_{};
-    std::array<std::uint32_t, SHARED_COUNT> sharedId_{};
     double soNumber_ = 0;
     std::uint32_t place_ = 0;        // in the file's VideoList
     std::uint16_t textMembers_ = 0;  // a bit for each text field (own, then shared) present as a text
     OrderKind soKind_ = OrderKind::None;
+    std::uint8_t header_ = 0;  // bytes
 };
 
 // The first sixteen bytes of a text as two numbers whose order is the texts' byte order (a shorter
