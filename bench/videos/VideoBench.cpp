@@ -4,7 +4,9 @@
 // Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
 // the text) and the library read from it as it is decoded, every list prepared. Its counters give the
 // peak of the memory in use meanwhile (the download buffer included) in MB and as a multiple of the
-// file's size, and what the library holds once the buffer is gone.
+// file's size, and what the library holds once the buffer is gone (only RapidJSON's small working
+// stack, from malloc, is not counted). The generated videos share one date; distinctDates:1 gives each
+// its own, for a list whose only repeated texts are artists, playlists and types.
 // FirstSearch: the first search of a fresh library, which folds the searched texts once.
 // Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
@@ -17,6 +19,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -159,8 +162,27 @@ std::unique_ptr<VideoLibrary> readCatalogue(const std::string& text) {
     return std::move(VideoLibrary::read(text).library);
 }
 
+// The same list with a date of its own on every video (the same length: the time of day counts the
+// videos), so that only artists, playlists and types repeat.
+const std::string& catalogueTextWithDistinctDates() {
+    static const std::string text = [] {
+        std::string out = catalogueText();
+        const std::string date = "\"DT\":\"Sat Dec 08 2018 18:00:00";
+        std::size_t n = 0;
+        for (std::size_t at = out.find(date); at != std::string::npos;
+             at = out.find(date, at + date.size())) {
+            char clock[9];
+            std::snprintf(clock, sizeof clock, "%02zu:%02zu:%02zu", n / 3600 % 24, n / 60 % 60, n % 60);
+            out.replace(at + date.size() - 8, 8, clock);
+            ++n;
+        }
+        return out;
+    }();
+    return text;
+}
+
 void Load(benchmark::State& state) {
-    const std::string& text = catalogueText();
+    const std::string& text = state.range(0) == 0 ? catalogueText() : catalogueTextWithDistinctDates();
     double peak = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -183,7 +205,7 @@ void Load(benchmark::State& state) {
     state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
     state.counters["held_MB"] = held / 1e6;
 }
-BENCHMARK(Load)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Load)->ArgName("distinctDates")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The first search of a library also folds the searched texts once; the memory then held by the
 // library is counted after it.
