@@ -6,7 +6,9 @@
 // peak of the memory in use meanwhile (the download buffer included) in MB and as a multiple of the
 // file's size, and what the library holds once the buffer is gone (only RapidJSON's small working
 // stack, from malloc, is not counted). The generated videos share one date; distinctDates:1 gives each
-// its own, for a list whose only repeated texts are artists, playlists and types.
+// its own, for a list whose only repeated texts are artists, playlists and types. stored:1 reads the
+// stored copy as the start-up does when nothing new arrived: the text, read from the file, is freed
+// once it is read, before the lists are prepared (a download's body belongs to the reply).
 // FirstSearch: the first search of a fresh library, which folds the searched texts once.
 // Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
@@ -190,9 +192,13 @@ void Load(benchmark::State& state) {
         const std::size_t before = liveBytes.load();
         peakBytes.store(before);
         state.ResumeTiming();
-        auto body = std::make_unique<std::string>(text);
-        auto library = readCatalogue(*body);
-        body.reset();
+        std::unique_ptr<VideoLibrary> library;
+        if (state.range(1) == 0) {
+            auto body = std::make_unique<std::string>(text);
+            library = readCatalogue(*body);
+        } else {
+            library = std::move(VideoLibrary::read(std::string(text)).library);
+        }
         benchmark::DoNotOptimize(library->listByTitle().size());
         state.PauseTiming();
         peak = std::max(peak, static_cast<double>(peakBytes.load() - before));
@@ -205,7 +211,11 @@ void Load(benchmark::State& state) {
     state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
     state.counters["held_MB"] = held / 1e6;
 }
-BENCHMARK(Load)->ArgName("distinctDates")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Load)
+    ->ArgNames({"distinctDates", "stored"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The first search of a library also folds the searched texts once; the memory then held by the
 // library is counted after it.

@@ -120,13 +120,18 @@ public:
         return number(value, [&](auto& w) { return w.Uint(value); });
     }
     bool Int64(std::int64_t value) {
-        return number(static_cast<double>(value), [&](auto& w) { return w.Int64(value); });
+        const auto d = static_cast<double>(value);
+        return number(
+            d, [&](auto& w) { return w.Int64(value); }, true, d >= -EXACT_INTEGERS && d <= EXACT_INTEGERS);
     }
     bool Uint64(std::uint64_t value) {
-        return number(static_cast<double>(value), [&](auto& w) { return w.Uint64(value); });
+        const auto d = static_cast<double>(value);
+        return number(
+            d, [&](auto& w) { return w.Uint64(value); }, true, d <= EXACT_INTEGERS);
     }
     bool Double(double value) {
-        return number(value, [&](auto& w) { return w.Double(value); });
+        return number(
+            value, [&](auto& w) { return w.Double(value); }, false);
     }
 
     bool String(const char* text, rapidjson::SizeType length, bool) {
@@ -342,6 +347,7 @@ private:
         textMembers_ = 0;
         soKind_ = VideoRecord::OrderKind::None;
         soNumber_ = 0;
+        soInteger_ = false;
         extras_.Clear();
         extrasOpen_ = false;
         extraLevels_.clear();
@@ -387,7 +393,10 @@ private:
             } else {
                 shared_[static_cast<std::size_t>(field_) - VideoRecord::OWN_TEXTS] = 0;
             }
-            if (field_ == VideoRecord::SO_) soKind_ = VideoRecord::OrderKind::None;
+            if (field_ == VideoRecord::SO_) {
+                soKind_ = VideoRecord::OrderKind::None;
+                textMembers_ = static_cast<std::uint16_t>(textMembers_ & ~(1U << VideoRecord::SO_NUMBER_BIT));
+            }
         }
     }
 
@@ -424,14 +433,23 @@ private:
         return scalar([](Writer& w) { return w.Null(); });
     }
 
+    // A number is kept in the record where it is "SO" and its double is exact (every decimal, and an
+    // integer up to 2^53), else it goes with the extras as it is.
     template <class Write>
-    bool number(double value, Write write) {
+    bool number(double value, Write write, bool integer = true, bool exact = true) {
         if (inRecord_ && depth_ == recordDepth() && field_ == VideoRecord::SO_) {
             soKind_ = VideoRecord::OrderKind::Number;
             soNumber_ = value;
+            if (exact) {
+                textMembers_ = static_cast<std::uint16_t>(textMembers_ | (1U << VideoRecord::SO_NUMBER_BIT));
+                soInteger_ = integer;
+                field_ = -1;
+                return true;
+            }
         }
         return scalar(write);
     }
+    static constexpr double EXACT_INTEGERS = 9007199254740992.0;  // 2^53
 
     // A member of the record that is not read as a text: its key and value go into the record's extras.
     template <class Write>
@@ -460,12 +478,17 @@ private:
         VideoRecord& r = records.emplace_back();
         r.place_ = static_cast<std::uint32_t>(records.size() - 1);
         r.shared_ = &texts_.shared;
-        unsigned char header[(std::size_t{VideoRecord::OWN_COUNT} + VideoRecord::SHARED_COUNT) * 5];
-        std::size_t headerBytes = 0;
+        unsigned char header[2 + (std::size_t{VideoRecord::OWN_COUNT} + VideoRecord::SHARED_COUNT) * 5];
+        std::size_t headerBytes = 2;
+        unsigned present = 0, entry = 0;
         auto put = [&](std::size_t value) {
-            for (; value >= 0x80; value >>= 7)
-                header[headerBytes++] = static_cast<unsigned char>(value | 0x80);
-            header[headerBytes++] = static_cast<unsigned char>(value);
+            if (value != 0) {
+                present |= 1U << entry;
+                for (; value >= 0x80; value >>= 7)
+                    header[headerBytes++] = static_cast<unsigned char>(value | 0x80);
+                header[headerBytes++] = static_cast<unsigned char>(value);
+            }
+            ++entry;
         };
         std::size_t total = extras.size();
         for (const std::string& text : own_) {
@@ -474,6 +497,8 @@ private:
         }
         put(extras.size());
         for (std::uint32_t id : shared_) put(id);
+        header[0] = static_cast<unsigned char>(present & 0xFFU);
+        header[1] = static_cast<unsigned char>(present >> 8);
         char* at = texts_.allocate(headerBytes + total);
         r.own_ = at;
         r.header_ = static_cast<std::uint8_t>(headerBytes);
@@ -487,6 +512,7 @@ private:
         r.textMembers_ = textMembers_;
         r.soKind_ = soKind_;
         r.soNumber_ = soNumber_;
+        r.soInteger_ = soInteger_;
         inRecord_ = false;
         return true;
     }
@@ -515,6 +541,7 @@ private:
     std::uint16_t textMembers_ = 0;
     VideoRecord::OrderKind soKind_ = VideoRecord::OrderKind::None;
     double soNumber_ = 0;
+    bool soInteger_ = false;
     rapidjson::StringBuffer extras_;
     Writer writer_;
     bool extrasOpen_ = false;
@@ -635,9 +662,20 @@ VideoLibrary::VideoLibrary(const nlohmann::json& data, VideoLibraryOptions optio
 VideoLibrary::~VideoLibrary() = default;
 
 VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options) {
+    return read(text, std::move(options), nullptr);
+}
+
+VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions options) {
+    std::string held = std::move(text);
+    return read(held, std::move(options), &held);
+}
+
+VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options,
+                                      std::string* release) {
     std::unique_ptr<VideoLibrary> library(new VideoLibrary(std::move(options)));
     VideoListReader reader(*library, VideoListReader::Root::List);
     const Parsed parsed = parse(text, reader);
+    if (release != nullptr) std::string().swap(*release);
     if (!parsed.ok)
         return {
             .library = nullptr, .decoded = false, .errorPosition = parsed.position, .error = parsed.error};
@@ -887,6 +925,12 @@ void VideoLibrary::saveBookmarks() const {
         for (std::size_t f = 0; f < VideoRecord::SHARED_COUNT; ++f) {
             if ((r->textMembers_ & (1U << (VideoRecord::OWN_TEXTS + f))) != 0)
                 value[SHARED_KEYS[f]] = std::string(r->shared(f));
+        }
+        if ((r->textMembers_ & (1U << VideoRecord::SO_NUMBER_BIT)) != 0) {
+            const double so = r->soNumber_;
+            value["SO"] = !r->soInteger_ ? json(so)
+                          : so < 0       ? json(static_cast<std::int64_t>(so))
+                                         : json(static_cast<std::uint64_t>(so));
         }
         records.push_back(std::move(value));
     }

@@ -61,21 +61,36 @@ private:
             if ((byte & 0x80U) == 0) return value;
         }
     }
+    // Reads the header's entries in order: the six own lengths, then the ten shared ids. The header
+    // starts with two bytes that tell which entries are not 0; only those follow, as numbers.
+    class Header {
+    public:
+        explicit Header(const char* own)
+            : at_(reinterpret_cast<const unsigned char*>(own) + 2),
+              present_(static_cast<std::uint16_t>(reinterpret_cast<const unsigned char*>(own)[0] |
+                                                  reinterpret_cast<const unsigned char*>(own)[1] << 8)) {}
+        std::uint32_t next() { return ((present_ >> entry_++) & 1U) != 0 ? number(at_) : 0; }
+        void skipTo(unsigned entry) {
+            while (entry_ < entry) (void)next();
+        }
+
+    private:
+        const unsigned char* at_;
+        std::uint16_t present_;
+        unsigned entry_ = 0;
+    };
     std::string_view own(std::size_t field) const {
         if (own_ == nullptr) return {};
-        const auto* at = reinterpret_cast<const unsigned char*>(own_);
+        Header header(own_);
         std::size_t begin = 0;
-        for (std::size_t f = 0; f < field; ++f) begin += number(at);
-        return {own_ + header_ + begin, number(at)};
+        for (std::size_t f = 0; f < field; ++f) begin += header.next();
+        return {own_ + header_ + begin, header.next()};
     }
     std::uint32_t sharedId(std::size_t field) const {
         if (own_ == nullptr) return 0;
-        const auto* at = reinterpret_cast<const unsigned char*>(own_);
-        for (std::size_t f = 0; f < OWN_COUNT + field; ++f) {
-            while ((*at++ & 0x80U) != 0) {
-            }
-        }
-        return number(at);
+        Header header(own_);
+        header.skipTo(static_cast<unsigned>(OWN_COUNT + field));
+        return header.next();
     }
     std::string_view shared(std::size_t field) const {
         return shared_ == nullptr ? std::string_view() : (*shared_)[sharedId(field)];
@@ -84,41 +99,43 @@ private:
     // header one after another: the search mostly needs only the first.
     class SearchedLengths {
     public:
-        explicit SearchedLengths(const VideoRecord& r)
-            : r_(r), at_(reinterpret_cast<const unsigned char*>(r.own_)) {}
+        explicit SearchedLengths(const VideoRecord& r) : r_(r), header_(r.own_ != nullptr ? r.own_ : EMPTY) {}
         std::size_t next() {
-            if (at_ == nullptr) return 0;
-            if (field_ == 2) {
-                for (std::size_t f = 2; f < OWN_COUNT; ++f) (void)number(at_);
-            }
-            return field_++ < 2 ? number(at_) : (*r_.shared_)[number(at_)].size();
+            if (r_.own_ == nullptr) return 0;
+            if (field_ == 2) header_.skipTo(OWN_COUNT);
+            return field_++ < 2 ? header_.next() : (*r_.shared_)[header_.next()].size();
         }
 
     private:
+        static constexpr char EMPTY[2] = {0, 0};
         const VideoRecord& r_;
-        const unsigned char* at_;
+        Header header_;
         std::size_t field_ = 0;
     };
     // The searched fields in the order they are tried: VT, ST, A1-A3, P1-P5, from one read of the header.
     std::array<std::string_view, 10> searched() const {
         std::array<std::string_view, 10> fields{};
         if (own_ == nullptr) return fields;
-        const auto* at = reinterpret_cast<const unsigned char*>(own_);
-        const std::uint32_t vt = number(at);
+        Header header(own_);
+        const std::uint32_t vt = header.next();
         fields[0] = {own_ + header_, vt};
-        fields[1] = {own_ + header_ + vt, number(at)};
-        for (std::size_t f = 2; f < OWN_COUNT; ++f) (void)number(at);
-        for (std::size_t f = 0; f < TY_; ++f) fields[2 + f] = (*shared_)[number(at)];
+        fields[1] = {own_ + header_ + vt, header.next()};
+        header.skipTo(OWN_COUNT);
+        for (std::size_t f = 0; f < TY_; ++f) fields[2 + f] = (*shared_)[header.next()];
         return fields;
     }
 
     const char* own_ = nullptr;  // the header, then the texts
     const VideoSharedTexts* shared_ = nullptr;
     double soNumber_ = 0;
-    std::uint32_t place_ = 0;        // in the file's VideoList
-    std::uint16_t textMembers_ = 0;  // a bit for each text field (own, then shared) present as a text
+    std::uint32_t place_ = 0;  // in the file's VideoList
+    // A bit for each text field (own, then shared) present as a text; the top bit: "SO" is a number
+    // kept in soNumber_ (not in the extras), an integer where soInteger_ is set.
+    std::uint16_t textMembers_ = 0;
+    static constexpr unsigned SO_NUMBER_BIT = 15;
     OrderKind soKind_ = OrderKind::None;
-    std::uint8_t header_ = 0;  // bytes
+    std::uint8_t header_ : 7 = 0;  // bytes
+    bool soInteger_ : 1 = false;
 };
 
 // The first sixteen bytes of a text as two numbers whose order is the texts' byte order (a shorter
@@ -190,6 +207,9 @@ public:
     // ("LessonPlaylists" may be missing). A text that is not JSON, or JSON of another shape, gives no
     // library; only a usable list loads the bookmarks.
     static Read read(std::string_view text, VideoLibraryOptions options = {});
+    // The same, freeing the text once it is read, before the lists are prepared, so that a large list
+    // never needs its text and all its lists at once.
+    static Read read(std::string&& text, VideoLibraryOptions options = {});
     // The longest text read() takes.
     static constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 31;
 
@@ -234,6 +254,7 @@ private:
     struct Texts;  // the store of every text and the table of shared ones
 
     explicit VideoLibrary(VideoLibraryOptions options);
+    static Read read(std::string_view text, VideoLibraryOptions options, std::string* release);
     void init();
     void prepareSearch() const;
     void loadBookmarks();

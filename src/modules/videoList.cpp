@@ -57,10 +57,12 @@ VideoLibraryOptions libraryOptions() {
 // The library of a copy of the list, or null when the copy does not decode (logged as "Decode failed
 // at <position>: <message>") or is not usable (wellShaped is then false).
 // A copy that is only checked (forUse false) does not read the bookmarks.
-std::unique_ptr<VideoLibrary> readList(std::string_view text, bool& wellShaped, bool forUse = true) {
+// A copy read from a file (held) is freed as soon as it is read.
+template <class Text>
+std::unique_ptr<VideoLibrary> readList(Text&& text, bool& wellShaped, bool forUse = true) {
     VideoLibraryOptions options = libraryOptions();
     if (!forUse) options.loadBookmarks = nullptr;
-    VideoLibrary::Read read = VideoLibrary::read(text, std::move(options));
+    VideoLibrary::Read read = VideoLibrary::read(std::forward<Text>(text), std::move(options));
     if (!read.decoded)
         platform::log("Decode failed at " + std::to_string(read.errorPosition) + ": " + read.error);
     wellShaped = !read.decoded || read.library != nullptr;
@@ -80,7 +82,7 @@ std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& respon
         platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
     } else {
         bool wellShaped = true;
-        library = readList(response.body, wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST);
+        library = readList(std::string_view(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST);
         if (!wellShaped) {
             platform::log(
                 "Download of " + name +
@@ -96,7 +98,7 @@ std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& respon
         if (std::optional<std::string> kept =
                 platform::readFile(platform::pathFor(name, platform::Folder::Documents))) {
             bool wellShaped = true;
-            library = readList(*kept, wellShaped);
+            library = readList(std::move(*kept), wellShaped);
             if (library) return library;
             if (!wellShaped)
                 platform::log("The stored " + name + " is not a usable data file; using the shipped copy");
@@ -105,7 +107,7 @@ std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& respon
     if (std::optional<std::string> shipped =
             platform::readFile(platform::pathFor("data/" + name, platform::Folder::Resource))) {
         bool wellShaped = true;
-        library = readList(*shipped, wellShaped);
+        library = readList(std::move(*shipped), wellShaped);
         if (library) return library;
     }
     platform::log("No usable copy of " + name + "; going on without it");

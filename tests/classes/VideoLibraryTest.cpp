@@ -332,16 +332,20 @@ TEST(VideoLibrary, BookmarksKeepEveryMemberOfTheRecord) {
         {"NT", std::string("a\0b", 3)},
         {"BIG", 18446744073709551615ULL},
         {"NEG", -9007199254740993LL}};
+    // Places of every kind of number.
+    const json big = {{"ID", "big"}, {"SO", 18446744073709551615ULL}};
+    const json negative = {{"ID", "negative"}, {"SO", -3}, {"VT", ""}};
     json file = fixture();
-    file["VideoList"].push_back(odd);
+    for (const json& r : {odd, big, negative}) file["VideoList"].push_back(r);
     std::vector<json> saved;
     VideoLibrary library(file, {.saveBookmarks = [&](const json& records) {
                              saved.push_back(records);
                              return true;
                          }});
-    library.bookmarkVideo("odd", true);
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0], json::array({odd}));
+    for (const char* id : {"negative", "big", "odd"}) library.bookmarkVideo(id, true);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved.back(), json::array({odd, big, negative}));
+    EXPECT_EQ(saved.back().dump(), json::array({odd, big, negative}).dump());
     const VideoRecord& r = *library.listBySaved()[0];
     EXPECT_EQ(r.VT(), "");
     EXPECT_FALSE(r.hasA1());
