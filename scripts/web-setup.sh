@@ -2,15 +2,15 @@
 # Installs Debian's Emscripten (only when missing) and builds the WebAssembly libraries the web
 # build links into a cache outside the clone, reused while it matches the compiler and sources:
 # GoogleTest (from Debian's googletest sources), nlohmann-json (header-only: Debian's headers and
-# CMake files), and SDL2, SDL2_ttf, SDL2_image, SDL2_mixer and FreeType from Debian's source
-# packages (fetched with apt into the cache, through a private apt configuration with deb-src
+# CMake files), RapidJSON (header-only: Debian's headers), and SDL2, SDL2_ttf, SDL2_image,
+# SDL2_mixer and FreeType from Debian's source packages (fetched with apt into the cache, through a private apt configuration with deb-src
 # entries for the mirrors and suites the system's apt already uses: the system's own sources are
 # not changed). `web-setup.sh --prefix` only prints the prefix they are installed into.
 # WEB_CACHE sets the cache folder (default: ${XDG_CACHE_HOME:-~/.cache}/strumora-web).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten googletest nlohmann-json3-dev dpkg-dev)
+PACKAGES=(emscripten googletest nlohmann-json3-dev rapidjson-dev dpkg-dev)
 # The SDL libraries' Debian source packages, in the order they are built (each needs the ones
 # before it).
 SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
@@ -46,7 +46,15 @@ stamp="emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 stamp+=" googletest $(dpkg-query -W -f='${Version}' googletest)"
 stamp+=" nlohmann-json $(dpkg-query -W -f='${Version}' nlohmann-json3-dev)"
 stamp+=" recipe $RECIPE"
+# RapidJSON is headers only too, and copied on every run (a cache built before it was used gets it
+# without building the rest again).
+copy_rapidjson() {
+    mkdir -p "$prefix/include"
+    rm -rf "$prefix/include/rapidjson"
+    cp -r /usr/include/rapidjson "$prefix/include/"
+}
 if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
+    copy_rapidjson
     exit 0
 fi
 
@@ -143,4 +151,5 @@ CMAKE
 done
 sed -i 's/^\(\s*\)find_dependency(\(JPEG\|PNG\))/\1# (stb backend: no \2)/' "$cmake_dir/SDL2_image/SDL2_imageConfig.cmake"
 
+copy_rapidjson
 echo "$stamp" >"$prefix/stamp"

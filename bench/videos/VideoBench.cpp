@@ -1,18 +1,30 @@
-// The video catalogue at a scale far beyond the maker's list: 100,000 generated videos with 2,000
-// artists, 200 playlists and lessons.
+// The video catalogue at a scale far beyond our server's list: 100,000 generated videos with 2,000
+// artists, 200 playlists and lessons (26 MB of JSON).
 //
-// Decode: the list's JSON text to a value (the start-up step does this before the library is built).
-// Build: the library from the freshly decoded value, every list prepared and the search text folded.
-// Search: one query, common ("ukulele", in many titles) and rare (one artist).
+// Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
+// the text) and the library read from it as it is decoded, every list prepared. Its counters give the
+// peak of the memory in use meanwhile (the download buffer included) in MB and as a multiple of the
+// file's size, and what the library holds once the buffer is gone (only RapidJSON's small working
+// stack, from malloc, is not counted). The generated videos share one date; distinctDates:1 gives each
+// its own, for a list whose only repeated texts are artists, playlists and types. stored:1 reads the
+// stored copy as the start-up does when nothing new arrived: the text, read from the file, is freed
+// once it is read, before the lists are prepared (a download's body belongs to the reply).
+// FirstSearch: the first search of a fresh library, which folds the searched texts once.
+// Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
 // the rows in view drawn) and the first frame drawn into pixels, at 1 pixel per content unit.
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
+#include <malloc.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 
@@ -25,6 +37,67 @@
 #include "platform/headless/Harness.h"
 #include "scenes/scenes.h"
 #include "scenes/videoFeed.h"
+
+// Every allocation of the program is counted, by its usable size, so that a benchmark can tell the peak
+// of the memory in use while it runs.
+namespace {
+std::atomic<std::size_t> liveBytes{0}, peakBytes{0};
+
+void* counted(void* block) {
+    if (block == nullptr) throw std::bad_alloc();
+    const std::size_t now =
+        liveBytes.fetch_add(malloc_usable_size(block), std::memory_order_relaxed) + malloc_usable_size(block);
+    std::size_t peak = peakBytes.load(std::memory_order_relaxed);
+    while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
+    }
+    return block;
+}
+
+void uncounted(void* block) noexcept {
+    if (block == nullptr) return;
+    liveBytes.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+    std::free(block);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new[](std::size_t size) {
+    return counted(std::malloc(size == 0 ? 1 : size));
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+    return counted(std::aligned_alloc(
+        static_cast<std::size_t>(align),
+        (size + static_cast<std::size_t>(align) - 1) & ~(static_cast<std::size_t>(align) - 1)));
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return operator new(size, align);
+}
+void operator delete(void* block) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::size_t) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete(void* block, std::size_t, std::align_val_t) noexcept {
+    uncounted(block);
+}
+void operator delete[](void* block, std::size_t, std::align_val_t) noexcept {
+    uncounted(block);
+}
 
 namespace {
 
@@ -82,39 +155,94 @@ const json& catalogue() {
     return file;
 }
 
-void Decode(benchmark::State& state) {
-    const std::string text = catalogue().dump();
-    for (auto _ : state) benchmark::DoNotOptimize(json::parse(text));
-    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+const std::string& catalogueText() {
+    static const std::string text = catalogue().dump();
+    return text;
 }
-BENCHMARK(Decode)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-void Build(benchmark::State& state) {
-    const std::string text = catalogue().dump();
+std::unique_ptr<VideoLibrary> readCatalogue(const std::string& text) {
+    return std::move(VideoLibrary::read(text).library);
+}
+
+// The same list with a date of its own on every video (the same length: the time of day counts the
+// videos), so that only artists, playlists and types repeat.
+const std::string& catalogueTextWithDistinctDates() {
+    static const std::string text = [] {
+        std::string out = catalogueText();
+        const std::string date = "\"DT\":\"Sat Dec 08 2018 18:00:00";
+        std::size_t n = 0;
+        for (std::size_t at = out.find(date); at != std::string::npos;
+             at = out.find(date, at + date.size())) {
+            char clock[9];
+            std::snprintf(clock, sizeof clock, "%02zu:%02zu:%02zu", n / 3600 % 24, n / 60 % 60, n % 60);
+            out.replace(at + date.size() - 8, 8, clock);
+            ++n;
+        }
+        return out;
+    }();
+    return text;
+}
+
+void Load(benchmark::State& state) {
+    const std::string& text = state.range(0) == 0 ? catalogueText() : catalogueTextWithDistinctDates();
+    double peak = 0, held = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // Decoded afresh, as the start-up step hands the library its value. A copy of a decoded value
-        // is laid out differently in memory: reading it takes about twice as long, which the app never
-        // pays, as it moves the decoded value into the library.
-        json copy = json::parse(text);
-        // The allocator merges the small blocks the last round freed at its next larger request; that
-        // request is made here, so the merge is not counted as part of the next build.
         std::free(std::malloc(64 * 1024));
+        const std::size_t before = liveBytes.load();
+        peakBytes.store(before);
         state.ResumeTiming();
-        auto library = std::make_unique<VideoLibrary>(std::move(copy));
+        std::unique_ptr<VideoLibrary> library;
+        if (state.range(1) == 0) {
+            auto body = std::make_unique<std::string>(text);
+            library = readCatalogue(*body);
+        } else {
+            library = std::move(VideoLibrary::read(std::string(text)).library);
+        }
         benchmark::DoNotOptimize(library->listByTitle().size());
         state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(peakBytes.load() - before));
+        held = static_cast<double>(liveBytes.load() - before);
         library.reset();
         state.ResumeTiming();
     }
+    state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
+    state.counters["held_MB"] = held / 1e6;
 }
-BENCHMARK(Build)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(Load)
+    ->ArgNames({"distinctDates", "stored"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// The first search of a library also folds the searched texts once; the memory then held by the
+// library is counted after it.
+void FirstSearch(benchmark::State& state) {
+    const std::string& text = catalogueText();
+    double held = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = liveBytes.load();
+        auto library = readCatalogue(text);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(library->search("ukulele").total);
+        state.PauseTiming();
+        held = static_cast<double>(liveBytes.load() - before);
+        library.reset();
+        state.ResumeTiming();
+    }
+    state.counters["held_MB"] = held / 1e6;
+}
+BENCHMARK(FirstSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 void Search(benchmark::State& state) {
-    const VideoLibrary library(catalogue());
+    const std::unique_ptr<VideoLibrary> library = readCatalogue(catalogueText());
+    (void)library->search("warm up");
     const char* query = state.range(0) == 0 ? "ukulele" : "artist 1234";
     int total = 0;
-    for (auto _ : state) total = library.search(query).total;
+    for (auto _ : state) total = library->search(query).total;
     state.counters["results"] = total;
 }
 BENCHMARK(Search)->ArgName("rare")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -6,7 +6,6 @@
 #include "data/appData.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
-#include "modules/dataFiles.h"
 #include "modules/initialisation.h"
 #include "modules/nativeControls.h"
 #include "platform/Engine.h"
@@ -44,9 +43,79 @@ void setAside(const std::filesystem::path& file) {
     }
 }
 
+VideoLibraryOptions libraryOptions() {
+    return {
+        .appTitle = build::TITLE,
+        .log = [](std::string_view line) { platform::log(line); },
+        .showAlert = [](const std::string& title,
+                        const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
+        .loadBookmarks = loadBookmarkFile,
+        .saveBookmarks = saveBookmarkFile,
+    };
+}
+
+// The library of a copy of the list, or null when the copy does not decode (logged as "Decode failed
+// at <position>: <message>") or is not usable (wellShaped is then false).
+// A copy that is only checked (forUse false) does not read the bookmarks.
+// A copy read from a file (held) is freed as soon as it is read.
+template <class Text>
+std::unique_ptr<VideoLibrary> readList(Text&& text, bool& wellShaped, bool forUse = true) {
+    VideoLibraryOptions options = libraryOptions();
+    if (!forUse) options.loadBookmarks = nullptr;
+    VideoLibrary::Read read = VideoLibrary::read(std::forward<Text>(text), std::move(options));
+    if (!read.decoded)
+        platform::log("Decode failed at " + std::to_string(read.errorPosition) + ": " + read.error);
+    wellShaped = !read.decoded || read.library != nullptr;
+    return std::move(read.library);
+}
+
+// The list as the other data files are loaded (modules/dataFiles.h), read as it is decoded: a reply
+// replaces the documents copy only when it is a usable list; else the documents copy, else the
+// shipped one. With build::USE_LOCAL_DOWNLOAD_LIST the shipped copy is always used (a good download is
+// still saved).
+std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& response) {
+    const std::string name = VIDEO_LIST_FILE;
+    std::unique_ptr<VideoLibrary> library;
+    if (response.networkError) {
+        platform::log("Download of " + name + " failed: " + response.errorText);
+    } else if (response.status < 200 || response.status > 299) {
+        platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
+    } else {
+        bool wellShaped = true;
+        library = readList(std::string_view(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST);
+        if (!wellShaped) {
+            platform::log(
+                "Download of " + name +
+                " is not a usable data file (its members are missing or of the wrong type); not saved");
+        } else if (library && !loadsave::saveString(response.body, name)) {
+            platform::log("Could not save " + name + " in the documents folder");
+        }
+    }
+    if (library && !build::USE_LOCAL_DOWNLOAD_LIST) return library;
+    library.reset();
+
+    if (!build::USE_LOCAL_DOWNLOAD_LIST) {
+        if (std::optional<std::string> kept =
+                platform::readFile(platform::pathFor(name, platform::Folder::Documents))) {
+            bool wellShaped = true;
+            library = readList(std::move(*kept), wellShaped);
+            if (library) return library;
+            if (!wellShaped)
+                platform::log("The stored " + name + " is not a usable data file; using the shipped copy");
+        }
+    }
+    if (std::optional<std::string> shipped =
+            platform::readFile(platform::pathFor("data/" + name, platform::Folder::Resource))) {
+        bool wellShaped = true;
+        library = readList(std::move(*shipped), wellShaped);
+        if (library) return library;
+    }
+    platform::log("No usable copy of " + name + "; going on without it");
+    return makeVideoLibrary(nlohmann::json::object());
+}
+
 void finishVideoList(const ChainRecordPtr& record, const platform::HttpResponse& response) {
-    DataFileLoad file = loadDownloadedDataFile(response, VIDEO_LIST_FILE);
-    VIDEO_LIBRARY = makeVideoLibrary(std::move(file.value));
+    VIDEO_LIBRARY = loadVideoList(response);
     LINKS = VIDEO_LIBRARY->buildLinksTable();
     CHAIN(record);
 }
@@ -72,17 +141,8 @@ bool saveBookmarkFile(const nlohmann::json& records) {
     return saved;
 }
 
-std::unique_ptr<VideoLibrary> makeVideoLibrary(nlohmann::json file) {
-    return std::make_unique<VideoLibrary>(
-        std::move(file),
-        VideoLibraryOptions{
-            .appTitle = build::TITLE,
-            .log = [](std::string_view line) { platform::log(line); },
-            .showAlert = [](const std::string& title,
-                            const std::string& message) { showNativeAlert(title, message, {"Ok"}); },
-            .loadBookmarks = loadBookmarkFile,
-            .saveBookmarks = saveBookmarkFile,
-        });
+std::unique_ptr<VideoLibrary> makeVideoLibrary(const nlohmann::json& file) {
+    return std::make_unique<VideoLibrary>(file, libraryOptions());
 }
 
 void DOWNLOAD_VIDEO_LIST(const ChainRecordPtr& record) {

@@ -20,5 +20,5 @@ BookmarkFileLoad loadBookmarkFile();
 // Replaces the bookmark file atomically; false when it could not be written.
 bool saveBookmarkFile(const nlohmann::json& records);
 
-// The catalogue of the decoded file, wired to the app's log, alerts and bookmark file.
-std::unique_ptr<VideoLibrary> makeVideoLibrary(nlohmann::json file);
+// The catalogue of a decoded value, wired to the app's log, alerts and bookmark file.
+std::unique_ptr<VideoLibrary> makeVideoLibrary(const nlohmann::json& file);

@@ -46,9 +46,9 @@ std::string_view firstByte(std::string_view text) {
 // "top10" and "saved": the artist, then " - " and the first playlist when there is one; a record
 // without an artist member is one of the latest videos.
 std::string top10Subtitle(const VideoRecord& r) {
-    if (!r.hasA1) return "Latest Videos";
-    std::string text(r.A1);
-    if (!r.P[0].empty()) text += " - " + std::string(r.P[0]);
+    if (!r.hasA1()) return "Latest Videos";
+    std::string text(r.A1());
+    if (!r.P(0).empty()) text += " - " + std::string(r.P(0));
     return text;
 }
 
@@ -66,9 +66,9 @@ void renderRow(const platform::RowRenderEvent& event) {
         subtitle = row.playlist->DE;
     } else if (row.entry != nullptr) {
         const VideoRecord& r = *row.entry;
-        title = std::string(r.VT);
+        title = std::string(r.VT());
         if (row.sort == "title") {
-            subtitle = std::string(r.A1);
+            subtitle = std::string(r.A1());
         } else if (row.sort == "top10" || row.sort == "saved") {
             subtitle = top10Subtitle(r);
         } else if (row.sort == "playlistSearch") {
@@ -223,9 +223,9 @@ private:
             }
         } else if (const VideoList* list = std::get<const VideoList*>(request_.feed)) {
             if (sort == "artist") {
-                set.grouped(*list, sort, [](const VideoRecord& r) { return r.A1; });
+                set.grouped(*list, sort, [](const VideoRecord& r) { return r.A1(); });
             } else if (sort == "title") {
-                set.grouped(*list, sort, [](const VideoRecord& r) { return firstByte(r.VT); });
+                set.grouped(*list, sort, [](const VideoRecord& r) { return firstByte(r.VT()); });
             } else {
                 for (const VideoRecord* r : *list) set.entry(r, sort);
             }
@@ -254,7 +254,7 @@ private:
         secondRows_ = {};
         if (playlist.SO == "VT") {
             secondRows_.grouped(playlist.videos, "title",
-                                [](const VideoRecord& r) { return firstByte(r.VT); });
+                                [](const VideoRecord& r) { return firstByte(r.VT()); });
         } else {
             for (const VideoRecord* r : playlist.videos) secondRows_.entry(r, "title");
         }

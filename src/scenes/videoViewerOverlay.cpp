@@ -167,9 +167,9 @@ private:
             .embedHost = DEPLOYMENT_SETTINGS().videoEmbedHost,
             .privacyEmbedHost = DEPLOYMENT_SETTINGS().videoPrivacyEmbedHost,
         };
-        if (record.hasID && !isValidVideoId(record.ID))
+        if (record.hasID() && !isValidVideoId(record.ID()))
             platform::log("Video ID not usable in an address; shown without the player");
-        if (isValidVideoId(record.ID)) videoId_ = std::string(record.ID);
+        if (isValidVideoId(record.ID())) videoId_ = std::string(record.ID());
 
         pageWritten_ = loadsave::saveString(videoPageHtml(record, options), VIDEO_PAGE_FILE,
                                             platform::Folder::Temporary);

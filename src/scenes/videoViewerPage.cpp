@@ -115,12 +115,12 @@ std::string formatVideoDate(std::string_view dt) {
 }
 
 std::string artistLine(const VideoRecord& r) {
-    std::string line(r.A1);
-    if (!r.A2.empty()) {
-        if (!r.A3.empty()) {
-            line += ", " + std::string(r.A2) + " & " + std::string(r.A3);
+    std::string line(r.A1());
+    if (!r.A2().empty()) {
+        if (!r.A3().empty()) {
+            line += ", " + std::string(r.A2()) + " & " + std::string(r.A3());
         } else {
-            line += " & " + std::string(r.A2);
+            line += " & " + std::string(r.A2());
         }
     }
     return line;
@@ -146,15 +146,15 @@ std::string videoPageHtml(const VideoRecord& r, const VideoPageOptions& options)
         "h2 { font-size: 1.0em; font-weight: bold; }\n"
         "p { font-size: 0.9em; }\n"
         "</style>\n</head>\n<body>\n";
-    if (!r.ST.empty()) page += "<h1>" + escapeHtml(r.ST) + "</h1>\n";
+    if (!r.ST().empty()) page += "<h1>" + escapeHtml(r.ST()) + "</h1>\n";
     page += "<h2>" + escapeHtml(artistLine(r)) + "</h2>\n";
-    if (isValidVideoId(r.ID)) page += playerBlock(r.ID, options) + "<p></p>\n<hr width=\"80%\">\n";
+    if (isValidVideoId(r.ID())) page += playerBlock(r.ID(), options) + "<p></p>\n<hr width=\"80%\">\n";
 
     page += "<div style=\"padding:10px;\">\n";
-    if (!r.VT.empty()) page += escapeHtml(r.VT) + "<br>\n";
-    if (const std::string date = formatVideoDate(r.DT); !date.empty())
+    if (!r.VT().empty()) page += escapeHtml(r.VT()) + "<br>\n";
+    if (const std::string date = formatVideoDate(r.DT()); !date.empty())
         page += "Published : " + escapeHtml(date) + "<br>\n";
-    if (!r.NT.empty()) page += "<br>\n" + escapeHtml(r.NT) + "\n";
+    if (!r.NT().empty()) page += "<br>\n" + escapeHtml(r.NT()) + "\n";
     page += "</div>\n";
 
     // Sizes the blocking layers once the player's place on the page is known; without them it does

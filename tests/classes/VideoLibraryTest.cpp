@@ -35,7 +35,7 @@ json video(const std::string& id, const std::string& title, const std::string& t
 
 Strings ids(const VideoList& list) {
     Strings out;
-    for (const VideoRecord* r : list) out.emplace_back(r->ID);
+    for (const VideoRecord* r : list) out.emplace_back(r->ID());
     return out;
 }
 
@@ -188,7 +188,7 @@ TEST(VideoLibrary, BookmarksGoFirstAndEveryChangeIsSaved) {
     };
     VideoLibrary library(fixture(), options);
     ASSERT_EQ(ids(library.listBySaved()), Strings{"v4"});
-    EXPECT_EQ(library.listBySaved()[0]->VT, "Date (as bookmarked)") << "the stored copy, not the list's";
+    EXPECT_EQ(library.listBySaved()[0]->VT(), "Date (as bookmarked)") << "the stored copy, not the list's";
     EXPECT_TRUE(library.isVideoBookmarked("v4"));
 
     library.bookmarkVideo("v2", true);
@@ -206,7 +206,7 @@ TEST(VideoLibrary, BookmarksGoFirstAndEveryChangeIsSaved) {
     const VideoRecord* shown = library.listBySaved()[1];
     library.bookmarkVideo("v4", false);
     EXPECT_EQ(ids(library.listBySaved()), Strings{"v2"});
-    EXPECT_EQ(shown->VT, "Date (as bookmarked)") << "a removed bookmark stays readable for its viewer";
+    EXPECT_EQ(shown->VT(), "Date (as bookmarked)") << "a removed bookmark stays readable for its viewer";
     EXPECT_EQ(saved.back(), json::array({fixture()["VideoList"][1]}));
     EXPECT_FALSE(library.isVideoBookmarked("v4"));
 }
@@ -227,4 +227,139 @@ TEST(VideoLibrary, ALaterLinkWithTheSameKeyWins) {
     const LinksTable links = VideoLibrary(file).buildLinksTable();
     EXPECT_EQ(links, (LinksTable{{"TW", "https://b.example"}, {"YT", "https://y.example"}}));
     EXPECT_TRUE(VideoLibrary(json::object()).buildLinksTable().empty());
+}
+
+// A field may itself hold 0 bytes ("\u0000" in the file): the group of a match and the text shown
+// for it come from the field the match lies in, however many 0 bytes come before it.
+TEST(VideoLibrary, SearchFindsTheFieldOfAMatchInTextsHoldingZeroBytes) {
+    using namespace std::string_literals;
+    struct Case {
+        const char* id;
+        json fields;
+        const char* group;  // "title", "artist" or "playlist"
+        std::string shown;  // the artist or playlist text reported for the match
+    };
+    const Case cases[] = {
+        {"t1", {{"VT", std::string(300, '\0') + "Moon"}}, "title", ""},
+        {"t2", {{"VT", "x"}, {"ST", "ab\0\0\0\0 moon"s}}, "title", ""},
+        {"a1", {{"VT", "x"}, {"A1", "a\0b"s}, {"A2", "\0\0Moonlight"s}}, "artist", "\0\0Moonlight"s},
+        {"a2", {{"VT", "\0\0\0\0\0\0\0\0\0\0"s}, {"A3", "MOON"}}, "artist", "MOON"},
+        {"p1", {{"VT", "x"}, {"P2", "\0Moon"s}}, "playlist", "\0Moon"s},
+        {"p2", {{"VT", std::string(127, '\0')}, {"P5", "Full moon"}}, "playlist", "Full moon"},
+        {"n1", {{"VT", "Mo\0on"s}, {"A1", "mo"}, {"P1", "on"}}, "", ""},
+    };
+    json file = fixture();
+    file["VideoList"] = json::array();
+    for (const Case& c : cases) file["VideoList"].push_back(video(c.id, "", "Song", "", c.fields));
+    const VideoLibrary library(file);
+
+    const VideoSearchResult moon = library.search("moon");
+    for (const Case& c : cases) {
+        auto place = [&](const VideoList& list) {
+            for (std::size_t i = 0; i < list.size(); ++i) {
+                if (list[i]->ID() == c.id) return static_cast<int>(i);
+            }
+            return -1;
+        };
+        const int title = place(moon.title), artist = place(moon.artist), playlist = place(moon.playlist);
+        EXPECT_EQ(title >= 0, std::string(c.group) == "title") << c.id;
+        EXPECT_EQ(artist >= 0, std::string(c.group) == "artist") << c.id;
+        EXPECT_EQ(playlist >= 0, std::string(c.group) == "playlist") << c.id;
+        if (artist >= 0) {
+            EXPECT_EQ(moon.artistTitles[static_cast<std::size_t>(artist)], c.shown) << c.id;
+        }
+        if (playlist >= 0) {
+            EXPECT_EQ(moon.playlistTitles[static_cast<std::size_t>(playlist)], c.shown) << c.id;
+        }
+    }
+    EXPECT_EQ(moon.total, 6);
+}
+
+TEST(VideoLibrary, ReadDecodesAndChecksTheShapeAsItGoes) {
+    const std::string good = fixture().dump();
+    std::string deep(1'000'000, '[');
+    struct Case {
+        std::string text;
+        bool decoded, usable;
+    };
+    const Case cases[] = {
+        {good, true, true},
+        {R"({"VideoList":[],"Filters":[],"MostPopular":[],"Playlists":[],"Links":[]})", true, true},
+        {"{}", true, false},
+        {R"({"error":"maintenance"})", true, false},
+        {R"({"VideoList":[],"Filters":[],"MostPopular":[],"Playlists":[],"Links":{}})", true, false},
+        {R"({"VideoList":[],"Filters":[],"MostPopular":[],"Playlists":[],"Links":[],"LessonPlaylists":1})",
+         true, false},
+        // A member given twice counts as its last value.
+        {R"({"VideoList":[],"Filters":[],"MostPopular":[],"Playlists":[],"Links":[],"Links":"x"})", true,
+         false},
+        {"[" + good + "]", true, false},
+        {good + " x", false, false},
+        {good.substr(0, good.size() / 2), false, false},
+        {"{\"VideoList\":[{\"VT\":\"\xff\"}]}", false, false},
+        {deep, false, false},
+        {"", false, false},
+    };
+    for (const Case& c : cases) {
+        bool loaded = false;
+        const VideoLibrary::Read read = VideoLibrary::read(c.text, {.loadBookmarks = [&] {
+                                                               loaded = true;
+                                                               return BookmarkFileLoad{};
+                                                           }});
+        const std::string name = c.text.substr(0, 60);
+        EXPECT_EQ(read.decoded, c.decoded) << name;
+        EXPECT_EQ(read.library != nullptr, c.usable) << name;
+        EXPECT_EQ(loaded, c.usable) << name << ": only a usable list reads the bookmarks";
+        if (!c.decoded) {
+            EXPECT_GE(read.errorPosition, 1u) << name;
+            EXPECT_FALSE(read.error.empty()) << name;
+        }
+    }
+    const VideoLibrary::Read read = VideoLibrary::read(good);
+    ASSERT_NE(read.library, nullptr);
+    EXPECT_EQ(ids(read.library->listByArtist()), (Strings{"v2", "v4", "v1"}));
+}
+
+// The bookmark file gets each record as the list gave it: members the app does not read, and members
+// of another kind than it reads, come back unchanged; a member given twice counts as its last value.
+TEST(VideoLibrary, BookmarksKeepEveryMemberOfTheRecord) {
+    const json odd = {
+        {"ID", "odd"},
+        {"VT", 5},
+        {"A1", json::array({"x"})},
+        {"SO", 2.5},
+        {"TH", {{"url", "https://img.example/1"}, {"sizes", {1, 2.25, nullptr, true, "\u00e9"}}}},
+        {"NT", std::string("a\0b", 3)},
+        {"BIG", 18446744073709551615ULL},
+        {"NEG", -9007199254740993LL}};
+    // Places of every kind of number.
+    const json big = {{"ID", "big"}, {"SO", 18446744073709551615ULL}};
+    const json negative = {{"ID", "negative"}, {"SO", -3}, {"VT", ""}};
+    json file = fixture();
+    for (const json& r : {odd, big, negative}) file["VideoList"].push_back(r);
+    std::vector<json> saved;
+    VideoLibrary library(file, {.saveBookmarks = [&](const json& records) {
+                             saved.push_back(records);
+                             return true;
+                         }});
+    for (const char* id : {"negative", "big", "odd"}) library.bookmarkVideo(id, true);
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(saved.back(), json::array({odd, big, negative}));
+    EXPECT_EQ(saved.back().dump(), json::array({odd, big, negative}).dump());
+    const VideoRecord& r = *library.listBySaved()[0];
+    EXPECT_EQ(r.VT(), "");
+    EXPECT_FALSE(r.hasA1());
+    EXPECT_EQ(r.NT(), std::string("a\0b", 3));
+    EXPECT_EQ(r.soKind(), VideoRecord::OrderKind::Number);
+
+    const std::string twice =
+        R"({"VideoList":[{"ID":"t","VT":"first","VT":"second","SO":1,"SO":"b","A1":"a","A1":2}],
+        "Filters":[],"MostPopular":[],"Playlists":[],"Links":[]})";
+    const VideoLibrary::Read read = VideoLibrary::read(twice);
+    ASSERT_NE(read.library, nullptr);
+    const VideoRecord& t = *read.library->listByDate()[0];
+    EXPECT_EQ(t.VT(), "second");
+    EXPECT_EQ(t.soKind(), VideoRecord::OrderKind::Text);
+    EXPECT_EQ(t.soText(), "b");
+    EXPECT_FALSE(t.hasA1());
 }

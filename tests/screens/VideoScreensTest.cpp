@@ -107,7 +107,7 @@ protected:
             } else if (row->playlist != nullptr) {
                 out.push_back(std::string(row->sort) + ":" + row->playlist->TI);
             } else {
-                out.push_back(std::string(row->sort) + ":" + std::string(row->entry->VT) +
+                out.push_back(std::string(row->sort) + ":" + std::string(row->entry->VT()) +
                               (row->subtitle.empty() ? "" : "/" + std::string(row->subtitle)));
             }
         }

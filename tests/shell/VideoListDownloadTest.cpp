@@ -31,7 +31,7 @@ std::string videoList(const std::string& title, const std::string& twitter) {
 
 std::string newestTitle() {
     return VIDEO_LIBRARY && !VIDEO_LIBRARY->listByDate().empty()
-               ? std::string(VIDEO_LIBRARY->listByDate().front()->VT)
+               ? std::string(VIDEO_LIBRARY->listByDate().front()->VT())
                : "";
 }
 
@@ -113,6 +113,50 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
     }
 }
 
+// Valid JSON of another shape is no video list: it keeps the stored copy, and a stored copy of
+// another shape gives way to the shipped one.
+TEST(VideoListDownload, AReplyOrAStoredCopyOfAnotherShapeIsNotUsed) {
+    const std::string kept = videoList("Kept from an earlier run", "https://kept.example");
+    json wide = {{"data", {{"items", json::array()}}}};
+    for (int i = 0; i < 120'000; ++i) wide["data"]["items"].push_back({{"VT", std::string(90, 'x')}});
+    std::string deep;
+    for (int i = 0; i < 100'000; ++i) deep += "{\"VideoList\":";
+    deep += "[]" + std::string(100'000, '}');
+    json noList = json::parse(kept);
+    noList.erase("VideoList");
+    json listIsObject = json::parse(kept);
+    listIsObject["VideoList"] = json::object();
+    json playlistsAreText = json::parse(kept);
+    playlistsAreText["Playlists"] = "none";
+    const std::string shapes[] = {"{}",
+                                  R"({"error":"maintenance"})",
+                                  wide.dump(),
+                                  deep,
+                                  noList.dump(),
+                                  listIsObject.dump(),
+                                  playlistsAreText.dump(),
+                                  "[1, 2, 3]"};
+    for (const std::string& shape : shapes) {
+        const std::string name = shape.substr(0, 40) + " (" + std::to_string(shape.size()) + " bytes)";
+        {
+            TestServer server;
+            server.reply(LIST_PATH, {.body = shape});
+            ShellApp app(
+                {.server = server.url(), .beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", kept); }});
+            ASSERT_TRUE(app.startToTitle()) << name;
+            EXPECT_EQ(newestTitle(), "Kept from an earlier run") << name;
+            EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), kept) << name;
+            EXPECT_EQ(LINKS.at("TW"), "https://kept.example") << name;
+            EXPECT_TRUE(app.logged("SMR_YOUTUBE_VIDEO_LIST.json is not a usable data file")) << name;
+        }
+        if (shape.size() > 1000) continue;  // the stored copy was written from a download
+        ShellApp app({.beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", shape); }});
+        ASSERT_TRUE(app.startToTitle()) << name;
+        EXPECT_EQ(newestTitle(), shippedNewestTitle()) << name;
+        EXPECT_TRUE(app.logged("The stored SMR_YOUTUBE_VIDEO_LIST.json is not a usable data file")) << name;
+    }
+}
+
 TEST(VideoListDownload, TheLocalListFlagUsesTheShippedCopy) {
     TestServer server;
     server.reply(LIST_PATH, {.body = videoList("Served", "x")});
@@ -135,9 +179,32 @@ TEST(VideoListDownload, AnUndecodableBookmarkFileIsSetAsideBeforeANewOneIsWritte
     EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable")), "an older one");
     EXPECT_TRUE(app.logged("kept as favouriteVideos.json.unreadable-2"));
 
-    const std::string id(VIDEO_LIBRARY->listByDate().front()->ID);
+    const std::string id(VIDEO_LIBRARY->listByDate().front()->ID());
     VIDEO_LIBRARY->bookmarkVideo(id, true);
     const json saved = json::parse(readText(app.documents("favouriteVideos.json")));
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0]["ID"], id);
+}
+
+// The stored copy is read at every start: a record whose texts hold "\u0000" must not break the
+// searches of any later run.
+TEST(VideoListDownload, AStoredListWithZeroBytesInItsTextsSearchesCorrectly) {
+    json list = json::parse(videoList("x", "https://kept.example"));
+    list["VideoList"] = {
+        {{"ID", "zero"},
+         {"VT", std::string(200, '\0') + "Moon"},
+         {"A1", std::string("\0Moonlight", 10)},
+         {"TY", "Song"}},
+        {{"ID", "other"}, {"VT", "y"}, {"A1", "x"}, {"P3", std::string("a\0b\0Moon", 8)}, {"TY", "Song"}}};
+    ShellApp app({.beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", list.dump()); }});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_NE(VIDEO_LIBRARY, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        const VideoSearchResult moon = VIDEO_LIBRARY->search("moon");
+        ASSERT_EQ(moon.title.size(), 1u);
+        EXPECT_EQ(moon.title[0]->ID(), "zero");
+        ASSERT_EQ(moon.playlist.size(), 1u);
+        EXPECT_EQ(moon.playlistTitles, std::vector<std::string>{std::string("a\0b\0Moon", 8)});
+        EXPECT_TRUE(moon.artist.empty());
+    }
 }
