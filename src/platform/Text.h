@@ -73,6 +73,11 @@ std::string systemFontBold();
 // Replaces the fallback font file (tests, or a copy in the resource folder).
 void setSystemFonts(std::string regular, std::string bold);
 
+// The text cut to fit in maxLines lines of the wrap width with the font, ending in an ellipsis when
+// cut (cutToLines of LineBreaking.h); its cost depends on the lines kept, not on the text's length.
+std::string cutTextToLines(std::string_view text, const std::string& font, double fontSize, double width,
+                           int maxLines);
+
 // The width of one line of text in content units.
 double measureTextWidth(std::string_view text, const std::string& font, double fontSize);
 // Height of one line and distance between lines, in content units.
