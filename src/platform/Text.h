@@ -38,6 +38,7 @@ public:
     void setFont(std::string font, double fontSize);
     void setFontSize(double fontSize);
     double wrapWidth() const { return options_.width; }
+    double boxHeight() const { return options_.height; }  // 0: the height of the lines
     void setWrapWidth(double width);
     TextAlign align() const { return options_.align; }
     void setAlign(TextAlign align);
