@@ -2,7 +2,8 @@
 // per content unit) with the app's real fonts:
 //
 // VideoRowTitle: a row of the video feed whose title is one unbroken word (the row cuts it to two
-// lines and an ellipsis), built and drawn. Sizes in bytes.
+// lines and an ellipsis), built and drawn. CategoryRow: a category row of the video menu, whose
+// one line is not cut. Sizes in bytes.
 //
 // NewsPost: a post of prose (words, spaces and paragraphs) wrapped at the news page's width in a
 // scroll view, built and drawn at the top ("first") or scrolled to its middle and drawn there
@@ -71,6 +72,28 @@ void VideoRowTitle(benchmark::State& state) {
 BENCHMARK(VideoRowTitle)
     ->Arg(1'000)
     ->Arg(10'000)
+    ->Arg(1'000'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+
+// A category row of the video menu: its text on one line, not wrapped.
+void CategoryRow(benchmark::State& state) {
+    const std::string name(static_cast<std::size_t>(state.range(0)), 'x');
+    auto harness = phone();
+    platform::Engine& engine = harness->engine();
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        auto row = engine.stage().root().insert(std::make_shared<platform::Group>());
+        drawCategoryRow(*row, SCREEN_W, ROW_H, name);
+        engine.renderFrame();
+        state.SetIterationTime(secondsSince(start));
+        row->removeSelf();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * name.size()));
+}
+BENCHMARK(CategoryRow)
+    ->Arg(1'000)
     ->Arg(1'000'000)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
