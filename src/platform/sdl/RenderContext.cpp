@@ -700,8 +700,9 @@ void RenderContext::endFrame() {
     evict(images_);
     evict(texts_);
     evict(masks_);
-    std::erase_if(textLayouts_,
-                  [&](const auto& entry) { return entry.second.lastUsed + EVICT_AFTER_FRAMES < frame_; });
+    for (auto it = textLayouts_.begin(); it != textLayouts_.end();) {
+        it = it->second.lastUsed + EVICT_AFTER_FRAMES < frame_ ? textLayouts_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace platform
