@@ -7,9 +7,9 @@
 #include <span>
 #include <sstream>
 
+#include "audiofile/WavReader.h"
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
-#include "cli/WavInput.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/PitchDetector.h"
 #include "ukecode/PlayerView.h"
@@ -50,7 +50,8 @@ constexpr std::string_view USAGE =
     "hand least around the loop (the last chord leads back to the first), and the total movement:\n"
     "the fret changes summed over the strings, open strings costing nothing.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
-    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz).\n";
+    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz). The\n"
+    "recording is a WAV file of integer PCM or float, up to ten minutes long.\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -334,20 +335,44 @@ std::string voiceLeadCommand(const ParsedArguments& parsed) {
            (loop->movement == 1 ? " fret" : " frets") + "\n";
 }
 
+// The detector and a tracker over the recording, one window every PITCH_HOP samples from sample 0
+// (the window reaching past the end left out), as ukecode::trackPitch does over samples in memory;
+// the recording is read in blocks, so only a window and a block are held at a time.
+std::vector<std::optional<double>> trackPitch(audiofile::WavReader& recording) {
+    constexpr std::size_t BLOCK_FRAMES = 16 * 1024;
+    const ukecode::PitchDetectorOptions options{.sampleRate =
+                                                    static_cast<double>(recording.format().sampleRate)};
+    ukecode::PitchDetector detector(options);
+    ukecode::PitchTracker tracker;
+    const auto window = static_cast<std::size_t>(options.windowSize);
+    std::vector<std::optional<double>> readings;
+    std::vector<float> samples;
+    std::size_t start = 0;  // of the next window in samples
+    for (;;) {
+        const std::size_t got = recording.read(samples, BLOCK_FRAMES);
+        for (; start + window <= samples.size(); start += PITCH_HOP)
+            readings.push_back(tracker.update(detector.analyse(std::span(samples).subspan(start, window))));
+        samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(start));
+        start = 0;
+        if (got == 0) break;
+    }
+    if (!recording.error().empty()) throw UsageError(recording.error());
+    return readings;
+}
+
 std::string pitchCommand(const ParsedArguments& parsed) {
     expectCount(parsed, 1, 1, "pitch FILE.wav [--json]");
-    const MonoRecording recording = readMonoWav(parsed.positionals[0]);
-    if (!recording.error.empty()) throw UsageError(recording.error);
-    const ukecode::PitchDetectorOptions options{.sampleRate = recording.sampleRate};
-    const std::vector<std::optional<double>> readings =
-        ukecode::trackPitch(recording.samples, options, PITCH_HOP);
+    audiofile::WavReader recording;
+    if (!recording.open(parsed.positionals[0])) throw UsageError(recording.error());
+    const double sampleRate = recording.format().sampleRate;
+    const std::vector<std::optional<double>> readings = trackPitch(recording);
 
     json list = json::array();
     std::ostringstream text;
     text.setf(std::ios::fixed);
     for (std::size_t i = 0; i < readings.size(); ++i) {
         const auto ms =
-            static_cast<long>(std::lround(static_cast<double>(i * PITCH_HOP) * 1000 / recording.sampleRate));
+            static_cast<long>(std::lround(static_cast<double>(i * PITCH_HOP) * 1000 / sampleRate));
         if (!readings[i]) {
             list.push_back(nullptr);
             text << ms << " ms  -\n";

@@ -92,9 +92,29 @@ private:
     std::vector<std::size_t> ends_;
 };
 
+// Collects the lines and where each ends in the text, up to the limit.
+class LineSink {
+public:
+    LineSink(std::string_view text, const BreakOptions& options, std::vector<std::string>& out)
+        : text_(text), options_(options), out_(out) {}
+
+    bool full() const { return options_.maxLines > 0 && out_.size() >= options_.maxLines; }
+    // The offset in the text of a character of a view into it.
+    std::size_t offsetOf(const char* at) const { return static_cast<std::size_t>(at - text_.data()); }
+    void push(std::string line, std::size_t end) {
+        out_.push_back(std::move(line));
+        if (options_.ends) options_.ends->push_back(end);
+    }
+
+private:
+    std::string_view text_;
+    const BreakOptions& options_;
+    std::vector<std::string>& out_;
+};
+
 class ParagraphBreaker {
 public:
-    ParagraphBreaker(double maxWidth, const LineMeasure& measure, std::vector<std::string>& out)
+    ParagraphBreaker(double maxWidth, const LineMeasure& measure, LineSink& out)
         : maxWidth_(maxWidth), measure_(measure), out_(out) {
         if (measure_.advance) spaceAdvance_ = measure_.advance(U' ');
     }
@@ -102,14 +122,15 @@ public:
     void breakParagraph(std::string_view para) {
         line_.clear();
         lineEstimate_ = 0;
+        lineEnd_ = out_.offsetOf(para.data());
         std::size_t pos = 0;
-        while (pos <= para.size()) {
+        while (pos <= para.size() && !out_.full()) {
             std::size_t space = para.find(' ', pos);
             if (space == std::string_view::npos) space = para.size();
             addWord(para.substr(pos, space - pos));
             pos = space + 1;
         }
-        out_.push_back(std::move(line_));
+        if (!out_.full()) out_.push(std::move(line_), lineEnd_);
     }
 
 private:
@@ -145,12 +166,15 @@ private:
                 if (!line_.empty()) line_ += ' ';
                 line_.append(word);
                 lineEstimate_ = candidateEstimate;
+                lineEnd_ = out_.offsetOf(word.data() + word.size());
                 return;
             }
             if (!line_.empty()) {
-                out_.push_back(std::move(line_));
+                out_.push(std::move(line_), lineEnd_);
                 line_.clear();
                 lineEstimate_ = 0;
+                lineEnd_ = out_.offsetOf(word.data());
+                if (out_.full()) return;
                 continue;
             }
             // A word wider than the line: break it after its last character that fits (at least one).
@@ -164,10 +188,13 @@ private:
             if (cut >= word.size()) {
                 line_.assign(word);
                 lineEstimate_ = measure_.advance ? estimate(word, maxWidth_) : 0;
+                lineEnd_ = out_.offsetOf(word.data() + word.size());
                 return;
             }
-            out_.emplace_back(word.substr(0, cut));
+            out_.push(std::string(word.substr(0, cut)), out_.offsetOf(word.data() + cut));
             word = word.substr(cut);
+            lineEnd_ = out_.offsetOf(word.data());
+            if (out_.full()) return;
         }
     }
 
@@ -184,9 +211,10 @@ private:
 
     double maxWidth_;
     const LineMeasure& measure_;
-    std::vector<std::string>& out_;
+    LineSink& out_;
     double spaceAdvance_ = 0;
     std::string line_;
+    std::size_t lineEnd_ = 0;  // where the line being filled ends in the text
     std::string candidate_;
     double lineEstimate_ = 0;
     std::size_t lastCut_ = 8;  // characters in the previous piece of a long word
@@ -194,18 +222,20 @@ private:
 
 }  // namespace
 
-std::vector<std::string> breakLines(std::string_view text, double maxWidth, const LineMeasure& measure) {
+std::vector<std::string> breakLines(std::string_view text, double maxWidth, const LineMeasure& measure,
+                                    const BreakOptions& options) {
     std::vector<std::string> out;
-    ParagraphBreaker breaker(maxWidth, measure, out);
+    LineSink sink(text, options, out);
+    ParagraphBreaker breaker(maxWidth, measure, sink);
     std::size_t start = 0;
-    for (;;) {
+    while (!sink.full()) {
         const std::size_t nl = text.find('\n', start);
         const std::string_view para =
             text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
         if (maxWidth > 0) {
             breaker.breakParagraph(para);
         } else {
-            out.emplace_back(para);
+            sink.push(std::string(para), start + para.size());
         }
         if (nl == std::string_view::npos) break;
         start = nl + 1;
@@ -216,6 +246,49 @@ std::vector<std::string> breakLines(std::string_view text, double maxWidth, cons
 std::vector<std::string> breakLines(std::string_view text, double maxWidth,
                                     const std::function<double(std::string_view)>& measure) {
     return breakLines(text, maxWidth, LineMeasure{measure, {}});
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string cutToLines(std::string_view text, double maxWidth, int maxLines, const LineMeasure& measure) {
+    if (maxLines <= 0) return std::string(text);
+    const auto limit = static_cast<std::size_t>(maxLines);
+    std::vector<std::size_t> ends;
+    if (breakLines(text, maxWidth, measure, {.maxLines = limit + 1, .ends = &ends}).size() <= limit)
+        return std::string(text);
+    static constexpr std::string_view ELLIPSIS = "\u2026";
+    std::string shown;
+    const auto fits = [&](std::string_view start) {
+        shown.assign(start);
+        shown.append(ELLIPSIS);
+        return breakLines(shown, maxWidth, measure, {.maxLines = limit + 1}).size() <= limit;
+    };
+    // Only the text of the lines shown can stay; its last line ends in the ellipsis.
+    std::string_view start = text.substr(0, ends[limit - 1]);
+    const char after = start.size() < text.size() ? text[start.size()] : '\n';
+    if ((after == ' ' || after == '\n') && fits(start)) return shown;
+    // Whole words off the end while there is a space to cut at.
+    for (std::size_t space = start.find_last_of(' '); space != std::string_view::npos && space > 0;
+         space = start.find_last_of(' ')) {
+        start = start.substr(0, space);
+        if (fits(start)) return shown;
+    }
+    // One word: the most whole characters that fit with the ellipsis (more characters never take
+    // fewer lines).
+    std::vector<std::size_t> charEnds;
+    for (std::size_t i = 0; i < start.size();) {
+        sdl::decodeUtf8(start, i);
+        charEnds.push_back(i);
+    }
+    std::size_t good = 0, bad = charEnds.size() + 1;  // character counts that fit, and that do not
+    while (bad - good > 1) {
+        const std::size_t mid = good + (bad - good) / 2;
+        (fits(start.substr(0, charEnds[mid - 1])) ? good : bad) = mid;
+    }
+    fits(start.substr(0, good == 0 ? 0 : charEnds[good - 1]));
+    return shown;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audiofile/WavReader.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 
@@ -24,10 +25,10 @@ struct Microphone::State {
     SDL_AudioDeviceID device = 0;
     int refusalsAtOpen = 0;  // the system's refusals before this capture opened
 
-    // File capture: the whole recording, and how much of it has been "heard".
-    std::vector<float> recording;
+    // File capture: the recording, read as it is "heard", and how much of it has been.
+    audiofile::WavReader recording;
     double openedAtMs = 0;
-    std::size_t delivered = 0;
+    std::uint64_t delivered = 0;
 
     bool fail(std::string why) {
         error = std::move(why);
@@ -59,31 +60,8 @@ struct Microphone::State {
     }
 
     bool openFile() {
-        SDL_AudioSpec spec{};
-        Uint8* buffer = nullptr;
-        Uint32 length = 0;
-        if (SDL_LoadWAV(file.c_str(), &spec, &buffer, &length) == nullptr)
-            return fail("cannot read the microphone file " + file + " (" + SDL_GetError() + ")");
-        SDL_AudioCVT convert;
-        const int built =
-            SDL_BuildAudioCVT(&convert, spec.format, spec.channels, spec.freq, AUDIO_F32SYS, 1, spec.freq);
-        if (built < 0) {
-            SDL_FreeWAV(buffer);
-            return fail("cannot convert the microphone file " + file + " (" + SDL_GetError() + ")");
-        }
-        std::vector<Uint8> work(static_cast<std::size_t>(length) *
-                                static_cast<std::size_t>(std::max(1, convert.len_mult)));
-        std::copy(buffer, buffer + length, work.begin());
-        SDL_FreeWAV(buffer);
-        convert.buf = work.data();
-        convert.len = static_cast<int>(length);
-        if (built == 1 && SDL_ConvertAudio(&convert) != 0)
-            return fail("cannot convert the microphone file " + file + " (" + SDL_GetError() + ")");
-        const std::size_t bytes = built == 1 ? static_cast<std::size_t>(convert.len_cvt) : length;
-        recording.resize(bytes / sizeof(float));
-        std::copy_n(work.data(), recording.size() * sizeof(float),
-                    reinterpret_cast<Uint8*>(recording.data()));
-        rate = spec.freq;
+        if (!recording.open(file)) return fail("cannot read the microphone file (" + recording.error() + ")");
+        rate = recording.format().sampleRate;
         openedAtMs = clock();
         delivered = 0;
         return true;
@@ -127,7 +105,7 @@ void Microphone::close() {
         SDL_CloseAudioDevice(state_->device);
         state_->device = 0;
     }
-    state_->recording.clear();
+    state_->recording.close();
     state_->open = false;
     state_->rate = 0;
 }
@@ -163,12 +141,14 @@ void Microphone::take(std::vector<float>& out) {
         out.resize(at + got / sizeof(float));
         return;
     }
+    // What was heard by now, read from the file as it is due (the recording ends with the file).
     const double heardMs = std::max(0.0, s.clock() - s.openedAtMs);
-    const auto due = std::min(s.recording.size(), static_cast<std::size_t>(heardMs * s.rate / 1000));
+    const double heard = std::min(heardMs * s.rate / 1000, audiofile::MAX_SECONDS * s.rate);
+    const auto due = static_cast<std::uint64_t>(heard);
     if (due <= s.delivered) return;
-    out.insert(out.end(), s.recording.begin() + static_cast<std::ptrdiff_t>(s.delivered),
-               s.recording.begin() + static_cast<std::ptrdiff_t>(due));
+    s.recording.read(out, static_cast<std::size_t>(due - s.delivered));
     s.delivered = due;
+    if (!s.recording.error().empty() && s.error.empty()) s.fail(s.recording.error());
 }
 
 }  // namespace platform

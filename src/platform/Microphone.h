@@ -10,8 +10,8 @@ namespace platform {
 // Where the microphone's samples come from.
 enum class MicrophoneSource {
     Device,  // the system's default capture device through SDL
-    File,    // a WAV file played in as if it were heard, at the pace of the engine's clock
-    None,    // no microphone at all (a headless run without a file)
+    File,  // a WAV file (up to ten minutes) played in as if it were heard, at the pace of the engine's clock
+    None,  // no microphone at all (a headless run without a file)
 };
 
 // Sound captured for listening (the tuner): mono float samples, full scale = 1, opened only while

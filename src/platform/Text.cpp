@@ -56,6 +56,14 @@ double measureTextWidth(std::string_view text, const std::string& font, double f
     return Measurer(font, fontSize).width(text);
 }
 
+std::string cutTextToLines(std::string_view text, const std::string& font, double fontSize, double width,
+                           int maxLines) {
+    Measurer m(font, fontSize);
+    return cutToLines(text, width, maxLines,
+                      LineMeasure{.width = [&](std::string_view s) { return m.width(s); },
+                                  .advance = [&](char32_t cp) { return m.advance(cp); }});
+}
+
 double fontLineHeight(const std::string& font, double fontSize) {
     return Measurer(font, fontSize).lineHeight();
 }

@@ -38,6 +38,7 @@ public:
     void setFont(std::string font, double fontSize);
     void setFontSize(double fontSize);
     double wrapWidth() const { return options_.width; }
+    double boxHeight() const { return options_.height; }  // 0: the height of the lines
     void setWrapWidth(double width);
     TextAlign align() const { return options_.align; }
     void setAlign(TextAlign align);
@@ -72,6 +73,11 @@ std::string systemFont();
 std::string systemFontBold();
 // Replaces the fallback font file (tests, or a copy in the resource folder).
 void setSystemFonts(std::string regular, std::string bold);
+
+// The text cut to fit in maxLines lines of the wrap width with the font, ending in an ellipsis when
+// cut (cutToLines of LineBreaking.h); its cost depends on the lines kept, not on the text's length.
+std::string cutTextToLines(std::string_view text, const std::string& font, double fontSize, double width,
+                           int maxLines);
 
 // The width of one line of text in content units.
 double measureTextWidth(std::string_view text, const std::string& font, double fontSize);

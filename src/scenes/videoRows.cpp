@@ -25,18 +25,9 @@ platform::Color cream() {
     return {data::CREAM.r, data::CREAM.g, data::CREAM.b, 1};
 }
 
-// Cuts the text at a word (or, for one long word, anywhere) until it fits in lines lines.
-void fitLines(platform::Text& text, int lines) {
-    if (static_cast<int>(text.lines().size()) <= lines) return;
-    std::string shown = text.text();
-    while (!shown.empty() && static_cast<int>(text.lines().size()) > lines) {
-        const std::size_t space = shown.find_last_of(' ');
-        shown.resize(space != std::string::npos && space > 0 ? space : shown.size() - 1);
-        // Never leave half a UTF-8 character before the ellipsis.
-        while (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0x80) shown.pop_back();
-        if (!shown.empty() && (static_cast<unsigned char>(shown.back()) & 0xC0) == 0xC0) shown.pop_back();
-        text.setText(shown + "\u2026");
-    }
+// The text cut at a word (or, for one long word, anywhere) to fit in lines lines, with an ellipsis.
+std::string fitLines(const std::string& text, const char* role, double size, double width, int lines) {
+    return platform::cutTextToLines(text, fontFile(role), size, width, lines);
 }
 
 std::shared_ptr<platform::Text> addText(platform::Group& row, const std::string& content, const char* role,
@@ -53,16 +44,16 @@ std::shared_ptr<platform::Text> addText(platform::Group& row, const std::string&
 void drawVideoRow(platform::Group& row, double width, double height, const std::string& title,
                   const std::string& subtitle, const VideoRowStyle& style) {
     const double textWidth = width - 2 * MARGIN;
-    auto shadow = addText(row, title, "tableRow", style.titleSize, textWidth, SHADOW);
-    fitLines(*shadow, style.titleLines);
+    const std::string shown = fitLines(title, "tableRow", style.titleSize, textWidth, style.titleLines);
+    auto shadow = addText(row, shown, "tableRow", style.titleSize, textWidth, SHADOW);
     shadow->setPosition(MARGIN + SHADOW_OFFSET, MARGIN + SHADOW_OFFSET);
-    auto main = addText(row, shadow->text(), "tableRow", style.titleSize, textWidth, cream());
+    auto main = addText(row, shown, "tableRow", style.titleSize, textWidth, cream());
     main->setPosition(MARGIN, MARGIN);
     main->setId("rowTitle");
 
     if (!subtitle.empty()) {
-        auto sub = addText(row, subtitle, "tableRow", style.subtitleSize, textWidth, cream());
-        fitLines(*sub, 1);
+        auto sub = addText(row, fitLines(subtitle, "tableRow", style.subtitleSize, textWidth, 1), "tableRow",
+                           style.subtitleSize, textWidth, cream());
         sub->setAnchor(0, 1);
         sub->setPosition(MARGIN, height - MARGIN + 2);
         sub->setId("rowSubtitle");

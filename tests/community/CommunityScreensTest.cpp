@@ -16,7 +16,9 @@
 #include "modules/wtf_02.h"
 #include "platform/Browser.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/widgets/Alert.h"
+#include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TableView.h"
 #include "scenes/community.h"
 #include "support/TestApp.h"
@@ -49,16 +51,19 @@ const json CLUB_FILE = {
 
 class CommunityScreens : public ::testing::Test {
 protected:
+    // The club file seeded before the start.
+    virtual json clubFile() const { return CLUB_FILE; }
+
     void SetUp() override {
-        app_ = std::make_unique<TestApp>(
-            TestAppOptions{.preferences = {{"optionAlwaysShowHelp", false}},
-                           .beforeStart =
-                               [] {
-                                   ASSERT_TRUE(platform::writeFileAtomic(
-                                       platform::pathFor("SMR_CLUB_DATA.json", platform::Folder::Documents),
-                                       CLUB_FILE.dump()));
-                               },
-                           .highestDraws = true});
+        const std::string file = clubFile().dump();
+        app_ = std::make_unique<TestApp>(TestAppOptions{
+            .preferences = {{"optionAlwaysShowHelp", false}},
+            .beforeStart =
+                [file] {
+                    ASSERT_TRUE(platform::writeFileAtomic(
+                        platform::pathFor("SMR_CLUB_DATA.json", platform::Folder::Documents), file));
+                },
+            .highestDraws = true});
         ASSERT_TRUE(app_->startToTitle());
     }
 
@@ -279,3 +284,65 @@ TEST_F(CommunityScreens, ALinkEntryListsItsPagesAndOpensTheOneTapped) {
     EXPECT_EQ(harness().findAs<platform::TableView>("communityFeedTable")->rowCount(), 0u);
     EXPECT_NE(harness().find("feedEmpty"), nullptr);
 }
+
+namespace {
+
+// Words of full blocks: a block fills its line's height, so the middle of a line is ink where the
+// line starts.
+std::string blockWords(std::size_t bytes) {
+    std::string s;
+    for (std::size_t i = 0; s.size() < bytes; ++i) s += i % 9 == 8 ? " " : "\u2588";
+    return s;
+}
+
+// A club whose name and note are very long, as a careless server could send them.
+class CommunityScreensLongTexts : public CommunityScreens {
+protected:
+    json clubFile() const override {
+        json file = CLUB_FILE;
+        file["Clubs"] = json::array({club("AA", "North", "One", "Club"), club("AA", "North", "Two", "Club")});
+        file["Clubs"][0]["NAME"] = blockWords(100'000);
+        file["Clubs"][0]["NOTE"] = blockWords(1'000'000);
+        return file;
+    }
+};
+
+TEST_F(CommunityScreensLongTexts, AClubNoteOfAMegabyteShowsAndScrollsToItsEnd) {
+    openClubs();
+    choose("countrySelect", 2);
+    choose("stateSelect", 2);
+    auto stack = harness().findAs<platform::ScrollView>("clubStack");
+    auto list = harness().findAs<platform::Group>("clubList");
+    ASSERT_TRUE(stack && list);
+    const auto textOf = [&](const json& field) {
+        std::shared_ptr<platform::Text> found;
+        for (const auto& entry : list->children()) {
+            auto page = std::dynamic_pointer_cast<platform::Group>(entry);
+            for (std::size_t i = 0; page && i < page->numChildren(); ++i) {
+                auto text = std::dynamic_pointer_cast<platform::Text>(page->child(i));
+                if (text && text->text() == field.get<std::string>())
+                    found = text;  // the last: over its shadow
+            }
+        }
+        return found;
+    };
+    for (const char* field : {"NAME", "NOTE"}) {
+        const auto text = textOf(clubFile()["Clubs"][0][field]);
+        ASSERT_NE(text, nullptr) << field;
+        const double skip = platform::fontLineSkip(text->font(), text->fontSize());
+        const double middle = platform::fontLineHeight(text->font(), text->fontSize()) / 2;
+        for (const std::size_t line : {std::size_t{0}, text->lines().size() / 2, text->lines().size() - 1}) {
+            // That line's middle scrolled to the middle of the screen.
+            const double y = text->contentBounds().yMin + middle + static_cast<double>(line) * skip;
+            stack->scrollToPosition({.y = stack->contentPosition().y - (y - layout::CY), .time = 0});
+            app().advance(50);
+            const auto pixel = harness().pixelAt(text->contentBounds().xMin + 1, layout::CY);
+            ASSERT_TRUE(pixel.has_value());
+            EXPECT_NEAR(pixel->r, text->fillColor().r, 0.05) << field << " line " << line;
+            EXPECT_NEAR(pixel->g, text->fillColor().g, 0.05) << field << " line " << line;
+            EXPECT_NEAR(pixel->b, text->fillColor().b, 0.05) << field << " line " << line;
+        }
+    }
+}
+
+}  // namespace

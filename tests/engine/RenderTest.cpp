@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/Display.h"
 #include "platform/headless/Harness.h"
 
@@ -73,6 +77,49 @@ TEST(Render, TextIsDrawnInItsFillColour) {
     EXPECT_TRUE(near(h.pixelAt(100, 100), RED, 0.05));
     t->setVisible(false);
     EXPECT_TRUE(near(h.pixelAt(100, 100), BLACK));
+}
+
+TEST(Render, VeryLongTextsDrawWhereverTheyAreScrolledTo) {
+    // Full blocks fill their line's height, so the middle of a line is ink wherever a block stands.
+    const auto blocks = [](std::size_t bytes, std::string_view gap) {
+        std::string s;
+        for (std::size_t i = 0; s.size() < bytes; ++i) s += i % 7 == 6 ? std::string(gap) : "\u2588";
+        return s;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        double wrap;
+    };
+    const Case cases[] = {
+        {"600 KB of words", blocks(600'000, " "), 300},
+        {"1 MB of one word", blocks(1'000'000, "\u2588"), 300},
+        {"1 MB on one line", blocks(1'000'000, " "), 0},
+    };
+    Harness h({.device = "iphone"});
+    for (const Case& c : cases) {
+        auto t = h.engine().stage().root().make<Text>(
+            TextOptions{.text = c.text, .fontSize = 14, .width = c.wrap});
+        t->setAnchor(0, 0);
+        t->setFillColor(RED);
+        const double skip = fontLineSkip("", 14), middle = fontLineHeight("", 14) / 2;
+        // The first lines (across the first joins of the pieces a long text is drawn in), the middle
+        // and the last.
+        std::vector<std::size_t> lines = {t->lines().size() / 2, t->lines().size() - 1};
+        for (std::size_t line = 0; line < std::min<std::size_t>(t->lines().size(), 70); ++line)
+            lines.push_back(line);
+        for (const std::size_t line : lines) {
+            // That line's middle at y = 100 on the screen.
+            t->setPosition(10, 100 - middle - static_cast<double>(line) * skip);
+            EXPECT_TRUE(near(h.pixelAt(11, 100), RED, 0.05)) << c.name << ", line " << line;
+            EXPECT_TRUE(near(h.pixelAt(11, 100 + 3 * skip), line + 3 < t->lines().size() ? RED : BLACK, 0.05))
+                << c.name << ", three lines below line " << line;
+        }
+        if (c.wrap == 0) {
+            EXPECT_TRUE(near(h.pixelAt(370, 100), RED, 0.05)) << c.name << ": drawn to the screen's edge";
+        }
+        t->removeSelf();
+    }
 }
 
 TEST(Render, ScreenshotsArePngFiles) {

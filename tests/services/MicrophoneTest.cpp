@@ -10,6 +10,7 @@
 #include "TempFolder.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "support/WavFiles.h"
 
 using namespace platform;
 
@@ -108,6 +109,39 @@ TEST_F(MicrophoneTest, NoMicrophoneOrABadFileSaysWhyInOneLine) {
         std::vector<float> heard;
         mic.take(heard);
         EXPECT_TRUE(heard.empty());
+    }
+}
+
+TEST_F(MicrophoneTest, AFileIsReadAsTheReaderOfRecordingsReadsIt) {
+    // Ten hours of 16-bit silence at 44.1 kHz: 3.2 GB, past what a 32-bit int counts.
+    wavfiles::writeSparse(temp / "10h.wav", {}, std::uint64_t{10} * 3600 * 44100 * 2);
+    // A recorder that never filled the data size in; and a rate no preset has.
+    wavfiles::write(temp / "unsized.wav",
+                    wavfiles::wav({.rate = 7350, .declaredBytes = 0xFFFFFFFF}, wavfiles::sine(392, 1, 7350)));
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;  // "" when it opens
+        std::size_t frames;  // heard in all
+    };
+    const Case cases[] = {
+        {"/dev/zero", "/dev/zero", "is not a WAV file", 0},
+        {"ten hours", (temp / "10h.wav").string(), "holds 600 minutes of audio", 0},
+        {"unsized data chunk at 7350 Hz", (temp / "unsized.wav").string(), "", 7350},
+    };
+    for (const Case& c : cases) {
+        Microphone mic(clock, MicrophoneSource::File, c.file);
+        EXPECT_EQ(mic.open(), *c.reason == '\0') << c.name << ": " << mic.error();
+        EXPECT_NE(mic.error().find(c.reason), std::string::npos) << c.name << ": " << mic.error();
+        std::vector<float> heard;
+        for (int i = 0; i < 10; ++i) {
+            nowMs += 500;
+            mic.take(heard);
+        }
+        EXPECT_EQ(heard.size(), c.frames) << c.name;
+        if (c.frames > 0) {
+            EXPECT_EQ(mic.sampleRate(), 7350) << c.name;
+        }
     }
 }
 

@@ -141,6 +141,43 @@ TEST(NewsFeed, PostsAreShownWithTheirDatesTextsAndLinks) {
     EXPECT_EQ(analytics.find(TOKEN), std::string::npos);
 }
 
+TEST(NewsFeed, APostOfHundredsOfKilobytesShowsAndScrollsToItsEnd) {
+    // Words of full blocks: a block fills its line's height, so the middle of a line is ink where
+    // the line starts.
+    std::string long_;
+    for (std::size_t i = 0; long_.size() < 600'000; ++i) long_ += i % 9 == 8 ? " " : "\u2588";
+    TestServer server;
+    server.reply(
+        TIMELINE,
+        {.body = json::array({post("Wed Aug 27 13:08:45 +0000 2008", long_, json::array())}).dump()});
+    PagesApp app(newsOptions(server.url()));
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openFromTitle("news_lt", "scenes.twitterFeed"));
+
+    auto page = app.harness().findAs<platform::ScrollView>("newsPage");
+    auto richText = app.harness().findAs<wtf_02::RichText>("newsText");
+    ASSERT_TRUE(page && richText);
+    std::shared_ptr<platform::Text> text;
+    for (const auto& child : richText->children()) {
+        auto line = std::dynamic_pointer_cast<platform::Text>(child);
+        if (line && line->text() == long_) text = line;  // the last copy: drawn over its shadow
+    }
+    ASSERT_NE(text, nullptr);
+    const double skip = platform::fontLineSkip(text->font(), text->fontSize());
+    const double middle = platform::fontLineHeight(text->font(), text->fontSize()) / 2;
+    for (const std::size_t line : {std::size_t{0}, text->lines().size() / 2, text->lines().size() - 1}) {
+        // That line's middle scrolled to the middle of the screen.
+        const double y = text->contentBounds().yMin + middle + static_cast<double>(line) * skip;
+        page->scrollToPosition({.y = page->contentPosition().y - (y - layout::CY), .time = 0});
+        app.advance(50);
+        const auto pixel = app.harness().pixelAt(text->contentBounds().xMin + 1, layout::CY);
+        ASSERT_TRUE(pixel.has_value());
+        EXPECT_NEAR(pixel->r, text->fillColor().r, 0.05) << "line " << line;
+        EXPECT_NEAR(pixel->g, text->fillColor().g, 0.05) << "line " << line;
+        EXPECT_NEAR(pixel->b, text->fillColor().b, 0.05) << "line " << line;
+    }
+}
+
 TEST(NewsFeed, RepliesWithoutPostsLeaveTheChainGoingAndThePageWithoutPosts) {
     struct Case {
         const char* name;

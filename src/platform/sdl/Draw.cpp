@@ -178,16 +178,7 @@ void Text::draw(RenderContext& context, const Transform& parent, double parentAl
     const Transform t = placed(parent);
     const Bounds box = t.apply(localBounds());
     if (!context.visible(box)) return;
-    int tw = 0, th = 0;
-    double pxScale = 1;
-    SDL_Texture* tex = context.textTexture(*this, tw, th, pxScale);
-    if (!tex) return;
-    // The texture was drawn at the output scale; further scaling of the object stretches it.
-    const double kx = std::abs(t.sx) / pxScale, ky = std::abs(t.sy) / pxScale;
-    SDL_Rect src{0, 0, tw, th};
-    if (options_.height > 0) src.h = std::min(th, static_cast<int>(std::ceil(box.height() / ky)));
-    const Bounds dst{box.xMin, box.yMin, box.xMin + tw * kx, box.yMin + src.h * ky};
-    context.drawTexture(tex, &src, dst, fill_, a, placementOf(t, rotation()));
+    context.drawText(*this, box, t.sx, t.sy, fill_, a, placementOf(t, rotation()));
 }
 
 }  // namespace platform

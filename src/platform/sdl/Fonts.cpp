@@ -1,5 +1,6 @@
 #include "platform/sdl/Fonts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -136,6 +137,28 @@ void splitRuns(std::string_view line, TTF_Font* primary, TTF_Font* fallback, std
         }
     }
     if (runFont) out.push_back({line.substr(runStart), runFont});
+}
+
+std::string_view prefixWithin(std::string_view line, TTF_Font* primary, TTF_Font* fallback, int maxWidth) {
+    // No glyph is narrower than a pixel but spacing may be, so a line this short is drawn whole.
+    constexpr std::size_t SHORT_LINE = 256;
+    if (line.size() <= SHORT_LINE) return line;
+    if (!primary) primary = fallback;
+    if (!primary) return line.substr(0, 0);
+    long reached = 0;
+    std::size_t i = 0;
+    while (i < line.size() && reached <= maxWidth) {
+        const char32_t cp = decodeUtf8(line, i);
+        TTF_Font* f = primary;
+        if (fallback && fallback != primary && cp > 0x7F && !TTF_GlyphIsProvided32(primary, cp) &&
+            TTF_GlyphIsProvided32(fallback, cp)) {
+            f = fallback;
+        }
+        int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+        if (TTF_GlyphMetrics32(f, cp, &minX, &maxX, &minY, &maxY, &advance) == 0)
+            reached += std::max(advance, 0);
+    }
+    return line.substr(0, i);
 }
 
 int lineWidth(std::string_view line, TTF_Font* primary, TTF_Font* fallback) {

@@ -25,6 +25,11 @@ void splitRuns(std::string_view line, TTF_Font* primary, TTF_Font* fallback, std
 // Pixel width of a line drawn with its runs.
 int lineWidth(std::string_view line, TTF_Font* primary, TTF_Font* fallback);
 
+// The start of a line that reaches at least maxWidth pixels when drawn (the whole line when it is
+// shorter), in whole characters: what a drawing of at most maxWidth pixels needs, found in time
+// set by that width, not by the line's length.
+std::string_view prefixWithin(std::string_view line, TTF_Font* primary, TTF_Font* fallback, int maxWidth);
+
 // Decodes one UTF-8 code point at text[i], advancing i (invalid bytes decode as U+FFFD, one byte).
 char32_t decodeUtf8(std::string_view text, std::size_t& i);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
+#include <numbers>
 
 #include "platform/Group.h"
 #include "platform/Image.h"
@@ -68,8 +70,12 @@ bool opaqueSurface(SDL_Surface* s) {
 
 RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
     : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {
-    SDL_RendererInfo info;
-    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+        if (info.max_texture_width > 0) maxTileW_ = std::min(maxTileW_, info.max_texture_width);
+        if (info.max_texture_height > 0) maxTileH_ = std::min(maxTileH_, info.max_texture_height);
+    }
 }
 
 void RenderContext::setSoftwareTarget(SDL_Surface* surface) {
@@ -453,12 +459,60 @@ RenderContext::Entry* RenderContext::imageEntry(const ImageSource& source, int& 
     return e;
 }
 
-SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& height, double& pxScale) {
-    const int px = std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
-    pxScale = scale_;
-    auto it = texts_.find(text.layoutRevision());
+Bounds RenderContext::visibleArea() const {
+    if (!clips_.empty() && clips_.back().w > 0 && clips_.back().h > 0) {
+        const SDL_Rect& c = clips_.back();
+        return {static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.x + c.w),
+                static_cast<double>(c.y + c.h)};
+    }
+    return {0, 0, static_cast<double>(outputW_), static_cast<double>(outputH_)};
+}
+
+const RenderContext::TextTiles* RenderContext::textTiles(const Text& text, int px) {
+    auto it = textLayouts_.find(text.layoutRevision());
+    if (it != textLayouts_.end() && it->second.pixelSize == px) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    TTF_Font* primary = sdl::openFont(sdl::resolveFontFile(text.font()), px);
+    TTF_Font* fallback = sdl::fallbackFont(px);
+    TTF_Font* metrics = primary ? primary : fallback;
+    if (!metrics) return nullptr;
+    TextTiles tiles;
+    tiles.pixelSize = px;
+    tiles.lastUsed = frame_;
+    const auto& lines = text.lines();
+    if (text.wrapWidth() > 0) {
+        tiles.boxW = static_cast<int>(std::min<double>(std::ceil(text.wrapWidth() * scale_), maxTileW_));
+    } else {
+        for (const auto& l : lines) {
+            tiles.boxW = std::max(
+                tiles.boxW,
+                sdl::lineWidth(sdl::prefixWithin(l, primary, fallback, maxTileW_), primary, fallback));
+            if (tiles.boxW >= maxTileW_) break;
+        }
+        tiles.boxW = std::min(tiles.boxW, maxTileW_);
+    }
+    tiles.skip = std::max(1, TTF_FontLineSkip(metrics));
+    tiles.fontHeight = std::max(1, TTF_FontHeight(metrics));
+    tiles.linesPerTile = std::max(1, (maxTileH_ - tiles.fontHeight) / tiles.skip + 1);
+    const auto count = static_cast<std::int64_t>(lines.size());
+    tiles.tileCount = static_cast<int>((count + tiles.linesPerTile - 1) / tiles.linesPerTile);
+    const std::int64_t height = tiles.fontHeight + (count - 1) * tiles.skip;
+    if (tiles.boxW <= 0 || count == 0 || height > std::numeric_limits<int>::max()) {
+        tiles.tileCount = 0;  // nothing to draw
+    } else {
+        tiles.height = static_cast<int>(height);
+    }
+    return &(textLayouts_[text.layoutRevision()] = tiles);
+}
+
+SDL_Texture* RenderContext::textTile(const Text& text, const TextTiles& tiles, int tile, int& width,
+                                     int& height) {
+    const TileKey key{text.layoutRevision(), tile};
+    auto it = texts_.find(key);
     if (it != texts_.end()) {
-        if (it->second.pixelSize == px) {
+        if (it->second.pixelSize == tiles.pixelSize) {
             it->second.lastUsed = frame_;
             width = it->second.w;
             height = it->second.h;
@@ -467,34 +521,42 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
         SDL_DestroyTexture(it->second.texture);
         texts_.erase(it);
     }
-    TTF_Font* primary = sdl::openFont(sdl::resolveFontFile(text.font()), px);
-    TTF_Font* fallback = sdl::fallbackFont(px);
-    TTF_Font* metrics = primary ? primary : fallback;
-    if (!metrics) return nullptr;
+    SDL_Texture* t = makeTextTile(text, tiles, tile, height);
+    width = tiles.boxW;
+    // Entries are kept without a texture too (a tile of blank lines), so it is not made again.
+    Entry entry{t, width, height, tiles.pixelSize, frame_};
+    entry.dropWhenUnseen = tiles.tileCount > 1;
+    texts_.emplace(key, entry);
+    return t;
+}
+
+SDL_Texture* RenderContext::makeTextTile(const Text& text, const TextTiles& tiles, int tile, int& height) {
+    TTF_Font* primary = sdl::openFont(sdl::resolveFontFile(text.font()), tiles.pixelSize);
+    TTF_Font* fallback = sdl::fallbackFont(tiles.pixelSize);
     const auto& lines = text.lines();
-    std::vector<int> widths;
-    int widest = 0;
-    for (const auto& l : lines) {
-        widths.push_back(sdl::lineWidth(l, primary, fallback));
-        widest = std::max(widest, widths.back());
-    }
-    const int boxW = text.wrapWidth() > 0 ? static_cast<int>(std::ceil(text.wrapWidth() * scale_)) : widest;
-    const int skip = TTF_FontLineSkip(metrics);
-    const int h = TTF_FontHeight(metrics) + static_cast<int>(lines.size() - 1) * skip;
-    if (boxW <= 0 || h <= 0 || widest <= 0) return nullptr;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, boxW, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    const std::size_t first = static_cast<std::size_t>(tile) * static_cast<std::size_t>(tiles.linesPerTile);
+    const std::size_t end = std::min(lines.size(), first + static_cast<std::size_t>(tiles.linesPerTile));
+    height = tiles.fontHeight + static_cast<int>(end - first - 1) * tiles.skip;
+    bool blank = true;
+    for (std::size_t i = first; i < end && blank; ++i) blank = lines[i].empty();
+    if (blank) return nullptr;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, tiles.boxW, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) return nullptr;
     std::vector<sdl::Run> runs;
     std::string piece;
     const SDL_Color white{255, 255, 255, 255};
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const double free = boxW - widths[i];
-        int x = text.align() == TextAlign::Center  ? static_cast<int>(std::lround(free / 2))
-                : text.align() == TextAlign::Right ? static_cast<int>(std::lround(free))
-                                                   : 0;
-        const int y = static_cast<int>(i) * skip;
-        sdl::splitRuns(lines[i], primary, fallback, runs);
+    for (std::size_t i = first; i < end; ++i) {
+        const std::string_view line = sdl::prefixWithin(lines[i], primary, fallback, tiles.boxW);
+        int x = 0;
+        if (text.align() != TextAlign::Left) {
+            const double free = tiles.boxW - sdl::lineWidth(line, primary, fallback);
+            x = static_cast<int>(std::lround(text.align() == TextAlign::Center ? free / 2 : free));
+        }
+        const int y = static_cast<int>(i - first) * tiles.skip;
+        sdl::splitRuns(line, primary, fallback, runs);
         for (const auto& run : runs) {
+            if (x >= tiles.boxW) break;
             piece.assign(run.text);
             if (piece.empty()) continue;
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(run.font, piece.c_str(), white);
@@ -517,9 +579,6 @@ SDL_Texture* RenderContext::textTexture(const Text& text, int& width, int& heigh
     if (!t) return nullptr;
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    texts_.emplace(text.layoutRevision(), Entry{t, boxW, h, px, frame_});
-    width = boxW;
-    height = h;
     return t;
 }
 
@@ -527,6 +586,54 @@ bool RenderContext::insideClip(const SDL_Rect& r) const {
     if (clips_.empty()) return true;
     const SDL_Rect& c = clips_.back();
     return r.x >= c.x && r.y >= c.y && r.x + r.w <= c.x + c.w && r.y + r.h <= c.y + c.h;
+}
+
+void RenderContext::drawText(const Text& text, const Bounds& box, double sx, double sy, const Color& fill,
+                             double alpha, const Placement& placement) {
+    const int px = std::max(1, static_cast<int>(std::lround(text.fontSize() * scale_)));
+    const TextTiles* tiles = textTiles(text, px);
+    if (!tiles || tiles->tileCount == 0) return;
+    // The tiles were drawn at the output scale; further scaling of the object stretches them.
+    const double kx = std::abs(sx) / scale_, ky = std::abs(sy) / scale_;
+    // A text with a box height shows the lines within it.
+    int shownH = tiles->height;
+    if (text.boxHeight() > 0) shownH = std::min(shownH, static_cast<int>(std::ceil(box.height() / ky)));
+    const Bounds area = visibleArea();
+    const double turn = placement.rotation * std::numbers::pi / 180;
+    const double cosR = std::cos(turn), sinR = std::sin(turn);
+    const auto reaches = [&](const Bounds& dst) {
+        if (placement.rotation == 0) return dst.yMax >= area.yMin && dst.yMin <= area.yMax;
+        // The box of the tile turned about the pivot.
+        Bounds turned{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                      std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
+        for (const Point c : {Point{dst.xMin, dst.yMin}, Point{dst.xMax, dst.yMin}, Point{dst.xMin, dst.yMax},
+                              Point{dst.xMax, dst.yMax}}) {
+            const double dx = c.x - placement.pivot.x, dy = c.y - placement.pivot.y;
+            const double x = placement.pivot.x + dx * cosR - dy * sinR;
+            const double y = placement.pivot.y + dx * sinR + dy * cosR;
+            turned = {std::min(turned.xMin, x), std::min(turned.yMin, y), std::max(turned.xMax, x),
+                      std::max(turned.yMax, y)};
+        }
+        return turned.xMax >= area.xMin && turned.xMin <= area.xMax && turned.yMax >= area.yMin &&
+               turned.yMin <= area.yMax;
+    };
+    for (int tile = 0; tile < tiles->tileCount; ++tile) {
+        const int top = tile * tiles->linesPerTile * tiles->skip;
+        if (top >= shownH) break;
+        const int tileH =
+            std::min(tiles->fontHeight + (tiles->linesPerTile - 1) * tiles->skip, tiles->height - top);
+        const int srcH = std::min(tileH, shownH - top);
+        // Mirrored upside down, the tiles change places too.
+        const int at = placement.flipY ? shownH - top - srcH : top;
+        const Bounds dst{box.xMin, box.yMin + at * ky, box.xMin + tiles->boxW * kx,
+                         box.yMin + (at + srcH) * ky};
+        if (!reaches(dst)) continue;
+        int tw = 0, th = 0;
+        SDL_Texture* texture = textTile(text, *tiles, tile, tw, th);
+        if (!texture) continue;
+        const SDL_Rect src{0, 0, tw, std::min(th, srcH)};
+        drawTexture(texture, &src, dst, fill, alpha, placement);
+    }
 }
 
 bool RenderContext::pushClip(const Bounds& box) {
@@ -576,6 +683,16 @@ void RenderContext::endFrame() {
             ++it;
         }
     }
+    // The tiles of a text of several tiles are made again when seen again, so that scrolling
+    // through a long page keeps only the tiles on screen.
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (it->second.dropWhenUnseen && it->second.lastUsed < frame_) {
+            SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = scaleRequests_.begin(); it != scaleRequests_.end();) {
         it = it->second + 1 < frame_ ? scaleRequests_.erase(it) : std::next(it);
     }
@@ -583,6 +700,9 @@ void RenderContext::endFrame() {
     evict(images_);
     evict(texts_);
     evict(masks_);
+    for (auto it = textLayouts_.begin(); it != textLayouts_.end();) {
+        it = it->second.lastUsed + EVICT_AFTER_FRAMES < frame_ ? textLayouts_.erase(it) : std::next(it);
+    }
 }
 
 }  // namespace platform

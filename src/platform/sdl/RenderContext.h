@@ -88,9 +88,15 @@ public:
     // True when the image's texture for this output has no transparent pixel (decided once, when
     // the texture is made); false when there is none.
     bool imageIsOpaque(const ImageSource& source);
-    // A white texture of the text's lines (colour it with a tint); size receives its pixel size and
-    // pxScale the pixels per content unit it was drawn at.
-    SDL_Texture* textTexture(const Text& text, int& width, int& height, double& pxScale);
+    // Draws the text's lines (white glyphs tinted with fill) from box's top-left corner, box being the
+    // text's box in output pixels and (sx, sy) the scale of its transform. The lines are drawn in
+    // tiles of whole lines within the renderer's texture limits, and only the tiles that reach the
+    // visible part of the output are made, so a text of any length draws only what is seen.
+    void drawText(const Text& text, const Bounds& box, double sx, double sy, const Color& fill, double alpha,
+                  const Placement& placement);
+    // The most pixels a text tile has across and down (the renderer's limits, or less).
+    int textTileMaxWidth() const { return maxTileW_; }
+    int textTileMaxHeight() const { return maxTileH_; }
 
     // Returns false when the clip left nothing to draw (pop it all the same).
     bool pushClip(const Bounds& box);
@@ -110,6 +116,7 @@ private:
         int pixelSize = 0;
         std::uint64_t lastUsed = 0;
         bool opaque = false;
+        bool dropWhenUnseen = false;  // a tile of a text of several tiles
     };
     struct MaskKey {
         int w, h, radius, stroke;
@@ -139,6 +146,32 @@ private:
             return h ^ (k.strokeOnly ? 0x9e3779b9u : 0u);
         }
     };
+    // How a text is cut into tiles at one pixel size (made once per layout and size).
+    struct TextTiles {
+        int pixelSize = 0;
+        int boxW = 0;          // pixels across every tile
+        int height = 0;        // pixels down all the lines
+        int skip = 0;          // pixels from one line's top to the next
+        int fontHeight = 0;    // pixels of one line
+        int linesPerTile = 1;  // whole lines in each tile (the last may have fewer)
+        int tileCount = 0;
+        std::uint64_t lastUsed = 0;
+    };
+    struct TileKey {
+        std::uint64_t revision;
+        int tile;
+        bool operator==(const TileKey&) const = default;
+    };
+    struct TileHash {
+        std::size_t operator()(const TileKey& k) const {
+            return std::hash<std::uint64_t>()(k.revision * 0x9E3779B97F4A7C15ull +
+                                              static_cast<std::uint64_t>(k.tile));
+        }
+    };
+    const TextTiles* textTiles(const Text& text, int px);
+    SDL_Texture* textTile(const Text& text, const TextTiles& tiles, int tile, int& width, int& height);
+    SDL_Texture* makeTextTile(const Text& text, const TextTiles& tiles, int tile, int& height);
+    Bounds visibleArea() const;
     Entry* imageEntry(const ImageSource& source, int& factor);
     SDL_Texture* maskTexture(int w, int h, int radius, int stroke, bool strokeOnly);
     Entry* scaledEntry(const ImageSource& source, const Entry& image, std::uint64_t imageKey,
@@ -161,9 +194,12 @@ private:
     double scale_ = 1;
     int outputW_ = 0, outputH_ = 0;
     std::uint64_t frame_ = 0;
-    std::unordered_map<std::uint64_t, Entry> images_;  // by image id * 8 + factor
-    std::unordered_map<std::uint64_t, int> variants_;  // the factor drawn, by image id * 4 + scale step
-    std::unordered_map<std::uint64_t, Entry> texts_;   // by text layout revision
+    std::unordered_map<std::uint64_t, Entry> images_;     // by image id * 8 + factor
+    std::unordered_map<std::uint64_t, int> variants_;     // the factor drawn, by image id * 4 + scale step
+    std::unordered_map<TileKey, Entry, TileHash> texts_;  // text tiles, by layout revision and tile
+    std::unordered_map<std::uint64_t, TextTiles> textLayouts_;  // by text layout revision
+    int maxTileW_ = 8192;
+    int maxTileH_ = 2048;
     std::unordered_map<MaskKey, Entry, MaskHash> masks_;
     std::unordered_map<ScaledKey, Entry, ScaledHash> scaled_;
     std::unordered_map<ScaledKey, std::uint64_t, ScaledHash>
