@@ -4,11 +4,15 @@
 // on every tick. After a count-in it calls the frame callback on every tick and the beat callback
 // on every n-th one (beat first).
 //
-// Ticks are one-shot timers re-armed after the callbacks. Each is aimed at its ideal time (the
-// first tick plus whole intervals) rather than one interval after the previous tick fired, so
-// timers that fire late never add up to a slower tempo.
+// The clicks are placed by sample: every tick has its frame in the audio output (the first tick
+// plus whole intervals of frames, so nothing adds up), and the click is queued into the mixer
+// QUEUE_AHEAD_MS before it is due, by a frame listener; a slow frame or a busy machine cannot move
+// it. The callbacks and the flash follow the audio clock: a one-shot timer runs them when the
+// tick's frame is mixed, so what they start at once (a strum) and draw sounds and shows with the
+// click. A tempo change keeps the next tick and cancels the queued ones after it; a stop cancels all.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,6 +71,7 @@ public:
     static constexpr double DEFAULT_RADIUS = 70;        // design units
     static constexpr double BACKGROUND_FONT_SIZE = 78;  // design units, for a badge of the default radius
     static constexpr double FOREGROUND_FONT_SIZE = 89;
+    static constexpr double QUEUE_AHEAD_MS = 60;  // how far ahead of the output the clicks are queued
 
     explicit TempoWidget(TempoWidgetOptions options = {});
     ~TempoWidget();
@@ -101,11 +106,29 @@ public:
     const platform::Text& foregroundLabel() const { return *foregroundLabel_; }
     bool isTickPending() const;
     bool isFading() const { return static_cast<bool>(fade_); }
+    // The output frame of the tick whose callbacks ran last (frames of platform::Audio's stream).
+    std::int64_t lastTickFrame() const { return lastRunFrame_; }
 
 private:
-    void tick(bool silent);
+    struct QueuedTick {
+        std::int64_t frame = 0;
+        std::uint64_t sound = 0;  // the queued click; 0: none
+    };
+    // The audio clock, or the engine's clock at the stream's rate when there is no audio.
+    platform::Audio* liveAudio() const;
+    std::int64_t streamFrame() const;
+    std::int64_t leadFrames() const;
+    double runTimeOfFrame(std::int64_t frame) const;
+    int frameRate() const;
+    std::int64_t tickFrame(std::int64_t index) const;
+
+    void fill();
+    void armTimer();
+    void runDueTicks();
+    void tick(std::int64_t frame);
     void flash();
     void cancelFade();
+    void cancelQueued(std::int64_t fromFrame);
 
     platform::Audio* audio_ = nullptr;
     const platform::Sound* click_ = nullptr;
@@ -113,7 +136,14 @@ private:
     std::shared_ptr<platform::Text> foregroundLabel_;
     platform::TimerHandle pending_;
     platform::TweenHandle fade_;
-    TickSchedule schedule_;
+    int group_ = 0;                  // the clicks' queue group
+    std::int64_t anchorFrame_ = 0;   // the frame of tick 0 of the current interval
+    double framesPerTick_ = 0;       // the interval since the anchor, in frames
+    std::int64_t nextIndex_ = 0;     // the next tick to queue, counted from the anchor
+    std::int64_t lastRunFrame_ = 0;  // the tick whose callbacks ran last
+    bool silentNext_ = false;        // the first tick of a start(true) queues no click
+    std::deque<QueuedTick> queued_;  // queued ticks whose callbacks have not run, in order
+    std::uint64_t filler_ = 0;       // the frame listener that keeps the queue filled
     // Timers and tweens hold this weakly: a widget destroyed by its own callback ends the tick.
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };

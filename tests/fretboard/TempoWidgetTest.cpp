@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "FretboardFixture.h"
@@ -33,19 +34,53 @@ TEST_F(TempoWidgetTest, TicksFollowTheTempoAndANewTempoFromTheNextTick) {
     EXPECT_EQ(widget->foregroundLabel().text(), "95");
     EXPECT_NEAR(widget->delay, 631.58, 0.01);
     advanceTo(3300);
-    const double interval = 60000.0 / 95;
-    const std::vector<double> expected = {0, 1000, 2000, 2000 + interval, 2000 + 2 * interval};
-    ASSERT_EQ(playedTimes().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(playedTimes()[i], expected[i], 1e-6) << i;
+    // The clicks lie on the output's frames (48 000 a second): the tick at 2000 ms keeps its time
+    // and the new interval of 30 315.79 frames counts from it, rounded to the frame only per tick.
+    const std::vector<std::int64_t> expected = {0, 48'000, 96'000, 96'000 + 30'316, 96'000 + 60'632};
+    ASSERT_EQ(played.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(played[i].frame, expected[i]) << i;
+        EXPECT_DOUBLE_EQ(played[i].timeMs, static_cast<double>(expected[i]) / 48.0) << i;
+    }
 }
 
 TEST_F(TempoWidgetTest, FractionalIntervalsDoNotAddUp) {
-    auto widget = makeWidget({.bpm = 180});
+    // 7 bpm is 411 428.57 frames a tick: each tick is rounded from the start, never from the last.
+    struct Case {
+        int bpm;
+        int ticks;
+    };
+    for (const Case c : {Case{180, 1001}, Case{7, 20}, Case{299, 300}}) {
+        played.clear();
+        auto widget = makeWidget({.bpm = c.bpm});
+        widget->start();
+        advanceTo(now() + 60000.0 / c.bpm * (c.ticks - 1) + 1);
+        ASSERT_EQ(ticks(), c.ticks) << c.bpm;
+        const std::int64_t start = played[0].frame;
+        for (int i = 0; i < ticks(); ++i) {
+            ASSERT_EQ(played[static_cast<std::size_t>(i)].frame - start,
+                      std::llround(i * 2'880'000.0 / c.bpm))
+                << c.bpm << " bpm, tick " << i;
+        }
+        widget->stop();
+    }
+}
+
+TEST_F(TempoWidgetTest, AStopCancelsTheQueuedClickAndATempoChangeRequeuesIt) {
+    // At 60 bpm the tick at 1000 ms is queued by 940 ms; a stop at 950 ms takes it back.
+    auto widget = makeWidget({.bpm = 60});
     widget->start();
-    advanceTo(100 * 1000.0 / 3 * 10 + 1);
-    ASSERT_EQ(ticks(), 1001);
-    for (int i = 0; i < ticks(); ++i)
-        EXPECT_NEAR(played[static_cast<std::size_t>(i)].timeMs, i * 1000.0 / 3, 1e-6);
+    advanceTo(950);
+    widget->stop();
+    advanceTo(3000);
+    EXPECT_EQ(ticks(), 1);
+    // Started again at 3000 ms; at 3950 ms tick 1 (4000 ms) is queued and keeps its time, while a
+    // jump to 300 bpm puts the next ones 200 ms apart from it.
+    widget->start();
+    advanceTo(3950);
+    widget->setBPM(300);
+    advanceTo(4450);
+    EXPECT_EQ(playedTimes(), (std::vector<double>{0, 3000, 4000, 4200, 4400}));
 }
 
 TEST_F(TempoWidgetTest, CountInThenBeatBeforeFrame) {
