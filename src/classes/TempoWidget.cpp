@@ -64,6 +64,7 @@ double TickSchedule::next(double now, double interval) {
 TempoWidget::TempoWidget(TempoWidgetOptions options)
     : beatCallback(std::move(options.beatCallback)),
       frameCallback(std::move(options.frameCallback)),
+      aheadCallback(std::move(options.aheadCallback)),
       audio_(options.audio),
       click_(options.click) {
     const platform::ContentArea& area = platform::engine().content();
@@ -196,7 +197,12 @@ void TempoWidget::setBPM(int newBpm) {
     // is cancelled and queued again on the new grid.
     const std::int64_t next = queued_.empty() ? tickFrame(nextIndex_) : queued_.front().frame;
     cancelQueued(next + 1);
-    while (!queued_.empty() && queued_.back().frame > next) queued_.pop_back();
+    while (!queued_.empty() && queued_.back().frame > next) {
+        // The counters go back to where they stood before the tick taken back.
+        currentDelay = queued_.back().delayBefore;
+        currentBeatCount = queued_.back().beatCountBefore;
+        queued_.pop_back();
+    }
     anchorFrame_ = next;
     framesPerTick_ = 60.0 * frameRate() / bpm;
     nextIndex_ = queued_.empty() ? 0 : 1;
@@ -216,12 +222,19 @@ void TempoWidget::fill() {
     platform::Audio* audio = liveAudio();
     for (std::int64_t frame = tickFrame(nextIndex_); frame <= now + leadFrames() + ahead;
          frame = tickFrame(nextIndex_)) {
-        QueuedTick tick{.frame = frame};
+        QueuedTick tick{.frame = frame, .delayBefore = currentDelay, .beatCountBefore = currentBeatCount};
         if (!silentNext_ && playClick && audio != nullptr && click_ != nullptr)
             tick.sound = audio->queue(click_, frame, 1.0, group_);
         silentNext_ = false;
+        count(tick);
         queued_.push_back(tick);
         ++nextIndex_;
+        if (aheadCallback) {
+            const std::weak_ptr<char> alive = lifetime_;
+            auto callback = aheadCallback;
+            callback({.frame = frame, .beat = tick.beat, .frame_ = tick.frame_});
+            if (alive.expired() || !active) return;
+        }
     }
 }
 
@@ -246,21 +259,18 @@ void TempoWidget::runDueTicks() {
         queued_.pop_front();
         // The click is recorded as begun before the callbacks start what goes with it.
         if (platform::Audio* audio = liveAudio()) audio->update();
-        tick(due.frame);
+        tick(due);
         if (alive.expired()) return;
         if (active) fill();
     }
     if (active) armTimer();
 }
 
-void TempoWidget::tick(std::int64_t frame) {
-    lastRunFrame_ = frame;
-    bool frameTick = false;
-    bool beatTick = false;
+void TempoWidget::count(QueuedTick& tick) {
     if (currentDelay == 1) {
-        frameTick = true;
+        tick.frame_ = true;
         if (currentBeatCount == 1) {
-            beatTick = true;
+            tick.beat = true;
             currentBeatCount = initialBeatCount;
         } else {
             --currentBeatCount;
@@ -269,6 +279,12 @@ void TempoWidget::tick(std::int64_t frame) {
         // A count-in of 0 or less never reaches 1: the widget only clicks and flashes.
         --currentDelay;
     }
+}
+
+void TempoWidget::tick(const QueuedTick& due) {
+    lastRunFrame_ = due.frame;
+    const bool frameTick = due.frame_;
+    const bool beatTick = due.beat;
 
     const std::weak_ptr<char> alive = lifetime_;
     if (beatTick && beatCallback) {

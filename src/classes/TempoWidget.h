@@ -4,6 +4,9 @@
 // on every tick. After a count-in it calls the frame callback on every tick and the beat callback
 // on every n-th one (beat first).
 //
+// The count-in and the beat counter advance as each tick is queued (currentDelay and
+// currentBeatCount are those of the last tick queued), so aheadCallback knows what a tick will do.
+//
 // The clicks are placed by sample: every tick has its frame in the audio output (the first tick
 // plus whole intervals of frames, so nothing adds up), and the click is queued into the mixer
 // QUEUE_AHEAD_MS before it is due, by a frame listener; a slow frame or a busy machine cannot move
@@ -47,6 +50,13 @@ private:
     std::int64_t count_ = 0;  // the tick last scheduled, counted from the anchor
 };
 
+// A tick as it is queued, QUEUE_AHEAD_MS or so before it is heard: what its callbacks will be.
+struct TickAhead {
+    std::int64_t frame = 0;  // the output frame it sounds at (platform::Audio's stream)
+    bool beat = false;       // the beat callback will run
+    bool frame_ = false;     // the frame callback will run
+};
+
 struct TempoWidgetOptions {
     platform::Group* parent = nullptr;  // the widget is inserted here when given
     double radius = 70;                 // design units
@@ -57,6 +67,7 @@ struct TempoWidgetOptions {
     int delay = 0;  // count-in: tick number delay is the first with callbacks; 0 or less: never
     std::function<void()> beatCallback;
     std::function<void()> frameCallback;
+    std::function<void(const TickAhead&)> aheadCallback;  // see TempoWidget::aheadCallback
 
     platform::Audio* audio = nullptr;        // none: silent
     const platform::Sound* click = nullptr;  // the beat click ("progressionBeat")
@@ -71,7 +82,9 @@ public:
     static constexpr double DEFAULT_RADIUS = 70;        // design units
     static constexpr double BACKGROUND_FONT_SIZE = 78;  // design units, for a badge of the default radius
     static constexpr double FOREGROUND_FONT_SIZE = 89;
-    static constexpr double QUEUE_AHEAD_MS = 60;  // how far ahead of the output the clicks are queued
+    // How far ahead of the output the clicks are queued: longer than the main loop stalls on a busy
+    // machine, shorter than the shortest tick (200 ms at 300 bpm).
+    static constexpr double QUEUE_AHEAD_MS = 120;
 
     explicit TempoWidget(TempoWidgetOptions options = {});
     ~TempoWidget();
@@ -98,6 +111,9 @@ public:
     int currentBeatCount = 1;
     std::function<void()> beatCallback;
     std::function<void()> frameCallback;
+    // Runs as each tick is queued, so that what sounds with it (a strum) can be queued by frame
+    // too; its callbacks then draw it when it is heard.
+    std::function<void(const TickAhead&)> aheadCallback;
 
     std::shared_ptr<platform::Group> widget;
     std::shared_ptr<platform::Group> background;
@@ -108,11 +124,18 @@ public:
     bool isFading() const { return static_cast<bool>(fade_); }
     // The output frame of the tick whose callbacks ran last (frames of platform::Audio's stream).
     std::int64_t lastTickFrame() const { return lastRunFrame_; }
+    // The audio queue group of the clicks; what is queued with the ticks joins it, so a stop or a
+    // tempo change cancels it too.
+    int queueGroup() const { return group_; }
+    // Whether the ticks are queued into an audio stream (what sounds with them can be too).
+    bool queuesSound() const { return liveAudio() != nullptr; }
 
 private:
     struct QueuedTick {
         std::int64_t frame = 0;
         std::uint64_t sound = 0;  // the queued click; 0: none
+        bool beat = false, frame_ = false;
+        int delayBefore = 0, beatCountBefore = 0;  // the counters as they were before this tick
     };
     // The audio clock, or the engine's clock at the stream's rate when there is no audio.
     platform::Audio* liveAudio() const;
@@ -125,7 +148,8 @@ private:
     void fill();
     void armTimer();
     void runDueTicks();
-    void tick(std::int64_t frame);
+    void count(QueuedTick& tick);
+    void tick(const QueuedTick& due);
     void flash();
     void cancelFade();
     void cancelQueued(std::int64_t fromFrame);

@@ -27,7 +27,7 @@ struct MetronomeSounds {
 
 class MetronomePlayer {
 public:
-    static constexpr double QUEUE_AHEAD_MS = 60;
+    static constexpr double QUEUE_AHEAD_MS = 120;  // as the tempo widget's
     static constexpr double NORMAL_VOLUME = 0.8;
     static constexpr double SOFT_VOLUME = 0.4;
     static constexpr double SUB_VOLUME = 0.3;

@@ -1,4 +1,5 @@
-// The metronome: tick times, the count-in, beat and frame callbacks, the click and the flash.
+// The metronome: tick frames, the count-in, beat and frame callbacks, the ticks announced ahead, the
+// click and the flash.
 
 #include <gtest/gtest.h>
 
@@ -67,7 +68,7 @@ TEST_F(TempoWidgetTest, FractionalIntervalsDoNotAddUp) {
 }
 
 TEST_F(TempoWidgetTest, AStopCancelsTheQueuedClickAndATempoChangeRequeuesIt) {
-    // At 60 bpm the tick at 1000 ms is queued by 940 ms; a stop at 950 ms takes it back.
+    // At 60 bpm the tick at 1000 ms is queued by 880 ms; a stop at 950 ms takes it back.
     auto widget = makeWidget({.bpm = 60});
     widget->start();
     advanceTo(950);
@@ -239,6 +240,41 @@ TEST(TickScheduleTest, ANewIntervalStartsFromTheTickThatUsesIt) {
     // A stall of several intervals starts afresh instead of catching up in a burst.
     EXPECT_DOUBLE_EQ(schedule.next(9000, 500), 500);
     EXPECT_DOUBLE_EQ(schedule.nextIdealTime(), 9500);
+}
+
+}  // namespace
+}  // namespace fretboard_test
+
+namespace fretboard_test {
+namespace {
+
+TEST_F(TempoWidgetTest, EachTickIsAnnouncedAheadWithWhatItWillDoAndAStrumQueuedThenSoundsOnItsFrames) {
+    auto board = makeBoard();
+    std::vector<std::string> calls;
+    std::unique_ptr<TempoWidget> widget;
+    widget = makeWidget({.bpm = 120, .beats = 2, .delay = 2, .frameCallback = [&] {
+                             calls.push_back("frame @" + std::to_string(std::lround(now())));
+                         }});
+    widget->aheadCallback = [&](const TickAhead& tick) {
+        calls.push_back(std::string(tick.beat ? "beat " : "") + (tick.frame_ ? "strum " : "count-in ") +
+                        std::to_string(tick.frame) + " @" + std::to_string(std::lround(now())));
+        if (tick.frame_) board->queueStrum(tick.frame, 16, {0, 0, 0, 3}, "D", widget->queueGroup());
+    };
+    widget->start();
+    advanceTo(1100);
+    widget->stop();
+    advanceTo(3000);
+    // Each tick is announced at the first frame (16.7 ms apart) that brings it within 120 ms, the
+    // first at once; its callbacks run when it sounds.
+    EXPECT_EQ(calls, (std::vector<std::string>{"count-in 0 @0", "beat strum 24000 @383", "frame @500",
+                                               "strum 48000 @883", "frame @1000"}));
+    std::vector<std::string> heard;
+    for (const Played& p : played) heard.push_back(p.name + " " + std::to_string(p.frame));
+    // Clicks on the ticks; the strum's notes 16 ms (768 frames) apart from them, string 1 to 4; the
+    // stop at 1100 ms leaves nothing queued.
+    EXPECT_EQ(heard, (std::vector<std::string>{"progressionBeat 0", "progressionBeat 24000", "G4 24000",
+                                               "C4 24768", "E4 25536", "C5 26304", "progressionBeat 48000",
+                                               "G4 48000", "C4 48768", "E4 49536", "C5 50304"}));
 }
 
 }  // namespace
