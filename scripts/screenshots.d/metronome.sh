@@ -31,3 +31,30 @@ run metronome "$METRONOME_PREFS" "$(
     echo "screenshot $OUT/metronome_help.png"
     echo "quit"
 )"
+
+# The speed trainer from 100 to 140 bpm, 10 bpm a bar, in 4/4: two bars in, at 120.
+TRAINER_PREFS='{"app": {"optionAlwaysShowHelp": false, "metronomeBpm": 100, "metronomeMeter": "4/4",
+  "trainerTarget": 140, "trainerStep": 10, "trainerInterval": 1, "metronomeCountIn": 0}}'
+
+run metronome_trainer "$TRAINER_PREFS" "$(
+    echo "wait 2500"
+    drag 180 560 180 60
+    echo "wait 600"
+    drag 180 560 180 60
+    echo "wait 1200"
+    echo "tap tools_lt"
+    echo "wait 800"
+    drag 180 600 180 100
+    echo "wait 600"
+    drag 180 600 180 100
+    echo "wait 800"
+    echo "tap metronome_lt"
+    echo "wait 900"
+    echo "tap trainer"
+    echo "wait 300"
+    echo "tap play"
+    echo "wait 5300"
+    echo "screenshot $OUT/metronome_trainer.png"
+    echo "tap pause"
+    echo "quit"
+)"

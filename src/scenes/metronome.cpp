@@ -35,6 +35,13 @@ constexpr double DOT_SPACING = 24;
 constexpr double DOT_RADIUS = 9;
 constexpr double BPM_SIZE = 64;
 constexpr double PULSE_MS = 180;
+constexpr double TRACK_WIDTH = 200;  // design units: the speed trainer's progress line
+constexpr double TRACK_HEIGHT = 6;
+constexpr double TRACK_LIFT = 50;                 // design units above the tempo
+constexpr int TARGET_RISES[] = {10, 20, 40, 60};  // bpm above the tempo shown
+constexpr int STEPS[] = {1, 2, 5, 10};
+// Bars (positive) or seconds (negative).
+constexpr int INTERVALS[] = {1, 2, 4, 8, -15, -30, -60};
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color SAND{0xD3 / 255.0, 0xA5 / 255.0, 0x40 / 255.0, 1};
 constexpr platform::Color TEAL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
@@ -101,9 +108,23 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     bpmLabel_->setId("bpm");
     bpmLabel_->setFillColor(CREAM);
     bpmLabel_->setPosition(layout::CX, tempoY);
-    auto unit = view().make<platform::Text>("bpm", wtf_02::normalFont(), 14 * ds);
-    unit->setFillColor(CREAM);
-    unit->setPosition(layout::CX, tempoY + 36 * ds * k);
+    unitLabel_ = view().make<platform::Text>("bpm", wtf_02::normalFont(), 14 * ds);
+    unitLabel_->setId("bpmCaption");
+    unitLabel_->setFillColor(CREAM);
+    unitLabel_->setPosition(layout::CX, tempoY + 36 * ds * k);
+    // The speed trainer's progress: a line between the header and the tempo.
+    trackWidth_ = TRACK_WIDTH * ds;
+    const double trackY = tempoY - TRACK_LIFT * ds * k;
+    trainerTrack_ = view().make<platform::Rect>(trackWidth_, TRACK_HEIGHT * ds);
+    trainerTrack_->setFillColor(TEAL);
+    trainerTrack_->setStrokeColor(CREAM);
+    trainerTrack_->setStrokeWidth(1 * ds);
+    trainerTrack_->setPosition(layout::CX, trackY);
+    trainerFill_ = view().make<platform::Rect>(trackWidth_, TRACK_HEIGHT * ds);
+    trainerFill_->setId("trainerProgress");
+    trainerFill_->setFillColor(SAND);
+    trainerFill_->setAnchor(0, 0.5);
+    trainerFill_->setPosition(layout::CX - trackWidth_ / 2, trackY);
 
     const double left = layout::CX - 78 * ds, right = layout::CX + 78 * ds;
     const double row = tempoY + TAP_ROW_GAP * ds * k;
@@ -121,7 +142,12 @@ void MetronomeScene::create(const platform::SceneEvent&) {
         button("grouping", "metronomeButton", right, row + 2 * gap, ""),
         button("subdivision", "metronomeButton", left, row + 3 * gap, ""),
         button("swing", "metronomeButton", right, row + 3 * gap, ""),
-        button("countIn", "metronomeButton", layout::CX, row + 4 * gap, ""),
+        button("countIn", "metronomeButton", left, row + 4 * gap, ""),
+        button("trainer", "metronomeButton", right, row + 4 * gap, ""),
+        button("target", "metronomeButton", left, row + 2 * gap, ""),
+        button("step", "metronomeButton", right, row + 2 * gap, ""),
+        button("interval", "metronomeButton", left, row + 3 * gap, ""),
+        button("end", "metronomeButton", right, row + 3 * gap, ""),
         {.type = "imageButton", .id = "play", .style = "playButton", .x = layout::CX, .y = playY},
         {.type = "imageButton",
          .id = "pause",
@@ -139,8 +165,13 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     subdivisionButton_ = specs[6].reference<wtf_02::TextButton>();
     swingButton_ = specs[7].reference<wtf_02::TextButton>();
     countInButton_ = specs[8].reference<wtf_02::TextButton>();
-    playButton_ = specs[9].reference<wtf_02::ImageButton>();
-    pauseButton_ = specs[10].reference<wtf_02::ImageButton>();
+    trainerButton_ = specs[9].reference<wtf_02::TextButton>();
+    targetButton_ = specs[10].reference<wtf_02::TextButton>();
+    stepButton_ = specs[11].reference<wtf_02::TextButton>();
+    intervalButton_ = specs[12].reference<wtf_02::TextButton>();
+    endButton_ = specs[13].reference<wtf_02::TextButton>();
+    playButton_ = specs[14].reference<wtf_02::ImageButton>();
+    pauseButton_ = specs[15].reference<wtf_02::ImageButton>();
 
     dots_ = view().make<platform::Group>();
     dots_->setId("accentDots");
@@ -197,6 +228,21 @@ void MetronomeScene::load() {
         s = fallback;
     }
     settings_ = ukecode::completed(s);
+
+    ukecode::SpeedTrainer t;
+    t.startBpm = settings_.bpm;
+    t.targetBpm = static_cast<int>(prefs->getNumber(PREFS, "trainerTarget").value_or(settings_.bpm + 20));
+    t.stepBpm = static_cast<int>(prefs->getNumber(PREFS, "trainerStep").value_or(5));
+    t.interval = static_cast<int>(prefs->getNumber(PREFS, "trainerInterval").value_or(4));
+    t.intervalInSeconds = prefs->getString(PREFS, "trainerUnit").value_or("bars") == "seconds";
+    t.startOver = prefs->getString(PREFS, "trainerEnd").value_or("hold") == "startOver";
+    t.targetBpm = std::clamp(t.targetBpm, ukecode::MIN_BPM, ukecode::MAX_BPM);
+    if (ukecode::checkSpeedTrainer(t)) {
+        t = {};
+        t.startBpm = settings_.bpm;
+        t.targetBpm = std::min(settings_.bpm + 20, ukecode::MAX_BPM);
+    }
+    trainer_ = t;
 }
 
 void MetronomeScene::store() const {
@@ -209,7 +255,12 @@ void MetronomeScene::store() const {
                 {"metronomeAccents", accentLetters(settings_.accents)},
                 {"metronomeSubdivision", std::string(ukecode::subdivisionName(settings_.subdivision))},
                 {"metronomeSwing", settings_.swing},
-                {"metronomeCountIn", settings_.countInBars}});
+                {"metronomeCountIn", settings_.countInBars},
+                {"trainerTarget", trainer_.targetBpm},
+                {"trainerStep", trainer_.stepBpm},
+                {"trainerInterval", trainer_.interval},
+                {"trainerUnit", trainer_.intervalInSeconds ? "seconds" : "bars"},
+                {"trainerEnd", trainer_.startOver ? "startOver" : "hold"}});
 }
 
 void MetronomeScene::changed() {
@@ -231,6 +282,24 @@ void MetronomeScene::refresh() {
     swingButton_->setLabel(swings ? "Swing " + std::to_string(settings_.swing) + " %" : "Straight");
     swingButton_->setActive(swings);
     countInButton_->setLabel(countInLabel(settings_.countInBars));
+    trainerButton_->setLabel(trainerOn_ ? "Trainer: on" : "Trainer: off");
+    for (const auto& b : {meterButton_, groupingButton_, subdivisionButton_, swingButton_})
+        b->setHidden(trainerOn_);
+    for (const auto& b : {targetButton_, stepButton_, intervalButton_, endButton_}) b->setHidden(!trainerOn_);
+    targetButton_->setLabel("Target " + std::to_string(trainer_.targetBpm));
+    stepButton_->setLabel("Step " + std::to_string(trainer_.stepBpm) + " bpm");
+    intervalButton_->setLabel("Every " + std::to_string(trainer_.interval) +
+                              (trainer_.intervalInSeconds ? " s"
+                               : trainer_.interval == 1   ? " bar"
+                                                          : " bars"));
+    endButton_->setLabel(trainer_.startOver ? "Then start over" : "Then hold");
+    trainerTrack_->setVisible(trainerOn_);
+    trainerFill_->setVisible(trainerOn_);
+    ukecode::SpeedTrainer shown = trainer_;
+    if (!player_ || !player_->playing()) shown.startBpm = settings_.bpm;
+    const double progress = ukecode::speedTrainerProgress(shown, settings_.bpm);
+    trainerFill_->setSize(std::max(1.0, progress * trackWidth_), TRACK_HEIGHT * layout::DISPLAY_SCALE);
+    unitLabel_->setText(trainerOn_ ? "bpm, to " + std::to_string(trainer_.targetBpm) : "bpm");
     for (std::size_t i = 0; i < dotShapes_.size() && i < settings_.accents.size(); ++i) {
         platform::Circle& dot = *dotShapes_[i];
         const double ds = layout::DISPLAY_SCALE;
@@ -283,13 +352,29 @@ void MetronomeScene::buildDots() {
 // ---------------------------------------------------------------- actions
 
 void MetronomeScene::play() {
+    barsPlayed_ = 0;
+    intervalsPlayed_ = 0;
+    trainer_.startBpm = settings_.bpm;
+    if (trainerOn_ && ukecode::checkSpeedTrainer(trainer_)) trainerOn_ = false;
+    if (trainerOn_ && trainer_.intervalInSeconds) {
+        trainerTimer_ =
+            platform::engine().timers().after(trainer_.interval * 1000.0, [this] { trainerInterval(); });
+    }
     player_->start(settings_);
     playButton_->setHidden(true);
     pauseButton_->setHidden(false);
 }
 
 void MetronomeScene::stop() {
+    const bool wasPlaying = player_->playing();
     player_->stop();
+    platform::engine().timers().cancel(trainerTimer_);
+    trainerTimer_ = {};
+    // The trainer's rises end with the playing: the tempo goes back to where it started.
+    if (wasPlaying && trainerOn_ && settings_.bpm != trainer_.startBpm) {
+        settings_.bpm = trainer_.startBpm;
+        refresh();
+    }
     playButton_->setHidden(false);
     pauseButton_->setHidden(true);
 }
@@ -359,7 +444,77 @@ void MetronomeScene::cycleAccent(int beat) {
     changed();
 }
 
+void MetronomeScene::setPlayingBpm(int bpm) {
+    if (bpm == settings_.bpm) return;
+    settings_.bpm = bpm;
+    refresh();
+    player_->change(settings_);
+}
+
+void MetronomeScene::trainerInterval() {
+    ++intervalsPlayed_;
+    setPlayingBpm(ukecode::speedTrainerTempo(trainer_, intervalsPlayed_));
+    if (trainer_.intervalInSeconds && player_->playing()) {
+        trainerTimer_ =
+            platform::engine().timers().after(trainer_.interval * 1000.0, [this] { trainerInterval(); });
+    }
+}
+
+void MetronomeScene::toggleTrainer() {
+    if (player_->playing()) stop();
+    trainerOn_ = !trainerOn_;
+    trainer_.startBpm = settings_.bpm;
+    // A target the tempo shown has passed, or a step too long for it, is set again from the tempo.
+    if (trainerOn_ && ukecode::checkSpeedTrainer(trainer_)) {
+        trainer_.targetBpm = std::min(settings_.bpm + 20, ukecode::MAX_BPM);
+        trainer_.stepBpm =
+            std::min(trainer_.stepBpm, std::max(1, std::abs(trainer_.targetBpm - settings_.bpm)));
+    }
+    store();
+    refresh();
+}
+
+void MetronomeScene::nextTarget() {
+    const auto* it = std::find_if(std::begin(TARGET_RISES), std::end(TARGET_RISES),
+                                  [this](int rise) { return settings_.bpm + rise > trainer_.targetBpm; });
+    const int rise = it == std::end(TARGET_RISES) ? TARGET_RISES[0] : *it;
+    trainer_.targetBpm = std::min(settings_.bpm + rise, ukecode::MAX_BPM);
+    trainer_.stepBpm = std::min(trainer_.stepBpm, std::max(1, trainer_.targetBpm - settings_.bpm));
+    store();
+    refresh();
+}
+
+void MetronomeScene::nextStep() {
+    const auto* it = std::find(std::begin(STEPS), std::end(STEPS), trainer_.stepBpm);
+    int step = it == std::end(STEPS) || it + 1 == std::end(STEPS) ? STEPS[0] : *(it + 1);
+    if (step > std::abs(trainer_.targetBpm - settings_.bpm)) step = STEPS[0];
+    trainer_.stepBpm = step;
+    store();
+    refresh();
+}
+
+void MetronomeScene::nextInterval() {
+    const int now = trainer_.intervalInSeconds ? -trainer_.interval : trainer_.interval;
+    const auto* it = std::find(std::begin(INTERVALS), std::end(INTERVALS), now);
+    const int next = it == std::end(INTERVALS) || it + 1 == std::end(INTERVALS) ? INTERVALS[0] : *(it + 1);
+    trainer_.interval = std::abs(next);
+    trainer_.intervalInSeconds = next < 0;
+    store();
+    refresh();
+}
+
+void MetronomeScene::nextEnd() {
+    trainer_.startOver = !trainer_.startOver;
+    store();
+    refresh();
+}
+
 void MetronomeScene::noteHeard(const ukecode::Click& click) {
+    // The trainer counts whole bars; the new tempo starts with the next bar.
+    if (trainerOn_ && !trainer_.intervalInSeconds && !click.countIn && click.beat == settings_.meter.beats &&
+        ++barsPlayed_ % trainer_.interval == 0) {
+        trainerInterval();
+    }
     if (click.beat < 1 || click.beat > static_cast<int>(dotShapes_.size())) return;
     // The dot of the note now heard swells and settles; a count-in note lights in sky blue.
     const auto& dot = dotShapes_[static_cast<std::size_t>(click.beat - 1)];
@@ -400,6 +555,16 @@ bool MetronomeScene::onButton(const platform::TouchEvent& event) {
         nextSwing();
     } else if (id == "countIn") {
         nextCountIn();
+    } else if (id == "trainer") {
+        toggleTrainer();
+    } else if (id == "target") {
+        nextTarget();
+    } else if (id == "step") {
+        nextStep();
+    } else if (id == "interval") {
+        nextInterval();
+    } else if (id == "end") {
+        nextEnd();
     } else if (id == "play") {
         play();
     } else if (id == "pause") {

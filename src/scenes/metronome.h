@@ -2,7 +2,10 @@
 
 // The metronome screen: tempo (steps of five, or of one in fine mode), tap tempo, the meter and its
 // grouping, a dot per counted note that a tap turns accent, normal, soft or mute, subdivision,
-// swing and count-in, played by MetronomePlayer. The settings are kept in the preference store.
+// swing and count-in, played by MetronomePlayer. The speed trainer (Trainer) swaps the meter rows
+// for its own: the target, the step, the interval (bars or seconds) and what happens at the target;
+// playing, it raises the tempo from the one shown, and a line under the header shows how far it
+// has come. The settings are kept in the preference store.
 
 #include <memory>
 #include <vector>
@@ -10,6 +13,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
+#include "platform/Timers.h"
 #include "scenes/metronomePlayer.h"
 #include "ukecode/Metronome.h"
 
@@ -43,6 +47,13 @@ public:
     void nextSwing();
     void nextCountIn();
     void cycleAccent(int beat);  // from 1
+    void toggleTrainer();
+    void nextTarget();
+    void nextStep();
+    void nextInterval();
+    void nextEnd();
+    bool trainerOn() const { return trainerOn_; }
+    const ukecode::SpeedTrainer& trainer() const { return trainer_; }
 
     const ukecode::MetronomeSettings& settings() const { return settings_; }
     const MetronomePlayer& player() const { return *player_; }
@@ -55,18 +66,28 @@ private:
     void store() const;
     void load();
     void noteHeard(const ukecode::Click& click);
+    void trainerInterval();
+    void setPlayingBpm(int bpm);
     bool onButton(const platform::TouchEvent& event);
 
     ukecode::MetronomeSettings settings_;
     ukecode::TapTempo tapper_;
     bool fine_ = false;
+    bool trainerOn_ = false;
+    ukecode::SpeedTrainer trainer_;
+    long long barsPlayed_ = 0, intervalsPlayed_ = 0;
+    platform::TimerHandle trainerTimer_;
+    std::shared_ptr<platform::Rect> trainerTrack_, trainerFill_;
+    std::shared_ptr<platform::Text> unitLabel_;
+    double trackWidth_ = 0;
     std::unique_ptr<MetronomePlayer> player_;
     std::shared_ptr<platform::Text> bpmLabel_;
     std::shared_ptr<platform::Group> dots_;
     std::vector<std::shared_ptr<platform::Circle>> dotShapes_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_, playButton_, pauseButton_;
     std::shared_ptr<wtf_02::TextButton> slowerButton_, fasterButton_, fineButton_, meterButton_,
-        groupingButton_, subdivisionButton_, swingButton_, countInButton_;
+        groupingButton_, subdivisionButton_, swingButton_, countInButton_, trainerButton_, targetButton_,
+        stepButton_, intervalButton_, endButton_;
 };
 
 std::vector<wtf_02::LineRecord> metronomeHelpPage();

@@ -110,14 +110,17 @@ void MetronomePlayer::change(const ukecode::MetronomeSettings& settings) {
         settings_ = ukecode::completed(settings);
         return;
     }
-    // What is mixed, or about to be, stays; the rest is taken back and the grid goes on from the
-    // next counted note.
+    // The note under way plays out as it was (its subdivisions included); from the next counted
+    // note that is not mixed yet the clicks are taken back and the grid goes on with the new
+    // settings.
     const std::int64_t cut = streamFrame() + leadFrames();
-    if (platform::Audio* audio = liveAudio()) (void)audio->cancelQueued(group_, cut);
-    while (!queued_.empty() && queued_.back().frame >= cut) queued_.pop_back();
     const double notesAtCut = anchorNotes_ + static_cast<double>(cut - anchorFrame_) / framesPerNote_;
-    const double next = std::ceil(notesAtCut - 1e-9);
+    // Strictly after the cut: a note at the cut itself has begun, or is about to.
+    const double next = std::floor(notesAtCut + 1e-6) + 1;
     const std::int64_t nextFrame = frameOf(next);
+    fill(nextFrame - 1);
+    if (platform::Audio* audio = liveAudio()) (void)audio->cancelQueued(group_, nextFrame);
+    while (!queued_.empty() && queued_.back().frame >= nextFrame) queued_.pop_back();
     const int oldBeats = settings_.meter.beats;
     const auto whole = static_cast<long long>(next);
     const int bar = static_cast<int>(whole / oldBeats);
@@ -135,10 +138,10 @@ void MetronomePlayer::change(const ukecode::MetronomeSettings& settings) {
     armTimer();
 }
 
-void MetronomePlayer::fill() {
+void MetronomePlayer::fill(std::optional<std::int64_t> until) {
     platform::Audio* audio = liveAudio();
-    const std::int64_t horizon =
-        streamFrame() + leadFrames() + static_cast<std::int64_t>(QUEUE_AHEAD_MS * frameRate() / 1000.0);
+    const std::int64_t horizon = until.value_or(
+        streamFrame() + leadFrames() + static_cast<std::int64_t>(QUEUE_AHEAD_MS * frameRate() / 1000.0));
     while (true) {
         const std::vector<ukecode::Click>* clicks = &barTemplate(cursorBar_);
         if (cursorIndex_ >= clicks->size()) {

@@ -4,12 +4,13 @@
 // queued by its output frame, counted from one anchor so that nothing adds up, QUEUE_AHEAD_MS
 // before it is due. The counted notes are reported on the audio clock (for the beat dots). A change
 // of tempo or settings while playing keeps what is already mixed, cancels the rest and goes on from
-// the next counted note on the new grid.
+// the next counted note on the new grid (the note under way plays out with its subdivisions).
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/Timers.h"
@@ -66,7 +67,8 @@ private:
     const std::vector<ukecode::Click>& barTemplate(int bar) const;
     std::int64_t frameOf(double notes) const;
     void moveCursorTo(int bar, int beat);
-    void fill();
+    // Queues the clicks up to the frame given, or QUEUE_AHEAD_MS ahead of the output.
+    void fill(std::optional<std::int64_t> until = std::nullopt);
     void armTimer();
     void runDue();
 

@@ -230,6 +230,34 @@ std::vector<Click> clickGrid(const MetronomeSettings& given, int bars, bool with
     return grid;
 }
 
+std::optional<std::string> checkSpeedTrainer(const SpeedTrainer& t) {
+    const auto inRange = [](int bpm) { return bpm >= MIN_BPM && bpm <= MAX_BPM; };
+    if (!inRange(t.startBpm) || !inRange(t.targetBpm))
+        return "the start and target tempos must be 20 to 300 bpm";
+    if (t.stepBpm < 1 || (t.startBpm != t.targetBpm && t.stepBpm > std::abs(t.targetBpm - t.startBpm)))
+        return "the step must be at least 1 bpm and no more than the distance to the target";
+    if (t.interval < 1 || t.interval > 600) return "the interval must be 1 to 600 bars or seconds";
+    return std::nullopt;
+}
+
+int speedTrainerTempo(const SpeedTrainer& t, long long intervals) {
+    if (checkSpeedTrainer(t) || intervals <= 0) return t.startBpm;
+    const int distance = std::abs(t.targetBpm - t.startBpm);
+    const int direction = t.targetBpm >= t.startBpm ? 1 : -1;
+    // Steps to reach the target; the last may be short.
+    const long long steps = (distance + t.stepBpm - 1) / t.stepBpm;
+    // Starting over: the target is played for one interval, then the start again.
+    const long long k = t.startOver ? intervals % (steps + 1) : std::min(intervals, steps);
+    const long long moved = std::min<long long>(k * t.stepBpm, distance);
+    return t.startBpm + direction * static_cast<int>(moved);
+}
+
+double speedTrainerProgress(const SpeedTrainer& t, int bpm) {
+    const int distance = t.targetBpm - t.startBpm;
+    if (distance == 0) return 1;
+    return std::clamp(static_cast<double>(bpm - t.startBpm) / distance, 0.0, 1.0);
+}
+
 std::optional<int> TapTempo::tap(double ms) {
     if (!taps_.empty() && (ms - taps_.back() >= RESTART_MS || ms <= taps_.back())) taps_.clear();
     taps_.push_back(ms);

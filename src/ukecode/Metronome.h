@@ -102,6 +102,26 @@ std::vector<Click> clickGrid(const MetronomeSettings& settings, int bars, bool w
 // The notes of one bar: beats, so a bar lasts meter.beats counted notes.
 double barNotes(Meter meter);
 
+// The speed trainer: from a start tempo the tempo rises (or falls) by a step at every interval
+// (bars, or seconds) until the target; there it holds, or plays the target for one interval and
+// starts over.
+struct SpeedTrainer {
+    int startBpm = 80;
+    int targetBpm = 120;
+    int stepBpm = 5;
+    int interval = 4;  // bars, or seconds
+    bool intervalInSeconds = false;
+    bool startOver = false;
+};
+
+// What is wrong for a person to read, or nothing: tempos outside 20-300, a step below 1 or above
+// the distance, an interval below 1 (or above 600).
+std::optional<std::string> checkSpeedTrainer(const SpeedTrainer& trainer);
+// The tempo once `intervals` whole intervals have passed.
+int speedTrainerTempo(const SpeedTrainer& trainer, long long intervals);
+// How far the tempo has come from the start to the target, 0 to 1.
+double speedTrainerProgress(const SpeedTrainer& trainer, int bpm);
+
 // Tap tempo: the mean interval of the last four taps; a pause of two seconds starts over.
 class TapTempo {
 public:

@@ -118,4 +118,19 @@ TEST_F(MetronomePlayerTest, ATempoChangeGoesOnFromTheNextNoteAndAStopCancels) {
     EXPECT_EQ(heard[2].name, "click") << "beat 3 of the bar, not a new bar";
 }
 
+TEST_F(MetronomePlayerTest, AChangeLetsTheNoteUnderWayPlayOutWithItsSubdivisions) {
+    MetronomePlayer player(&audio, sounds);
+    player.start({.bpm = 60, .meter = *parseMeter("4/4"), .subdivision = Subdivision::Eighths});
+    const std::int64_t first = player.startFrame();
+    harness.advance(1200);  // in the second note, its "and" at 1500 ms not queued yet
+    player.change({.bpm = 120, .meter = *parseMeter("4/4"), .subdivision = Subdivision::Triplets});
+    harness.advance(1800 - 1);  // to 3000 ms
+    player.stop();
+    std::vector<std::int64_t> frames;
+    for (const Heard& h : heard) frames.push_back(h.frame - first);
+    // 0, 500 and 1000, 1500 ms at 60 bpm; from 2000 ms triplets at 120 bpm (a third of 500 ms).
+    EXPECT_EQ(frames, (std::vector<std::int64_t>{0, 24'000, 48'000, 72'000, 96'000, 104'000, 112'000, 120'000,
+                                                 128'000, 136'000}));
+}
+
 }  // namespace

@@ -172,4 +172,61 @@ TEST_F(MetronomeDamaged, StoredValuesThatDoNotFitFallBackToDefaults) {
     EXPECT_EQ(screen().settings().accents.size(), 7u);
 }
 
+class MetronomeTrainer : public MetronomeScreen {
+protected:
+    MetronomeTrainer()
+        : MetronomeScreen({{"metronomeBpm", 120},
+                           {"trainerTarget", 130},
+                           {"trainerStep", 5},
+                           {"trainerInterval", 1},
+                           {"metronomeCountIn", 0}}) {}
+    bool shown(const char* id) { return app.harness().find(id) != nullptr; }
+};
+
+TEST_F(MetronomeTrainer, RisesBarByBarToTheTargetAndHoldsThenStopsBackAtTheStart) {
+    EXPECT_TRUE(shown("meter"));
+    EXPECT_FALSE(shown("target"));
+    tap("trainer");
+    EXPECT_TRUE(screen().trainerOn());
+    EXPECT_FALSE(shown("meter")) << "the trainer's rows take the meter's place";
+    EXPECT_TRUE(shown("target"));
+    EXPECT_TRUE(shown("trainerProgress"));
+    app.clearSounds();
+    tap("play");
+    app.advance(4 * 500 + 4 * 480 + 8 * 60000.0 / 130 - 1);
+    std::vector<double> gaps;
+    for (std::size_t i = 1; i < app.sounds().size(); ++i)
+        gaps.push_back(std::round((app.sounds()[i].timeMs - app.sounds()[i - 1].timeMs) * 10) / 10);
+    // A bar at 120, a bar at 125, then 130 held.
+    const std::vector<double> expected = {500,   500,   500,   500,   480,   480,   480,  480,
+                                          461.5, 461.5, 461.5, 461.5, 461.5, 461.5, 461.5};
+    EXPECT_EQ(gaps, expected);
+    EXPECT_EQ(bpmShown(), "130");
+    const auto fill = app.harness().find("trainerProgress");
+    ASSERT_TRUE(fill);
+    EXPECT_NEAR(fill->width(), 200 * 360.0 / 320, 1) << "the whole line at the target";
+    tap("pause");
+    EXPECT_EQ(bpmShown(), "120") << "stopping goes back to the start tempo";
+
+    // Every 15 seconds instead, starting over at the target.
+    tap("interval");
+    tap("interval");
+    tap("interval");
+    tap("interval");  // 1 -> 2 -> 4 -> 8 bars -> 15 s
+    EXPECT_TRUE(screen().trainer().intervalInSeconds);
+    tap("end");
+    EXPECT_TRUE(screen().trainer().startOver);
+    tap("play");
+    app.advance(15'100);
+    EXPECT_EQ(bpmShown(), "125");
+    app.advance(15'000);
+    EXPECT_EQ(bpmShown(), "130");
+    app.advance(15'000);
+    EXPECT_EQ(bpmShown(), "120") << "started over";
+    tap("pause");
+    auto* prefs = app.engine().service<platform::Preferences>();
+    EXPECT_EQ(prefs->getString("app", "trainerUnit"), "seconds");
+    EXPECT_EQ(prefs->getString("app", "trainerEnd"), "startOver");
+}
+
 }  // namespace

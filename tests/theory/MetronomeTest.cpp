@@ -231,4 +231,41 @@ TEST(Metronome, TapTempoSequences) {
     }
 }
 
+TEST(Metronome, SpeedTrainerRises) {
+    struct Case {
+        const char* name;
+        SpeedTrainer trainer;
+        std::vector<int> tempos;  // after 0, 1, 2 ... intervals
+    };
+    const Case cases[] = {
+        {"rises by 5 and holds at the target",
+         {.startBpm = 80, .targetBpm = 100, .stepBpm = 5},
+         {80, 85, 90, 95, 100, 100, 100}},
+        {"a short last step lands on the target",
+         {.startBpm = 60, .targetBpm = 70, .stepBpm = 4},
+         {60, 64, 68, 70, 70}},
+        {"starts over after a whole interval at the target",
+         {.startBpm = 100, .targetBpm = 110, .stepBpm = 5, .startOver = true},
+         {100, 105, 110, 100, 105, 110, 100}},
+        {"a falling trainer", {.startBpm = 120, .targetBpm = 100, .stepBpm = 10}, {120, 110, 100, 100}},
+        {"start and target the same", {.startBpm = 90, .targetBpm = 90, .stepBpm = 5}, {90, 90}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(checkSpeedTrainer(c.trainer)) << c.name;
+        std::vector<int> got;
+        for (std::size_t k = 0; k < c.tempos.size(); ++k)
+            got.push_back(speedTrainerTempo(c.trainer, static_cast<long long>(k)));
+        EXPECT_EQ(got, c.tempos) << c.name;
+    }
+    const SpeedTrainer rising{.startBpm = 80, .targetBpm = 120};
+    EXPECT_DOUBLE_EQ(speedTrainerProgress(rising, 90), 0.25);
+    EXPECT_DOUBLE_EQ(speedTrainerProgress(rising, 200), 1);
+    for (const SpeedTrainer& bad :
+         {SpeedTrainer{.startBpm = 10}, SpeedTrainer{.targetBpm = 301}, SpeedTrainer{.stepBpm = 0},
+          SpeedTrainer{.stepBpm = 41}, SpeedTrainer{.interval = 0}}) {
+        EXPECT_TRUE(checkSpeedTrainer(bad));
+        EXPECT_EQ(speedTrainerTempo(bad, 3), bad.startBpm) << "refused settings never move the tempo";
+    }
+}
+
 }  // namespace
