@@ -1,6 +1,7 @@
 #include "scenes/metronome.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,17 @@ constexpr int TARGET_RISES[] = {10, 20, 40, 60};  // bpm above the tempo shown
 constexpr int STEPS[] = {1, 2, 5, 10};
 // Bars (positive) or seconds (negative).
 constexpr int INTERVALS[] = {1, 2, 4, 8, -15, -30, -60};
+constexpr int TIMER_MINUTES[] = {0, 1, 5, 10, 15, 20, 30, 45, 60};
+constexpr double COUNTDOWN_TICK_MS = 250;
+constexpr const char* CHIME[] = {"C5", "E5", "G5"};  // the end of the practice time, rising
+constexpr double CHIME_GAP_MS = 140;
+
+std::string timerLabel(int minutes, double leftMs) {
+    if (minutes == 0) return "Timer";
+    const auto seconds = static_cast<long>(std::ceil(leftMs / 1000 - 1e-9));
+    const std::string ss = std::to_string(seconds % 60);
+    return std::to_string(seconds / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color SAND{0xD3 / 255.0, 0xA5 / 255.0, 0x40 / 255.0, 1};
 constexpr platform::Color TEAL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
@@ -136,8 +148,8 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     std::vector<wtf_02::WidgetSpec> specs = {
         button("slower", "listenButton", layout::CX - 118 * ds, tempoY, "-"),
         button("faster", "listenButton", layout::CX + 118 * ds, tempoY, "+"),
-        button("tap", "listenButton", layout::CX - 50 * ds, row, "Tap"),
-        button("fine", "listenButton", layout::CX + 50 * ds, row, ""),
+        button("tap", "listenButton", layout::CX - 100 * ds, row, "Tap"),
+        button("fine", "listenButton", layout::CX, row, ""),
         button("meter", "metronomeButton", left, row + 2 * gap, ""),
         button("grouping", "metronomeButton", right, row + 2 * gap, ""),
         button("subdivision", "metronomeButton", left, row + 3 * gap, ""),
@@ -148,6 +160,7 @@ void MetronomeScene::create(const platform::SceneEvent&) {
         button("step", "metronomeButton", right, row + 2 * gap, ""),
         button("interval", "metronomeButton", left, row + 3 * gap, ""),
         button("end", "metronomeButton", right, row + 3 * gap, ""),
+        button("timer", "listenButton", layout::CX + 100 * ds, row, ""),
         {.type = "imageButton", .id = "play", .style = "playButton", .x = layout::CX, .y = playY},
         {.type = "imageButton",
          .id = "pause",
@@ -170,8 +183,9 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     stepButton_ = specs[11].reference<wtf_02::TextButton>();
     intervalButton_ = specs[12].reference<wtf_02::TextButton>();
     endButton_ = specs[13].reference<wtf_02::TextButton>();
-    playButton_ = specs[14].reference<wtf_02::ImageButton>();
-    pauseButton_ = specs[15].reference<wtf_02::ImageButton>();
+    timerButton_ = specs[14].reference<wtf_02::TextButton>();
+    playButton_ = specs[15].reference<wtf_02::ImageButton>();
+    pauseButton_ = specs[16].reference<wtf_02::ImageButton>();
 
     dots_ = view().make<platform::Group>();
     dots_->setId("accentDots");
@@ -243,6 +257,12 @@ void MetronomeScene::load() {
         t.targetBpm = std::min(settings_.bpm + 20, ukecode::MAX_BPM);
     }
     trainer_ = t;
+    const int minutes = static_cast<int>(prefs->getNumber(PREFS, "practiceTimerMinutes").value_or(0));
+    timerMinutes_ =
+        std::find(std::begin(TIMER_MINUTES), std::end(TIMER_MINUTES), minutes) != std::end(TIMER_MINUTES)
+            ? minutes
+            : 0;
+    timerLeftMs_ = timerMinutes_ * 60'000.0;
 }
 
 void MetronomeScene::store() const {
@@ -283,6 +303,7 @@ void MetronomeScene::refresh() {
     swingButton_->setActive(swings);
     countInButton_->setLabel(countInLabel(settings_.countInBars));
     trainerButton_->setLabel(trainerOn_ ? "Trainer: on" : "Trainer: off");
+    timerButton_->setLabel(timerLabel(timerMinutes_, timerLeftMs_));
     for (const auto& b : {meterButton_, groupingButton_, subdivisionButton_, swingButton_})
         b->setHidden(trainerOn_);
     for (const auto& b : {targetButton_, stepButton_, intervalButton_, endButton_}) b->setHidden(!trainerOn_);
@@ -361,6 +382,11 @@ void MetronomeScene::play() {
             platform::engine().timers().after(trainer_.interval * 1000.0, [this] { trainerInterval(); });
     }
     player_->start(settings_);
+    if (timerMinutes_ > 0) {
+        if (timerLeftMs_ <= 0) timerLeftMs_ = timerMinutes_ * 60'000.0;
+        timerSince_ = platform::engine().now();
+        countdown_ = platform::engine().timers().after(COUNTDOWN_TICK_MS, [this] { timerTick(); });
+    }
     playButton_->setHidden(true);
     pauseButton_->setHidden(false);
 }
@@ -370,6 +396,12 @@ void MetronomeScene::stop() {
     player_->stop();
     platform::engine().timers().cancel(trainerTimer_);
     trainerTimer_ = {};
+    // The practice timer pauses with the playing, keeping what is left.
+    if (platform::engine().timers().cancel(countdown_)) {
+        timerLeftMs_ = std::max(0.0, timerLeftMs_ - (platform::engine().now() - timerSince_));
+        refresh();
+    }
+    countdown_ = {};
     // The trainer's rises end with the playing: the tempo goes back to where it started.
     if (wasPlaying && trainerOn_ && settings_.bpm != trainer_.startBpm) {
         settings_.bpm = trainer_.startBpm;
@@ -457,6 +489,50 @@ void MetronomeScene::trainerInterval() {
     if (trainer_.intervalInSeconds && player_->playing()) {
         trainerTimer_ =
             platform::engine().timers().after(trainer_.interval * 1000.0, [this] { trainerInterval(); });
+    }
+}
+
+void MetronomeScene::nextTimer() {
+    const auto* it = std::find(std::begin(TIMER_MINUTES), std::end(TIMER_MINUTES), timerMinutes_);
+    timerMinutes_ = it == std::end(TIMER_MINUTES) || it + 1 == std::end(TIMER_MINUTES) ? 0 : *(it + 1);
+    timerLeftMs_ = timerMinutes_ * 60'000.0;
+    if (platform::engine().timers().cancel(countdown_)) {
+        timerSince_ = platform::engine().now();
+        countdown_ = platform::engine().timers().after(COUNTDOWN_TICK_MS, [this] { timerTick(); });
+    }
+    if (timerMinutes_ == 0) countdown_ = {};
+    if (platform::Preferences* prefs = preferences())
+        (void)prefs->set(PREFS, "practiceTimerMinutes", timerMinutes_);
+    refresh();
+}
+
+void MetronomeScene::timerTick() {
+    const double now = platform::engine().now();
+    timerLeftMs_ -= now - timerSince_;
+    timerSince_ = now;
+    if (timerLeftMs_ <= 0) {
+        countdown_ = {};
+        timerLeftMs_ = 0;
+        stop();
+        chime();
+        timerLeftMs_ = timerMinutes_ * 60'000.0;
+        refresh();
+        return;
+    }
+    refresh();
+    countdown_ = platform::engine().timers().after(COUNTDOWN_TICK_MS, [this] { timerTick(); });
+}
+
+void MetronomeScene::chime() {
+    auto* audio = platform::engine().service<platform::Audio>();
+    if (audio == nullptr) return;
+    const std::int64_t start = audio->streamFrame() + audio->leadFrames();
+    for (std::size_t i = 0; i < std::size(CHIME); ++i) {
+        if (auto note = NOTE_SAMPLES.find(CHIME[i]); note != NOTE_SAMPLES.end()) {
+            const auto at =
+                start + std::llround(static_cast<double>(i) * CHIME_GAP_MS * audio->frameRate() / 1000);
+            (void)audio->queue(note->second, at);
+        }
     }
 }
 
@@ -555,6 +631,8 @@ bool MetronomeScene::onButton(const platform::TouchEvent& event) {
         nextSwing();
     } else if (id == "countIn") {
         nextCountIn();
+    } else if (id == "timer") {
+        nextTimer();
     } else if (id == "trainer") {
         toggleTrainer();
     } else if (id == "target") {
@@ -585,7 +663,10 @@ std::vector<wtf_02::LineRecord> metronomeHelpPage() {
               "Tap along on Tap and the tempo follows your last four taps.",
               "Tap a beat dot to make it an accent, a normal beat, a soft one or a silent one. Choose "
               "how the beats group (2+2+3 in 7/8), a subdivision, swing for the pairs, and a "
-              "count-in of one or two bars."},
+              "count-in of one or two bars.",
+              "Trainer raises the tempo from the one shown by a step every few bars or seconds up to "
+              "its target. Timer counts down your practice time while the metronome plays and ends "
+              "it with a chime."},
          .rows = {{"play_button", "Press to start and stop the metronome"},
                   {"metronome_icon", "The accent click sounds higher than the others"}}});
 }

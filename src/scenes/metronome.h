@@ -5,7 +5,8 @@
 // swing and count-in, played by MetronomePlayer. The speed trainer (Trainer) swaps the meter rows
 // for its own: the target, the step, the interval (bars or seconds) and what happens at the target;
 // playing, it raises the tempo from the one shown, and a line under the header shows how far it
-// has come. The settings are kept in the preference store.
+// has come. The practice timer counts down while the metronome plays (paused with it) and ends
+// the playing with a chime. The settings are kept in the preference store.
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,10 @@ public:
     void nextSwing();
     void nextCountIn();
     void cycleAccent(int beat);  // from 1
+    void nextTimer();
+    // The practice timer: minutes chosen (0: off) and milliseconds left.
+    int timerMinutes() const { return timerMinutes_; }
+    double timerLeftMs() const { return timerLeftMs_; }
     void toggleTrainer();
     void nextTarget();
     void nextStep();
@@ -67,12 +72,18 @@ private:
     void load();
     void noteHeard(const ukecode::Click& click);
     void trainerInterval();
+    void timerTick();
+    void chime();
     void setPlayingBpm(int bpm);
     bool onButton(const platform::TouchEvent& event);
 
     ukecode::MetronomeSettings settings_;
     ukecode::TapTempo tapper_;
     bool fine_ = false;
+    int timerMinutes_ = 0;
+    double timerLeftMs_ = 0;
+    double timerSince_ = 0;  // the clock's time the countdown last moved on
+    platform::TimerHandle countdown_;
     bool trainerOn_ = false;
     ukecode::SpeedTrainer trainer_;
     long long barsPlayed_ = 0, intervalsPlayed_ = 0;
@@ -87,7 +98,7 @@ private:
     std::shared_ptr<wtf_02::ImageButton> helpButton_, playButton_, pauseButton_;
     std::shared_ptr<wtf_02::TextButton> slowerButton_, fasterButton_, fineButton_, meterButton_,
         groupingButton_, subdivisionButton_, swingButton_, countInButton_, trainerButton_, targetButton_,
-        stepButton_, intervalButton_, endButton_;
+        stepButton_, intervalButton_, endButton_, timerButton_;
 };
 
 std::vector<wtf_02::LineRecord> metronomeHelpPage();

@@ -229,4 +229,28 @@ TEST_F(MetronomeTrainer, RisesBarByBarToTheTargetAndHoldsThenStopsBackAtTheStart
     EXPECT_EQ(prefs->getString("app", "trainerEnd"), "startOver");
 }
 
+TEST_F(MetronomeScreen, ThePracticeTimerCountsDownWhilePlayingPausesWithItAndEndsWithAChime) {
+    tap("timer");
+    EXPECT_EQ(screen().timerMinutes(), 1);
+    EXPECT_EQ(app.engine().service<platform::Preferences>()->getNumber("app", "practiceTimerMinutes"), 1);
+    tap("play");
+    app.advance(20'000);
+    tap("pause");
+    EXPECT_NEAR(screen().timerLeftMs(), 40'000, 300);
+    app.advance(30'000);
+    EXPECT_NEAR(screen().timerLeftMs(), 40'000, 300) << "paused with the playing";
+    tap("play");
+    app.clearSounds();
+    app.advance(41'000);
+    EXPECT_FALSE(screen().player().playing()) << "the time is up";
+    std::vector<std::string> last;
+    for (const PlayedSound& s : app.sounds())
+        if (s.name.size() == 2) last.push_back(s.name);
+    EXPECT_EQ(last, (std::vector<std::string>{"C5", "E5", "G5"})) << "the end chime";
+    EXPECT_DOUBLE_EQ(screen().timerLeftMs(), 60'000) << "ready for the next minute";
+    const std::size_t heard = app.sounds().size();
+    app.advance(3000);
+    EXPECT_EQ(app.sounds().size(), heard);
+}
+
 }  // namespace
