@@ -81,8 +81,9 @@ void AudioQueue::advanceTo(std::int64_t frame) {
 
 std::vector<QueuedStart> AudioQueue::takeStarted() {
     std::lock_guard lock(mutex_);
-    std::vector<QueuedStart> out;
-    out.swap(started_);
+    // Copied out and cleared, so the list keeps its room and the audio thread need not allocate.
+    std::vector<QueuedStart> out(started_.begin(), started_.end());
+    started_.clear();
     return out;
 }
 

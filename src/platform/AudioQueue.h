@@ -36,7 +36,7 @@ struct QueuedStart {
 
 class AudioQueue {
 public:
-    explicit AudioQueue(int channels = 2) : channels_(channels) {}
+    explicit AudioQueue(int channels = 2) : channels_(channels) { started_.reserve(START_ROOM); }
     // Before the first sound: the stream's interleaved channels.
     void setChannels(int channels) { channels_ = channels; }
 
@@ -63,6 +63,7 @@ public:
     std::size_t pending() const;
 
 private:
+    static constexpr std::size_t START_ROOM = 256;  // start records between two reports, before growing
     struct Voice {
         std::uint64_t id;
         QueuedSound sound;
