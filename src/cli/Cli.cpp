@@ -443,8 +443,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (command == "metronome") {
             output = metronomeCommand(rest);
         } else {
-            throw UsageError("unknown command '" + command +
-                             "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, metronome");
+            throw UsageError(
+                "unknown command '" + command +
+                "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, metronome");
         }
         out << output;
         return 0;

@@ -140,8 +140,21 @@ void MetronomePlayer::change(const ukecode::MetronomeSettings& settings) {
 
 void MetronomePlayer::fill(std::optional<std::int64_t> until) {
     platform::Audio* audio = liveAudio();
-    const std::int64_t horizon = until.value_or(
-        streamFrame() + leadFrames() + static_cast<std::int64_t>(QUEUE_AHEAD_MS * frameRate() / 1000.0));
+    const std::int64_t now = streamFrame();
+    const std::int64_t horizon =
+        until.value_or(now + leadFrames() + static_cast<std::int64_t>(QUEUE_AHEAD_MS * frameRate() / 1000.0));
+    // A stall longer than a counted note (a suspended app) skips to the next note instead of
+    // catching up in a burst of late clicks; the grid stays where it was.
+    if (const auto& clicks = barTemplate(cursorBar_); cursorIndex_ < clicks.size()) {
+        const double notes =
+            static_cast<double>(cursorBar_) * settings_.meter.beats + clicks[cursorIndex_].notes;
+        if (static_cast<double>(frameOf(notes)) + framesPerNote_ < static_cast<double>(now)) {
+            const double notesNow = anchorNotes_ + static_cast<double>(now - anchorFrame_) / framesPerNote_;
+            const auto next = static_cast<long long>(std::floor(notesNow)) + 1;
+            const int beats = settings_.meter.beats;
+            moveCursorTo(static_cast<int>(next / beats), static_cast<int>(next % beats) + 1);
+        }
+    }
     while (true) {
         const std::vector<ukecode::Click>* clicks = &barTemplate(cursorBar_);
         if (cursorIndex_ >= clicks->size()) {
