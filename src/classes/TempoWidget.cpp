@@ -1,6 +1,7 @@
 #include "classes/TempoWidget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "data/appData.h"
@@ -63,6 +64,7 @@ double TickSchedule::next(double now, double interval) {
 TempoWidget::TempoWidget(TempoWidgetOptions options)
     : beatCallback(std::move(options.beatCallback)),
       frameCallback(std::move(options.frameCallback)),
+      aheadCallback(std::move(options.aheadCallback)),
       audio_(options.audio),
       click_(options.click) {
     const platform::ContentArea& area = platform::engine().content();
@@ -94,30 +96,93 @@ TempoWidget::~TempoWidget() {
     if (platform::Engine* engine = platform::Engine::current()) {
         engine->timers().cancel(pending_);
         engine->tweens().cancel(fade_);
+        if (filler_ != 0) engine->removeFrameListener(filler_);
+        cancelQueued(INT64_MIN);
     }
     widget->removeSelf();
 }
 
 bool TempoWidget::isTickPending() const {
-    platform::Engine* engine = platform::Engine::current();
-    return engine != nullptr && engine->timers().isPending(pending_);
+    return active && !queued_.empty();
 }
+
+// ---------------------------------------------------------------- the audio clock
+
+platform::Audio* TempoWidget::liveAudio() const {
+    // The engine's services go before its scenes: a widget outliving the audio leaves it alone.
+    platform::Engine* engine = platform::Engine::current();
+    if (audio_ == nullptr || engine == nullptr || engine->service<platform::Audio>() != audio_)
+        return nullptr;
+    return audio_;
+}
+
+int TempoWidget::frameRate() const {
+    const platform::Audio* audio = liveAudio();
+    return audio != nullptr ? audio->frameRate() : 48'000;
+}
+
+std::int64_t TempoWidget::streamFrame() const {
+    if (const platform::Audio* audio = liveAudio()) return audio->streamFrame();
+    return static_cast<std::int64_t>(std::floor(platform::engine().now() * frameRate() / 1000.0 + 1e-6));
+}
+
+std::int64_t TempoWidget::leadFrames() const {
+    const platform::Audio* audio = liveAudio();
+    return audio != nullptr ? audio->leadFrames() : 0;
+}
+
+double TempoWidget::runTimeOfFrame(std::int64_t frame) const {
+    // A sound started at once is heard a buffer (the lead) after it starts: the callbacks run that
+    // much before the click is heard, when its frame is mixed.
+    if (const platform::Audio* audio = liveAudio())
+        return audio->clockTimeOfFrame(frame - audio->leadFrames());
+    return static_cast<double>(frame) * 1000.0 / frameRate();
+}
+
+std::int64_t TempoWidget::tickFrame(std::int64_t index) const {
+    return anchorFrame_ + std::llround(static_cast<double>(index) * framesPerTick_);
+}
+
+void TempoWidget::cancelQueued(std::int64_t fromFrame) {
+    if (platform::Audio* audio = liveAudio(); audio != nullptr && group_ != 0)
+        (void)audio->cancelQueued(group_, fromFrame);
+}
+
+// ---------------------------------------------------------------- running
 
 void TempoWidget::start(bool silentFirst) {
     if (active) return;
     active = true;
     currentDelay = initialDelay;
     currentBeatCount = 1;
-    schedule_.start(platform::engine().now(), delay);
-    tick(silentFirst);
+    if (platform::Audio* audio = liveAudio(); audio != nullptr && group_ == 0)
+        group_ = audio->newQueueGroup();
+    framesPerTick_ = 60.0 * frameRate() / bpm;
+    anchorFrame_ = streamFrame() + leadFrames();
+    nextIndex_ = 0;
+    silentNext_ = silentFirst;
+    queued_.clear();
+    const std::weak_ptr<char> alive = lifetime_;
+    filler_ = platform::engine().addFrameListener([this, alive](double) {
+        if (alive.expired() || !active) return;
+        fill();
+        armTimer();
+    });
+    fill();
+    runDueTicks();
 }
 
 void TempoWidget::stop() {
     if (!active) return;
     active = false;
     cancelFade();
-    platform::engine().timers().cancel(pending_);
+    platform::Engine& engine = platform::engine();
+    engine.timers().cancel(pending_);
     pending_ = {};
+    if (filler_ != 0) engine.removeFrameListener(filler_);
+    filler_ = 0;
+    cancelQueued(INT64_MIN);
+    queued_.clear();
     widget->setAlpha(0);
 }
 
@@ -127,17 +192,85 @@ void TempoWidget::setBPM(int newBpm) {
     delay = 60000.0 / bpm;
     backgroundLabel_->setText(std::to_string(bpm));
     foregroundLabel_->setText(std::to_string(bpm));
+    if (!active) return;
+    // The next tick keeps its time; the new interval counts from it, and what was queued after it
+    // is cancelled and queued again on the new grid.
+    const std::int64_t next = queued_.empty() ? tickFrame(nextIndex_) : queued_.front().frame;
+    cancelQueued(next + 1);
+    while (!queued_.empty() && queued_.back().frame > next) {
+        // The counters go back to where they stood before the tick taken back.
+        currentDelay = queued_.back().delayBefore;
+        currentBeatCount = queued_.back().beatCountBefore;
+        queued_.pop_back();
+    }
+    anchorFrame_ = next;
+    framesPerTick_ = 60.0 * frameRate() / bpm;
+    nextIndex_ = queued_.empty() ? 0 : 1;
+    fill();
+    armTimer();
 }
 
-void TempoWidget::tick(bool silent) {
-    if (!silent && playClick && audio_ != nullptr && click_ != nullptr) audio_->play(click_);
+void TempoWidget::fill() {
+    const std::int64_t now = streamFrame();
+    // A stall of more than a whole interval (a suspended app) starts the grid again rather than
+    // catching up in a burst.
+    if (tickFrame(nextIndex_) + framesPerTick_ < static_cast<double>(now)) {
+        anchorFrame_ = now + leadFrames();
+        nextIndex_ = 0;
+    }
+    const auto ahead = static_cast<std::int64_t>(QUEUE_AHEAD_MS * frameRate() / 1000.0);
+    platform::Audio* audio = liveAudio();
+    for (std::int64_t frame = tickFrame(nextIndex_); frame <= now + leadFrames() + ahead;
+         frame = tickFrame(nextIndex_)) {
+        QueuedTick tick{.frame = frame, .delayBefore = currentDelay, .beatCountBefore = currentBeatCount};
+        if (!silentNext_ && playClick && audio != nullptr && click_ != nullptr)
+            tick.sound = audio->queue(click_, frame, 1.0, group_);
+        silentNext_ = false;
+        count(tick);
+        queued_.push_back(tick);
+        ++nextIndex_;
+        if (aheadCallback) {
+            const std::weak_ptr<char> alive = lifetime_;
+            auto callback = aheadCallback;
+            callback({.frame = frame, .beat = tick.beat, .frame_ = tick.frame_});
+            if (alive.expired() || !active) return;
+        }
+    }
+}
 
-    bool frameTick = false;
-    bool beatTick = false;
+void TempoWidget::armTimer() {
+    platform::Engine& engine = platform::engine();
+    if (queued_.empty() || engine.timers().isPending(pending_)) return;
+    const double wait = std::max(0.0, runTimeOfFrame(queued_.front().frame) - engine.now());
+    pending_ = engine.timers().after(
+        wait,
+        [this] {
+            pending_ = {};
+            runDueTicks();
+        },
+        std::weak_ptr<char>(lifetime_));
+}
+
+void TempoWidget::runDueTicks() {
+    const std::weak_ptr<char> alive = lifetime_;
+    platform::Engine& engine = platform::engine();
+    while (active && !queued_.empty() && runTimeOfFrame(queued_.front().frame) <= engine.now() + 1e-9) {
+        const QueuedTick due = queued_.front();
+        queued_.pop_front();
+        // The click is recorded as begun before the callbacks start what goes with it.
+        if (platform::Audio* audio = liveAudio()) audio->update();
+        tick(due);
+        if (alive.expired()) return;
+        if (active) fill();
+    }
+    if (active) armTimer();
+}
+
+void TempoWidget::count(QueuedTick& tick) {
     if (currentDelay == 1) {
-        frameTick = true;
+        tick.frame_ = true;
         if (currentBeatCount == 1) {
-            beatTick = true;
+            tick.beat = true;
             currentBeatCount = initialBeatCount;
         } else {
             --currentBeatCount;
@@ -146,6 +279,12 @@ void TempoWidget::tick(bool silent) {
         // A count-in of 0 or less never reaches 1: the widget only clicks and flashes.
         --currentDelay;
     }
+}
+
+void TempoWidget::tick(const QueuedTick& due) {
+    lastRunFrame_ = due.frame;
+    const bool frameTick = due.frame_;
+    const bool beatTick = due.beat;
 
     const std::weak_ptr<char> alive = lifetime_;
     if (beatTick && beatCallback) {
@@ -161,15 +300,6 @@ void TempoWidget::tick(bool silent) {
     // A callback that stopped the widget ends the chain and leaves it hidden.
     if (!active) return;
     flash();
-    platform::Engine& engine = platform::engine();
-    const double wait = schedule_.next(engine.now(), delay);
-    pending_ = engine.timers().after(
-        wait,
-        [this] {
-            pending_ = {};
-            tick(false);
-        },
-        alive);
 }
 
 void TempoWidget::cancelFade() {

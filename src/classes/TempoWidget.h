@@ -4,11 +4,18 @@
 // on every tick. After a count-in it calls the frame callback on every tick and the beat callback
 // on every n-th one (beat first).
 //
-// Ticks are one-shot timers re-armed after the callbacks. Each is aimed at its ideal time (the
-// first tick plus whole intervals) rather than one interval after the previous tick fired, so
-// timers that fire late never add up to a slower tempo.
+// The count-in and the beat counter advance as each tick is queued (currentDelay and
+// currentBeatCount are those of the last tick queued), so aheadCallback knows what a tick will do.
+//
+// The clicks are placed by sample: every tick has its frame in the audio output (the first tick
+// plus whole intervals of frames, so nothing adds up), and the click is queued into the mixer
+// QUEUE_AHEAD_MS before it is due, by a frame listener; a slow frame or a busy machine cannot move
+// it. The callbacks and the flash follow the audio clock: a one-shot timer runs them when the
+// tick's frame is mixed, so what they start at once (a strum) and draw sounds and shows with the
+// click. A tempo change keeps the next tick and cancels the queued ones after it; a stop cancels all.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -43,6 +50,13 @@ private:
     std::int64_t count_ = 0;  // the tick last scheduled, counted from the anchor
 };
 
+// A tick as it is queued, QUEUE_AHEAD_MS or so before it is heard: what its callbacks will be.
+struct TickAhead {
+    std::int64_t frame = 0;  // the output frame it sounds at (platform::Audio's stream)
+    bool beat = false;       // the beat callback will run
+    bool frame_ = false;     // the frame callback will run
+};
+
 struct TempoWidgetOptions {
     platform::Group* parent = nullptr;  // the widget is inserted here when given
     double radius = 70;                 // design units
@@ -53,6 +67,7 @@ struct TempoWidgetOptions {
     int delay = 0;  // count-in: tick number delay is the first with callbacks; 0 or less: never
     std::function<void()> beatCallback;
     std::function<void()> frameCallback;
+    std::function<void(const TickAhead&)> aheadCallback;  // see TempoWidget::aheadCallback
 
     platform::Audio* audio = nullptr;        // none: silent
     const platform::Sound* click = nullptr;  // the beat click ("progressionBeat")
@@ -67,6 +82,9 @@ public:
     static constexpr double DEFAULT_RADIUS = 70;        // design units
     static constexpr double BACKGROUND_FONT_SIZE = 78;  // design units, for a badge of the default radius
     static constexpr double FOREGROUND_FONT_SIZE = 89;
+    // How far ahead of the output the clicks are queued: longer than the main loop stalls on a busy
+    // machine, shorter than the shortest tick (200 ms at 300 bpm).
+    static constexpr double QUEUE_AHEAD_MS = 120;
 
     explicit TempoWidget(TempoWidgetOptions options = {});
     ~TempoWidget();
@@ -93,6 +111,9 @@ public:
     int currentBeatCount = 1;
     std::function<void()> beatCallback;
     std::function<void()> frameCallback;
+    // Runs as each tick is queued, so that what sounds with it (a strum) can be queued by frame
+    // too; its callbacks then draw it when it is heard.
+    std::function<void(const TickAhead&)> aheadCallback;
 
     std::shared_ptr<platform::Group> widget;
     std::shared_ptr<platform::Group> background;
@@ -101,11 +122,37 @@ public:
     const platform::Text& foregroundLabel() const { return *foregroundLabel_; }
     bool isTickPending() const;
     bool isFading() const { return static_cast<bool>(fade_); }
+    // The output frame of the tick whose callbacks ran last (frames of platform::Audio's stream).
+    std::int64_t lastTickFrame() const { return lastRunFrame_; }
+    // The audio queue group of the clicks; what is queued with the ticks joins it, so a stop or a
+    // tempo change cancels it too.
+    int queueGroup() const { return group_; }
+    // Whether the ticks are queued into an audio stream (what sounds with them can be too).
+    bool queuesSound() const { return liveAudio() != nullptr; }
 
 private:
-    void tick(bool silent);
+    struct QueuedTick {
+        std::int64_t frame = 0;
+        std::uint64_t sound = 0;  // the queued click; 0: none
+        bool beat = false, frame_ = false;
+        int delayBefore = 0, beatCountBefore = 0;  // the counters as they were before this tick
+    };
+    // The audio clock, or the engine's clock at the stream's rate when there is no audio.
+    platform::Audio* liveAudio() const;
+    std::int64_t streamFrame() const;
+    std::int64_t leadFrames() const;
+    double runTimeOfFrame(std::int64_t frame) const;
+    int frameRate() const;
+    std::int64_t tickFrame(std::int64_t index) const;
+
+    void fill();
+    void armTimer();
+    void runDueTicks();
+    void count(QueuedTick& tick);
+    void tick(const QueuedTick& due);
     void flash();
     void cancelFade();
+    void cancelQueued(std::int64_t fromFrame);
 
     platform::Audio* audio_ = nullptr;
     const platform::Sound* click_ = nullptr;
@@ -113,7 +160,14 @@ private:
     std::shared_ptr<platform::Text> foregroundLabel_;
     platform::TimerHandle pending_;
     platform::TweenHandle fade_;
-    TickSchedule schedule_;
+    int group_ = 0;                  // the clicks' queue group
+    std::int64_t anchorFrame_ = 0;   // the frame of tick 0 of the current interval
+    double framesPerTick_ = 0;       // the interval since the anchor, in frames
+    std::int64_t nextIndex_ = 0;     // the next tick to queue, counted from the anchor
+    std::int64_t lastRunFrame_ = 0;  // the tick whose callbacks ran last
+    bool silentNext_ = false;        // the first tick of a start(true) queues no click
+    std::deque<QueuedTick> queued_;  // queued ticks whose callbacks have not run, in order
+    std::uint64_t filler_ = 0;       // the frame listener that keeps the queue filled
     // Timers and tweens hold this weakly: a widget destroyed by its own callback ends the tick.
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };

@@ -10,6 +10,7 @@
 #include "audiofile/WavReader.h"
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
+#include "cli/MetronomeCommand.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/PitchDetector.h"
 #include "ukecode/PlayerView.h"
@@ -36,6 +37,9 @@ constexpr std::string_view USAGE =
     "  strumora-cli progression KEY NUMERAL... [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli voice-lead CHORD... [--from N] [--to M] [--span N] [--left] [--json]\n"
     "  strumora-cli pitch FILE.wav [--json]\n"
+    "  strumora-cli metronome --bpm N --time M/U [--grouping 3+3] [--subdivision "
+    "eighths|triplets|sixteenths]\n"
+    "      [--swing P] [--accents a,n,s,m,...] [--bars N] [--json]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
@@ -51,7 +55,10 @@ constexpr std::string_view USAGE =
     "the fret changes summed over the strings, open strings costing nothing.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
     "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz). The\n"
-    "recording is a WAV file of integer PCM or float, up to ten minutes long.\n";
+    "recording is a WAV file of integer PCM or float, up to ten minutes long.\n"
+    "metronome: the clicks of N bars (default 1) from 0 ms, one per counted note and subdivision;\n"
+    "the tempo counts the notes of the lower number (20 to 300), swing is 50 to 75 % (pairs only),\n"
+    "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -433,9 +440,12 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
         } else if (command == "pitch") {
             output = pitchCommand(parseArguments(rest, {}));
+        } else if (command == "metronome") {
+            output = metronomeCommand(rest);
         } else {
-            throw UsageError("unknown command '" + command +
-                             "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch");
+            throw UsageError(
+                "unknown command '" + command +
+                "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, metronome");
         }
         out << output;
         return 0;

@@ -139,6 +139,7 @@ SampleTable makeSampleTable() {
         table.notes.push_back({KEY_NAMES[note % 12] + o, "audio/" + (FILE_NAMES[note % 12] + o) + ext});
     }
     table.misc.push_back({"progressionBeat", "audio/stick" + ext});
+    table.misc.push_back({"metronomeAccent", "audio/stick_accent" + ext});
     return table;
 }
 

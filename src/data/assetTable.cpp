@@ -47,6 +47,8 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"community_lt_pressed", "img/title/community_pressed.png", 200, 75},
     {"progressions_lt", "img/title/progressions_lt.png", 250, 75},
     {"progressions_lt_pressed", "img/title/progressions_lt_pressed.png", 250, 75},
+    {"metronome_lt", "img/title/metronome_lt.png", 200, 75},
+    {"metronome_lt_pressed", "img/title/metronome_lt_pressed.png", 200, 75},
     {"strumming_lt", "img/title/strumming_lt.png", 250, 75},
     {"strumming_lt_pressed", "img/title/strumming_lt_pressed.png", 250, 75},
 
@@ -67,6 +69,7 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"tuner_sym", "img/title/tuner_sym.png", 75, 75},
     {"chords_sym", "img/title/chords_sym.png", 75, 75},
     {"progressions_sym", "img/title/progressions_sym.png", 75, 75},
+    {"metronome_sym", "img/title/metronome_sym.png", 75, 75},
     {"scales_sym", "img/title/scales_sym.png", 75, 75},
 
     // Strum arrows.

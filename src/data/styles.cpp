@@ -83,6 +83,7 @@ constexpr NamedStyle STYLE_TABLE[] = {
     {"strumming_lt", pushButton("strumming_lt", "strumming_lt_pressed", 1, 0)},
     {"chords_lt", pushButton("chords_lt", "chords_lt_pressed", 1, 0)},
     {"finder_lt", pushButton("finder_lt", "finder_lt_pressed", 1, 0)},
+    {"metronome_lt", pushButton("metronome_lt", "metronome_lt_pressed", 1, 0)},
     {"progressions_lt", pushButton("progressions_lt", "progressions_lt_pressed", 1, 0)},
     {"scales_lt", pushButton("scales_lt", "scales_lt_pressed", 1, 0)},
     {"new_pink_dot", pushButton("new_pink_dot", "new_pink_dot_pressed")},
@@ -99,6 +100,7 @@ constexpr NamedStyle STYLE_TABLE[] = {
     {"chords_sym", image("chords_sym")},
     {"progressions_sym", image("progressions_sym")},
     {"scales_sym", image("scales_sym")},
+    {"metronome_sym", image("metronome_sym")},
 
     // Header and footer buttons. The help button is the teacher's face.
     {"backButton", pushButton("about_back_button", "about_back_button_pressed", 0.8)},
@@ -225,6 +227,17 @@ constexpr NamedStyle STYLE_TABLE[] = {
                                      .width = 250,
                                      .height = 38,
                                      .strokeWidth = 2}},
+    // Metronome: the settings buttons, two to a row.
+    {"metronomeButton", TextButtonStyle{.fillColor = ButtonColors{COLOR.footerBar, COLOR.footerHL},
+                                        .strokeColor = ButtonColors{PLUM_EDGE, SKY_EDGE},
+                                        .labelColor = ButtonColors{CREAM, COLOR.white},
+                                        .font = "button",
+                                        .fontSize = 13,
+                                        .shape = "roundedRect",
+                                        .cornerRadius = 10,
+                                        .width = 140,
+                                        .height = 36,
+                                        .strokeWidth = 2}},
     {"listenButton", TextButtonStyle{.fillColor = ButtonColors{COLOR.footerBar, COLOR.footerHL},
                                      .strokeColor = ButtonColors{PLUM_EDGE, SKY_EDGE},
                                      .labelColor = ButtonColors{CREAM, COLOR.white},

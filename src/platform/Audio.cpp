@@ -13,9 +13,11 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/AudioQueue.h"
 #include "platform/Files.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
@@ -25,6 +27,7 @@ namespace platform {
 namespace {
 
 constexpr int PREFERRED_FREQUENCY = 48'000;  // frames per second; the device may choose its own
+constexpr int VIRTUAL_FREQUENCY = 48'000;    // the stream's rate without a device
 
 std::int64_t steadyNowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -41,14 +44,35 @@ struct MixTimes {
     std::atomic<std::int64_t> pendingStartNs{0};
     std::atomic<std::int64_t> lastLatencyNs{-1};
     std::atomic<int> observedFrames{0};
+    // The stream position at the start of the last mixing call and the steady time of that call.
+    std::atomic<std::int64_t> lastBlockStart{0};
+    std::atomic<std::int64_t> lastBlockNs{0};
     int bytesPerFrame = 0;
+    int outputChannels = 2;
+    bool queueMixes = false;  // the device takes 16-bit samples, which the queue mixes
+    AudioQueue* queue = nullptr;
+    std::mutex tapMutex;
+    Audio::OutputTap tap;
 };
 
-void afterMix(void* user, Uint8*, int len) {
+// SDL_mixer's post-mix hook: its channels (the sounds started at once) are in the stream already;
+// the queued sounds are added at their frames.
+void afterMix(void* user, Uint8* stream, int len) {
     auto* times = static_cast<MixTimes*>(user);
-    if (times->bytesPerFrame > 0) times->observedFrames.store(len / times->bytesPerFrame);
+    const std::int64_t callNs = steadyNowNs();
+    const int frames = times->bytesPerFrame > 0 ? len / times->bytesPerFrame : 0;
+    if (frames > 0) times->observedFrames.store(frames);
+    const std::int64_t blockStart = times->queue->position();
+    auto* samples = reinterpret_cast<std::int16_t*>(stream);
+    if (times->queueMixes && frames > 0) times->queue->mix(samples, frames);
+    times->lastBlockStart.store(blockStart);
+    times->lastBlockNs.store(callNs);
     if (std::int64_t start = times->pendingStartNs.exchange(0); start != 0) {
         times->lastLatencyNs.store(steadyNowNs() - start);
+    }
+    if (times->queueMixes && frames > 0) {
+        std::lock_guard lock(times->tapMutex);
+        if (times->tap) times->tap(samples, frames, times->outputChannels, blockStart);
     }
 }
 
@@ -143,6 +167,8 @@ struct Audio::Impl {
     int mixInitFlags = 0;
     std::optional<AudioDeviceFacts> facts;
     MixTimes mixTimes;
+    AudioQueue queue;
+    int nextGroup = 1;
 
     std::vector<std::unique_ptr<Sound>> sounds;
     std::size_t nextToDecode = 0;  // sounds before this place have been decoded or tried
@@ -179,6 +205,12 @@ struct Audio::Impl {
         f.bufferMs = frequency > 0 ? 1000.0 * BUFFER_FRAMES / frequency : 0.0;
         facts = f;
         mixTimes.bytesPerFrame = outputChannels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
+        mixTimes.outputChannels = outputChannels;
+        mixTimes.queueMixes = format == AUDIO_S16SYS && outputChannels > 0;
+        if (!mixTimes.queueMixes)
+            log("The audio device does not take 16-bit samples; timed sounds are silent");
+        queue.setChannels(outputChannels);
+        mixTimes.queue = &queue;
         Mix_SetPostMix(&afterMix, &mixTimes);
     }
 
@@ -186,6 +218,7 @@ struct Audio::Impl {
         if (deviceOpen) {
             Mix_HaltChannel(-1);
             Mix_SetPostMix(nullptr, nullptr);
+            queue.clear();
             for (auto& sound : sounds) {
                 Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
                 sound->chunk_ = nullptr;
@@ -220,6 +253,58 @@ struct Audio::Impl {
         sound.chunk_ = chunk;
         sound.arriving_ = false;
         return true;
+    }
+
+    int rate() const { return facts ? facts->frequency : VIRTUAL_FREQUENCY; }
+
+    std::int64_t clockFrame() const {
+        const double ms = clock ? clock() : 0.0;
+        return static_cast<std::int64_t>(std::floor(ms * VIRTUAL_FREQUENCY / 1000.0 + 1e-6));
+    }
+
+    // Without a device the stream stands at the clock's frame.
+    std::int64_t streamFrame() {
+        if (deviceOpen) return queue.position();
+        queue.advanceTo(clockFrame());
+        return queue.position();
+    }
+
+    std::int64_t bufferFrames() const {
+        const int observed = mixTimes.observedFrames.load();
+        return observed > 0 ? observed : BUFFER_FRAMES;
+    }
+
+    std::int64_t heardFrame() {
+        if (!deviceOpen) return streamFrame();
+        const std::int64_t blockStart = mixTimes.lastBlockStart.load();
+        const std::int64_t elapsedNs = steadyNowNs() - mixTimes.lastBlockNs.load();
+        const std::int64_t buffer = bufferFrames();
+        // The block mixed last is heard after the one the device is playing.
+        const auto since = static_cast<std::int64_t>(static_cast<double>(elapsedNs) * rate() / 1e9);
+        return blockStart - buffer + std::clamp<std::int64_t>(since, 0, buffer);
+    }
+
+    double clockTimeOfFrame(std::int64_t frame) {
+        if (!deviceOpen) return static_cast<double>(frame) * 1000.0 / VIRTUAL_FREQUENCY;
+        const double now = clock ? clock() : 0.0;
+        return now + static_cast<double>(frame - heardFrame()) * 1000.0 / rate();
+    }
+
+    void reportStarted() {
+        if (!deviceOpen) queue.advanceTo(clockFrame());
+        for (const QueuedStart& start : queue.takeStarted()) {
+            const auto* sound = static_cast<const Sound*>(start.tag);
+            AudioPlay played;
+            played.timeMs = clockTimeOfFrame(start.startFrame);
+            played.name = sound->name();
+            played.channel = 0;
+            played.volume = mediaVolume > 0 ? std::min(1.0, start.gain / mediaVolume) : 0.0;
+            played.mediaVolume = mediaVolume;
+            played.frame = start.startFrame;
+            played.queued = true;
+            played.lateFrames = start.startFrame - start.requestedFrame;
+            record(played);
+        }
     }
 
     void record(const AudioPlay& play) {
@@ -310,6 +395,7 @@ int Audio::play(const Sound* sound, int channel) {
         log("Cannot play " + sound->name() + " on channel " + std::to_string(channel));
         return 0;
     }
+    impl_->reportStarted();
     const double now = impl_->clock ? impl_->clock() : 0.0;
     int used = channel;
     if (impl_->deviceOpen) {
@@ -334,6 +420,7 @@ int Audio::play(const Sound* sound, int channel) {
     played.channel = used;
     played.volume = impl_->volumes[static_cast<std::size_t>(used - 1)];
     played.mediaVolume = impl_->mediaVolume;
+    played.frame = impl_->streamFrame();
     impl_->record(played);
     return used;
 }
@@ -398,6 +485,64 @@ std::optional<double> Audio::lastStartLatencyMs() const {
     const std::int64_t ns = impl_->mixTimes.lastLatencyNs.load();
     if (ns < 0) return std::nullopt;
     return static_cast<double>(ns) / 1e6;
+}
+
+// ---------------------------------------------------------------- sounds placed by sample
+
+int Audio::frameRate() const {
+    return impl_->rate();
+}
+
+std::int64_t Audio::streamFrame() const {
+    return impl_->streamFrame();
+}
+
+std::int64_t Audio::leadFrames() const {
+    // One mixing call may be under way while a sound is queued: a buffer's worth keeps clear of it.
+    return impl_->deviceOpen ? impl_->bufferFrames() : 0;
+}
+
+std::int64_t Audio::heardFrame() const {
+    return impl_->heardFrame();
+}
+
+double Audio::clockTimeOfFrame(std::int64_t frame) const {
+    return impl_->clockTimeOfFrame(frame);
+}
+
+int Audio::newQueueGroup() {
+    return impl_->nextGroup++;
+}
+
+std::uint64_t Audio::queue(const Sound* sound, std::int64_t startFrame, double volume, int group) {
+    if (sound == nullptr) return 0;
+    QueuedSound queued;
+    queued.tag = sound;
+    queued.startFrame = startFrame;
+    queued.gain = static_cast<float>(clamp01(volume) * impl_->mediaVolume);
+    queued.group = group;
+    if (impl_->deviceOpen) {
+        if (!impl_->mixTimes.queueMixes || !impl_->decode(const_cast<Sound&>(*sound))) return 0;
+        const auto* chunk = static_cast<const Mix_Chunk*>(sound->chunk_);
+        queued.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        queued.frames = impl_->mixTimes.bytesPerFrame > 0 ? chunk->alen / impl_->mixTimes.bytesPerFrame : 0;
+    }
+    return impl_->queue.add(queued);
+}
+
+std::vector<std::uint64_t> Audio::cancelQueued(int group, std::int64_t fromFrame) {
+    // Without a device, what the clock has passed has begun and stays.
+    impl_->reportStarted();
+    return impl_->queue.cancel(group, fromFrame);
+}
+
+void Audio::update() {
+    impl_->reportStarted();
+}
+
+void Audio::setOutputTap(OutputTap tap) {
+    std::lock_guard lock(impl_->mixTimes.tapMutex);
+    impl_->mixTimes.tap = std::move(tap);
 }
 
 }  // namespace platform

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -21,6 +23,12 @@ struct AudioPlay {
     int channel = 0;         // 1 to Audio::CHANNELS
     double volume = 1;       // the channel's volume, 0 to 1
     double mediaVolume = 1;  // the media volume at that moment, 0 to 1
+    // The output stream's frame where the sound began (see Audio::queue); for a sound started at
+    // once, the stream's position when it was started.
+    std::int64_t frame = 0;
+    bool queued = false;  // placed by Audio::queue rather than started at once
+    // A queued sound whose frame had been mixed before it was queued begins this much later.
+    std::int64_t lateFrames = 0;
 };
 
 // A loaded sound; owned by the Audio that loaded it and valid as long as that lives.
@@ -107,6 +115,40 @@ public:
     // Milliseconds from the last play() to the mixing call that first produced its samples
     // (device mode only; nothing before the first such call).
     std::optional<double> lastStartLatencyMs() const;
+
+    // ---- Sounds placed by sample
+    // Timed sounds (clicks, strums in time) are queued ahead with the output frame they begin at;
+    // our mixing call adds them into the output at exactly that frame, so a late main loop or a
+    // busy machine cannot move them. Without a device the stream follows the clock (frameRate()
+    // frames a second from the start of the run) and the same frames are recorded.
+
+    // Frames per second of the output stream.
+    int frameRate() const;
+    // The next frame to be mixed: a sound queued for it or later begins exactly there. A queue
+    // filler adds a small lead (leadFrames) for the mixing call that may be running meanwhile.
+    std::int64_t streamFrame() const;
+    std::int64_t leadFrames() const;
+    // The frame being heard now: behind the mixed frames by the device's buffer.
+    std::int64_t heardFrame() const;
+    // The clock's time (ms) at which a frame is heard, for drawing what goes with a sound.
+    double clockTimeOfFrame(std::int64_t frame) const;
+    // A group number of its own, for cancelling together what one owner queued.
+    int newQueueGroup();
+    // Queues the sound to begin at startFrame at the volume given (times the media volume). Returns
+    // its id, or 0 when it cannot sound. A frame already mixed begins at the next mixing call.
+    std::uint64_t queue(const Sound* sound, std::int64_t startFrame, double volume = 1, int group = 0);
+    // Removes the group's queued sounds that have not begun and start at or after fromFrame;
+    // returns their ids.
+    std::vector<std::uint64_t> cancelQueued(int group, std::int64_t fromFrame = INT64_MIN);
+    // Records the queued sounds that have begun (observer, audio log). The engine's poller calls
+    // it on every pass; a sound started at once calls it first, so recordings keep their order.
+    void update();
+
+    // Called on the audio thread with every mixed block as it goes to the device (interleaved
+    // 16-bit frames, the stream position of the first), for measuring what is heard. Empty: none.
+    using OutputTap =
+        std::function<void(const std::int16_t* samples, int frames, int channels, std::int64_t firstFrame)>;
+    void setOutputTap(OutputTap tap);
 
 private:
     struct Impl;

@@ -25,6 +25,12 @@ void installServices(Engine& engine, const ServiceSettings& settings) {
         log("ERROR - cannot write the audio log " + settings.audioLogFile);
     }
 
+    // Queued sounds that began are recorded on every pass of the loop.
+    engine.addPoller([&audio] {
+        audio.update();
+        return false;
+    });
+
     const MicrophoneSource microphone = !settings.microphoneFile.empty() ? MicrophoneSource::File
                                         : headless                       ? MicrophoneSource::None
                                                                          : MicrophoneSource::Device;

@@ -2,6 +2,7 @@
 # preference store, audio, system information, the browser and the system controls.
 target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Audio.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioQueue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Browser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Json.cpp

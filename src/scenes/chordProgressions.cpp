@@ -178,6 +178,7 @@ void ChordProgressionsScene::buildTempo() {
         .delay = COUNT_IN,
         .beatCallback = [this] { beat(); },
         .frameCallback = [this] { strum(); },
+        .aheadCallback = [this](const TickAhead& tick) { strumAhead(tick); },
         .audio = platform::engine().service<platform::Audio>(),
         .click = click != MISC_SAMPLES.end() ? click->second : nullptr,
     });
@@ -357,8 +358,9 @@ void ChordProgressionsScene::applyPick() {
 // ---------------------------------------------------------------- playing
 
 void ChordProgressionsScene::play() {
-    tempo_->start();
+    // Set before the start: the first tick is queued, and asks which chord it strums, at once.
     firstBeat_ = true;
+    tempo_->start();
     buttons_.play->setHidden(true);
     buttons_.pause->setHidden(false);
 }
@@ -388,8 +390,35 @@ void ChordProgressionsScene::beat() {
 
 void ChordProgressionsScene::strum() {
     if (!playable_) return;
-    board_->strumStrings(STRUM_DELAY_MS, STRUM_SPEED, frets_,
-                         {.showOpen = options_.openStrings, .playSound = strumSound_});
+    // With an audio stream the notes were queued by frame with the tick (strumAhead).
+    board_->strumStrings(
+        STRUM_DELAY_MS, STRUM_SPEED, frets_,
+        {.showOpen = options_.openStrings, .playSound = strumSound_ && !tempo_->queuesSound()});
+}
+
+void ChordProgressionsScene::strumAhead(const TickAhead& tick) {
+    if (!tick.frame_ || !strumSound_ || chords_.empty() || !tempo_->queuesSound()) return;
+    // A beat tick changes the chord when it is heard; its strum is of the chord it changes to.
+    const int n = chordCount();
+    const int upcoming = !tick.beat || firstBeat_ ? chord_ : chord_ == n ? 1 : chord_ + 1;
+    ukecode::FretsByColumn frets = frets_;
+    if (upcoming != chord_) {
+        const ukecode::ProgressionChord& next = chords_[static_cast<std::size_t>(upcoming - 1)];
+        const ukecode::ProgressionChord& shown = chords_[static_cast<std::size_t>(chord_ - 1)];
+        // The instrument's chord is borrowed for the look-up and given back as it was.
+        const ukecode::ChordFingering kept = MY_UKE->getChordFingeringPattern();
+        const bool playable = MY_UKE->setChord(next.root, next.type) > 0;
+        if (playable) {
+            (void)MY_UKE->getChordDataPattern(1);
+            frets = MY_UKE->getChordFingeringPattern().frets;
+        }
+        (void)MY_UKE->setChord(shown.root, shown.type);
+        MY_UKE->forceLastChordFretAndFingerPatterns(kept.frets, kept.fingers);
+        if (!playable) return;
+    } else if (!playable_) {
+        return;
+    }
+    board_->queueStrum(tick.frame, STRUM_DELAY_MS, frets, "", tempo_->queueGroup());
 }
 
 // ---------------------------------------------------------------- help

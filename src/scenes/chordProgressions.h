@@ -95,6 +95,7 @@ private:
     void showChord();
     void setCounter();
     void strum();
+    void strumAhead(const TickAhead& tick);
     void beat();
     // Makes the pick that waited for the board's fade-out current.
     void applyPick();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The wave both menus lay their entries out along: entry i (1 to 6) is a coloured dot button with a
+// The wave both menus lay their entries out along: entry i (from 1) is a coloured dot button with a
 // symbol drawn on it and a label button beside it, the dots swinging right and back down the page.
 
 #include <string>

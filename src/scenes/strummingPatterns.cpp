@@ -122,6 +122,7 @@ void StrummingPatternsScene::buildTempo() {
         .delay = COUNT_IN,
         .beatCallback = [this] { patternStart(); },
         .frameCallback = [this] { slotStep(); },
+        .aheadCallback = [this](const TickAhead& tick) { strumAhead(tick); },
         .audio = platform::engine().service<platform::Audio>(),
         .click = click != MISC_SAMPLES.end() ? click->second : nullptr,
     });
@@ -166,8 +167,9 @@ bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
 // ---------------------------------------------------------------- playing
 
 void StrummingPatternsScene::play() {
-    tempo_->start();
+    // Set before the start: the first tick is queued, and asks which slot it strums, at once.
     firstBeat_ = true;
+    tempo_->start();
     buttons_.play->setHidden(true);
     buttons_.pause->setHidden(false);
 }
@@ -187,10 +189,18 @@ void StrummingPatternsScene::patternStart() {
 
 void StrummingPatternsScene::slotStep() {
     arrows_->pulse(slot_);
-    board_->strumStringsWithDirection(STRUM_DELAY_MS, STRUM_SPEED,
-                                      strumPattern(pattern_)[static_cast<std::size_t>(slot_ - 1)],
-                                      {.showOpen = openStrings_, .playSound = strumSound_});
+    // With an audio stream the notes were queued by frame with the tick (strumAhead).
+    board_->strumStringsWithDirection(
+        STRUM_DELAY_MS, STRUM_SPEED, strumPattern(pattern_)[static_cast<std::size_t>(slot_ - 1)],
+        {.showOpen = openStrings_, .playSound = strumSound_ && !tempo_->queuesSound()});
     slot_ = slot_ % STRUM_SLOTS + 1;
+}
+
+void StrummingPatternsScene::strumAhead(const TickAhead& tick) {
+    if (!tick.frame_ || !strumSound_ || !tempo_->queuesSound()) return;
+    const int slot = tick.beat && firstBeat_ ? 1 : slot_;
+    board_->queueStrum(tick.frame, STRUM_DELAY_MS, {},
+                       strumPattern(pattern_)[static_cast<std::size_t>(slot - 1)], tempo_->queueGroup());
 }
 
 void StrummingPatternsScene::pickerClosed(int pattern) {

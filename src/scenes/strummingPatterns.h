@@ -59,6 +59,7 @@ private:
     void buildPicker();
     bool onButton(const platform::TouchEvent& event);
     void slotStep();
+    void strumAhead(const TickAhead& tick);
     void patternStart();
 
     std::shared_ptr<ukecode::FretboardView> board_;

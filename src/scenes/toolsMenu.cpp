@@ -1,4 +1,4 @@
-// The tools menu: the six practice tools along the menu wave, in a scroll view under the title bar.
+// The tools menu: the seven practice tools along the menu wave, in a scroll view under the title bar.
 // The navigation parameters it was shown with are passed on to the tool chosen next.
 
 #include <any>
@@ -72,6 +72,13 @@ std::vector<MenuEntry> toolEntries() {
          .goTo = "scales",
          .labelXAdjust = 10 * ds,
          .symbolY = 3},
+        {.label = "metronome_lt",
+         .dotId = "metronomeB",
+         .dot = "new_pink_dot",
+         .symbolId = "metronome",
+         .symbol = "metronome_sym",
+         .goTo = "metronome",
+         .labelXAdjust = -15 * ds},
     };
 }
 
@@ -104,7 +111,7 @@ public:
 
         std::vector<wtf_02::WidgetSpec> entries;
         const std::vector<MenuEntry> tools = toolEntries();
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= static_cast<int>(tools.size()); ++i) {
             const double y = -50 + i * ENTRY_SPACING * layout::DISPLAY_SCALE;
             for (auto& spec : menuEntrySpecs(i, tools[static_cast<std::size_t>(i - 1)], y)) {
                 entries.push_back(std::move(spec));

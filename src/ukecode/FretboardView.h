@@ -205,6 +205,13 @@ public:
     // The open strings down ("D": string 1 to 4) or up ("U": string 4 to 1); anything else is a rest.
     void strumStringsWithDirection(double delayMs, double speed, std::string_view direction,
                                    StrumOptions options = {});
+    // Queues the notes of a strum into the audio by output frame (platform::Audio::queue), the
+    // first at frame and the others delayMs apart, in the order strumStrings (empty direction) or
+    // strumStringsWithDirection ("D", "U") sounds them; frets by column (all 0: the open strings).
+    // The picture is drawn by the same strum without sound when the frame is heard. group: the
+    // audio queue group that a stop cancels.
+    void queueStrum(std::int64_t frame, double delayMs, const FretsByColumn& frets,
+                    std::string_view direction, int group);
 
     // Picks the instrument's current fingering string by string, 333 ms apart, waits 666 ms, strums
     // it 16 ms apart and completes 1 ms after the last note.

@@ -3,6 +3,7 @@
 // step sounds and shows.
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -181,6 +182,25 @@ void FretboardView::strumStringsWithDirection(double delayMs, double speed, std:
         strumColumns(leftHanded ? MIRRORED_ORDER : STRING_ORDER, delayMs, speed, {}, options);
     } else if (direction == "U") {
         strumColumns(leftHanded ? STRING_ORDER : MIRRORED_ORDER, delayMs, speed, {}, options);
+    }
+}
+
+void FretboardView::queueStrum(std::int64_t frame, double delayMs, const FretsByColumn& frets,
+                               std::string_view direction, int group) {
+    if (setup_.audio == nullptr || !setup_.findNoteSample) return;
+    const bool leftHanded = myUke().leftHandModeActive;
+    const bool up = direction == "U";
+    if (!direction.empty() && !up && direction != "D") return;
+    const auto& order = up != leftHanded ? MIRRORED_ORDER : STRING_ORDER;
+    const double framesApart = delayMs * setup_.audio->frameRate() / 1000.0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int column = order[i];
+        const int fret = frets[static_cast<std::size_t>(column - 1)];
+        if (!validPlace(fret, column)) continue;
+        if (const platform::Sound* sound = setup_.findNoteSample(sampleKey(column, fret))) {
+            (void)setup_.audio->queue(sound, frame + std::llround(static_cast<double>(i) * framesApart), 1.0,
+                                      group);
+        }
     }
 }
 

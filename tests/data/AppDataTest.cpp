@@ -115,9 +115,11 @@ TEST(SampleTable, NotesRunFromD3ToB5WithSharpsSpelledTwoWays) {
     EXPECT_EQ(keys.size(), 34u);
     EXPECT_EQ(files.size(), 34u);
     EXPECT_TRUE(audio.chords.empty());
-    ASSERT_EQ(audio.misc.size(), 1u);
+    ASSERT_EQ(audio.misc.size(), 2u);
     EXPECT_EQ(audio.misc[0].key, "progressionBeat");
     EXPECT_EQ(audio.misc[0].file, "audio/stick" + ext);
+    EXPECT_EQ(audio.misc[1].key, "metronomeAccent");
+    EXPECT_EQ(audio.misc[1].file, "audio/stick_accent" + ext);
 }
 
 class RemoteAddresses : public ::testing::Test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@ namespace fretboard_test {
 struct Played {
     double timeMs;
     std::string name;
+    std::int64_t frame = 0;  // the output frame the sound began at
 
     friend bool operator==(const Played&, const Played&) = default;
 };
@@ -35,7 +37,7 @@ protected:
         for (const data::SampleEntry& entry : data::SMR_audio().notes) loadStandIn(entry.key);
         loadStandIn("progressionBeat");
         audio.setPlayObserver([this](const platform::AudioPlay& play) {
-            played.push_back({play.timeMs, play.name});
+            played.push_back({play.timeMs, play.name, play.frame});
         });
     }
 

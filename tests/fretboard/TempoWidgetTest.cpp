@@ -1,8 +1,10 @@
-// The metronome: tick times, the count-in, beat and frame callbacks, the click and the flash.
+// The metronome: tick frames, the count-in, beat and frame callbacks, the ticks announced ahead, the
+// click and the flash.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <random>
 
 #include "FretboardFixture.h"
@@ -33,19 +35,53 @@ TEST_F(TempoWidgetTest, TicksFollowTheTempoAndANewTempoFromTheNextTick) {
     EXPECT_EQ(widget->foregroundLabel().text(), "95");
     EXPECT_NEAR(widget->delay, 631.58, 0.01);
     advanceTo(3300);
-    const double interval = 60000.0 / 95;
-    const std::vector<double> expected = {0, 1000, 2000, 2000 + interval, 2000 + 2 * interval};
-    ASSERT_EQ(playedTimes().size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(playedTimes()[i], expected[i], 1e-6) << i;
+    // The clicks lie on the output's frames (48 000 a second): the tick at 2000 ms keeps its time
+    // and the new interval of 30 315.79 frames counts from it, rounded to the frame only per tick.
+    const std::vector<std::int64_t> expected = {0, 48'000, 96'000, 96'000 + 30'316, 96'000 + 60'632};
+    ASSERT_EQ(played.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(played[i].frame, expected[i]) << i;
+        EXPECT_DOUBLE_EQ(played[i].timeMs, static_cast<double>(expected[i]) / 48.0) << i;
+    }
 }
 
 TEST_F(TempoWidgetTest, FractionalIntervalsDoNotAddUp) {
-    auto widget = makeWidget({.bpm = 180});
+    // 7 bpm is 411 428.57 frames a tick: each tick is rounded from the start, never from the last.
+    struct Case {
+        int bpm;
+        int ticks;
+    };
+    for (const Case c : {Case{180, 1001}, Case{7, 20}, Case{299, 300}}) {
+        played.clear();
+        auto widget = makeWidget({.bpm = c.bpm});
+        widget->start();
+        advanceTo(now() + 60000.0 / c.bpm * (c.ticks - 1) + 1);
+        ASSERT_EQ(ticks(), c.ticks) << c.bpm;
+        const std::int64_t start = played[0].frame;
+        for (int i = 0; i < ticks(); ++i) {
+            ASSERT_EQ(played[static_cast<std::size_t>(i)].frame - start,
+                      std::llround(i * 2'880'000.0 / c.bpm))
+                << c.bpm << " bpm, tick " << i;
+        }
+        widget->stop();
+    }
+}
+
+TEST_F(TempoWidgetTest, AStopCancelsTheQueuedClickAndATempoChangeRequeuesIt) {
+    // At 60 bpm the tick at 1000 ms is queued by 880 ms; a stop at 950 ms takes it back.
+    auto widget = makeWidget({.bpm = 60});
     widget->start();
-    advanceTo(100 * 1000.0 / 3 * 10 + 1);
-    ASSERT_EQ(ticks(), 1001);
-    for (int i = 0; i < ticks(); ++i)
-        EXPECT_NEAR(played[static_cast<std::size_t>(i)].timeMs, i * 1000.0 / 3, 1e-6);
+    advanceTo(950);
+    widget->stop();
+    advanceTo(3000);
+    EXPECT_EQ(ticks(), 1);
+    // Started again at 3000 ms; at 3950 ms tick 1 (4000 ms) is queued and keeps its time, while a
+    // jump to 300 bpm puts the next ones 200 ms apart from it.
+    widget->start();
+    advanceTo(3950);
+    widget->setBPM(300);
+    advanceTo(4450);
+    EXPECT_EQ(playedTimes(), (std::vector<double>{0, 3000, 4000, 4200, 4400}));
 }
 
 TEST_F(TempoWidgetTest, CountInThenBeatBeforeFrame) {
@@ -204,6 +240,41 @@ TEST(TickScheduleTest, ANewIntervalStartsFromTheTickThatUsesIt) {
     // A stall of several intervals starts afresh instead of catching up in a burst.
     EXPECT_DOUBLE_EQ(schedule.next(9000, 500), 500);
     EXPECT_DOUBLE_EQ(schedule.nextIdealTime(), 9500);
+}
+
+}  // namespace
+}  // namespace fretboard_test
+
+namespace fretboard_test {
+namespace {
+
+TEST_F(TempoWidgetTest, EachTickIsAnnouncedAheadWithWhatItWillDoAndAStrumQueuedThenSoundsOnItsFrames) {
+    auto board = makeBoard();
+    std::vector<std::string> calls;
+    std::unique_ptr<TempoWidget> widget;
+    widget = makeWidget({.bpm = 120, .beats = 2, .delay = 2, .frameCallback = [&] {
+                             calls.push_back("frame @" + std::to_string(std::lround(now())));
+                         }});
+    widget->aheadCallback = [&](const TickAhead& tick) {
+        calls.push_back(std::string(tick.beat ? "beat " : "") + (tick.frame_ ? "strum " : "count-in ") +
+                        std::to_string(tick.frame) + " @" + std::to_string(std::lround(now())));
+        if (tick.frame_) board->queueStrum(tick.frame, 16, {0, 0, 0, 3}, "D", widget->queueGroup());
+    };
+    widget->start();
+    advanceTo(1100);
+    widget->stop();
+    advanceTo(3000);
+    // Each tick is announced at the first frame (16.7 ms apart) that brings it within 120 ms, the
+    // first at once; its callbacks run when it sounds.
+    EXPECT_EQ(calls, (std::vector<std::string>{"count-in 0 @0", "beat strum 24000 @383", "frame @500",
+                                               "strum 48000 @883", "frame @1000"}));
+    std::vector<std::string> heard;
+    for (const Played& p : played) heard.push_back(p.name + " " + std::to_string(p.frame));
+    // Clicks on the ticks; the strum's notes 16 ms (768 frames) apart from them, string 1 to 4; the
+    // stop at 1100 ms leaves nothing queued.
+    EXPECT_EQ(heard, (std::vector<std::string>{"progressionBeat 0", "progressionBeat 24000", "G4 24000",
+                                               "C4 24768", "E4 25536", "C5 26304", "progressionBeat 48000",
+                                               "G4 48000", "C4 48768", "E4 49536", "C5 50304"}));
 }
 
 }  // namespace

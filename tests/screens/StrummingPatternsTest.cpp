@@ -232,8 +232,9 @@ TEST_F(StrummingPatterns, ATempoChangeLeavesTheTickAlreadyScheduled) {
     const std::vector<Heard> clicks = heard(app, start, true);
     ASSERT_GE(clicks.size(), 5u);
     EXPECT_NEAR(clicks[1].timeMs, TICK_MS, 0.01) << "tick 2 keeps the interval it was scheduled with";
+    // Clicks lie on the output's frames (48 a millisecond): an interval is exact to one frame.
     for (std::size_t i = 2; i < clicks.size(); ++i)
-        EXPECT_NEAR(clicks[i].timeMs - clicks[i - 1].timeMs, 60000.0 / 95, 0.01) << "tick " << i + 1;
+        EXPECT_NEAR(clicks[i].timeMs - clicks[i - 1].timeMs, 60000.0 / 95, 1.0 / 48) << "tick " << i + 1;
 }
 
 TEST_F(StrummingPatterns, LeavingStopsAndThePatternIsRemembered) {

@@ -106,18 +106,21 @@ INSTANTIATE_TEST_SUITE_P(AllNotes, NoteSampleTest, testing::ValuesIn(allNotes())
                          });
 
 TEST(StickSample, IsAShortDryClickWithoutSteps) {
-    const WavData wav = load("stick");
-    ASSERT_NO_FATAL_FAILURE(expectFormat(wav));
-    const std::vector<double>& x = wav.samples;
-    ASSERT_FALSE(x.empty());
-    EXPECT_LT(static_cast<double>(x.size()) / SAMPLE_RATE, 0.080);
-    const double peak = peakOf(x);
-    EXPECT_GT(peak, 0.3) << "too quiet";
-    EXPECT_LT(std::abs(x.front()), 1e-3);
-    EXPECT_LT(std::abs(x.back()), 1e-3);
-    // Dry: the second half holds little of the energy.
-    const double seconds = static_cast<double>(x.size()) / SAMPLE_RATE;
-    EXPECT_LT(rms(x, seconds / 2, seconds), 0.25 * rms(x, 0, seconds / 2));
+    for (const char* name : {"stick", "stick_accent"}) {
+        SCOPED_TRACE(name);
+        const WavData wav = load(name);
+        ASSERT_NO_FATAL_FAILURE(expectFormat(wav));
+        const std::vector<double>& x = wav.samples;
+        ASSERT_FALSE(x.empty());
+        EXPECT_LT(static_cast<double>(x.size()) / SAMPLE_RATE, 0.080);
+        const double peak = peakOf(x);
+        EXPECT_GT(peak, 0.3) << "too quiet";
+        EXPECT_LT(std::abs(x.front()), 1e-3);
+        EXPECT_LT(std::abs(x.back()), 1e-3);
+        // Dry: the second half holds little of the energy.
+        const double seconds = static_cast<double>(x.size()) / SAMPLE_RATE;
+        EXPECT_LT(rms(x, seconds / 2, seconds), 0.25 * rms(x, 0, seconds / 2));
+    }
 }
 
 }  // namespace

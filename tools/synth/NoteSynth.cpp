@@ -85,4 +85,10 @@ std::vector<double> renderStick(const SynthSettings& settings) {
     return click;
 }
 
+std::vector<double> renderAccentStick(const SynthSettings& settings) {
+    SynthSettings raised = settings;
+    for (StickMode& m : raised.stick.modes) m.frequency *= 1.5;
+    return renderStick(raised);
+}
+
 }  // namespace synth

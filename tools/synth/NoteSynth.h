@@ -21,5 +21,8 @@ std::vector<double> renderNote(int midiNote, const SynthSettings& settings);
 
 // The dry wooden click of the metronome.
 std::vector<double> renderStick(const SynthSettings& settings);
+// The metronome's accent: the same click with its modes a fifth higher, so that the first of a bar
+// or group is told apart by its pitch as well as its level.
+std::vector<double> renderAccentStick(const SynthSettings& settings);
 
 }  // namespace synth

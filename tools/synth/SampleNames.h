@@ -14,8 +14,9 @@ struct NoteSample {
 // 12, with or without a capo.
 std::vector<NoteSample> noteSamples();
 
-// Sample file names: the note name or "stick", and this extension.
+// Sample file names: the note name, "stick" or "stick_accent", and this extension.
 inline constexpr const char* SAMPLE_EXTENSION = ".wav";
 inline constexpr const char* STICK_NAME = "stick";
+inline constexpr const char* ACCENT_STICK_NAME = "stick_accent";
 
 }  // namespace synth

@@ -36,5 +36,6 @@ int main(int argc, char** argv) {
     for (const synth::NoteSample& note : synth::noteSamples())
         if (!write(note.name, synth::renderNote(note.midiNote, *loaded.settings))) return 1;
     if (!write(synth::STICK_NAME, synth::renderStick(*loaded.settings))) return 1;
+    if (!write(synth::ACCENT_STICK_NAME, synth::renderAccentStick(*loaded.settings))) return 1;
     return 0;
 }
