@@ -16,6 +16,7 @@
 #include "modules/deploymentSettings.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "platform/SystemControls.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/ActivityIndicator.h"
@@ -277,6 +278,34 @@ TEST(Startup, AServerAddressWithControlCharactersIsNotUsed) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
     EXPECT_TRUE(app.logged("holds control characters"));
+}
+
+TEST(Startup, DownloadedTextAndServerPasswordsReachTheLogOnlyMadeSafe) {
+    // A newest video whose title breaks the line, drives the terminal and runs on for a megabyte.
+    const std::string title = "Song\r\nFAKE LINE \x1B[2J" + std::string(1 << 20, 'a');
+    TestServer server;
+    server.reply("/app/resource/SMR_YOUTUBE_VIDEO_LIST.json",
+                 {.body = json{{"VideoList", {{{"ID", "abc"}, {"VT", title}, {"TY", "Song"}}}},
+                               {"Filters", json::array()},
+                               {"MostPopular", json::array()},
+                               {"Playlists", json::array()},
+                               {"Links", json::array()}}
+                              .dump()});
+    {
+        ShellApp app({.server = server.url()});
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.logged("VideoLibrary:init newest video Song\\r\\nFAKE LINE \\x1b[2Jaaa"));
+        for (const std::string& line : app.log()) {
+            EXPECT_FALSE(line.starts_with("FAKE LINE"));
+            EXPECT_EQ(line.find('\x1B'), std::string::npos);
+            EXPECT_LE(line.size(), platform::MAX_LOG_LINE_BYTES + 40);
+        }
+    }
+    // An address the requests cannot use, with a user name and password in it.
+    ShellApp app({.server = "http://user:secret@bad host"});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_TRUE(app.logged("Invalid address: http://bad host/app/resource/SMR_APP_DATA.json"));
+    for (const std::string& line : app.log()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST(Startup, LeftoversOfInterruptedWritesAreRemoved) {
