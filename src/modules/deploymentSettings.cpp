@@ -47,6 +47,7 @@ struct NumberKey {
 constexpr NumberKey NUMBER_KEYS[] = {
     {"requestDeadlineMs", &DeploymentSettings::requestDeadlineMs, 100, 600'000},
     {"startupRequestDeadlineMs", &DeploymentSettings::startupRequestDeadlineMs, 100, 60'000},
+    {"startupBudgetMs", &DeploymentSettings::startupBudgetMs, 100, 120'000},
 };
 
 // A file that exists (or cannot even be looked at) is the user's, whether or not it can be read.

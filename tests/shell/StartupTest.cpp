@@ -192,15 +192,15 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
          "shipped",
          "Decode failed at"},
         {"answer after the start-up deadline",
-         {.status = 200, .body = appData({"Too late"}), .delayMs = 1500},
+         {.status = 200, .body = appData({"Too late"}), .delayMs = 600},
          true,
          "Kept from an earlier run;",
-         "No complete answer within 500 ms"},
+         "No complete answer within 300 ms"},
         {"body that trickles in for ever",
          {.status = 200, .trickleMs = 100},
          true,
          "Kept from an earlier run;",
-         "No complete answer within 500 ms"},
+         "No complete answer within 300 ms"},
     };
     for (const Case& c : cases) {
         TestServer server;
@@ -208,7 +208,7 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
         const auto started = std::chrono::steady_clock::now();
         ShellApp app({.server = server.url(), .beforeStart = [&] {
                           ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(),
-                                                                R"({"startupRequestDeadlineMs": 500})"));
+                                                                R"({"startupRequestDeadlineMs": 300})"));
                           if (c.earlierCopy) {
                               ASSERT_TRUE(platform::writeFileAtomic(
                                   platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), kept));
@@ -225,6 +225,34 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
         EXPECT_TRUE(app.logged(c.logLine)) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.name;
     }
+}
+
+TEST(Startup, ServersThatNeverFinishDelayTheTitleByTheStartUpBudgetAtMost) {
+    // Every start-up download trickles a byte at a time for ever; each request alone would end at
+    // its own deadline of 3 s, and the four of them together at 12 s.
+    TestServer server;
+    for (const char* path :
+         {"/app/resource/SMR_APP_DATA.json", "/1.1/statuses/user_timeline.json",
+          "/app/resource/SMR_YOUTUBE_VIDEO_LIST.json", "/app/resource/SMR_CLUB_DATA.json"}) {
+        server.reply(path, {.trickleMs = 100});
+    }
+    const auto started = std::chrono::steady_clock::now();
+    ShellApp app({.server = server.url(), .beforeStart = [&] {
+                      const json settings = {{"startupBudgetMs", 1000},
+                                             {"startupRequestDeadlineMs", 3000},
+                                             {"twitterApiHost", server.url()},
+                                             {"twitterBearerToken", "token"}};
+                      ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(), settings.dump()));
+                  }});
+    ASSERT_TRUE(app.startToTitle());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    EXPECT_EQ(server.requests().size(), 4u) << ::testing::PrintToString(server.paths());
+    EXPECT_TRUE(app.logged("Start-up time of 1000 ms used up; the remaining downloads end at once"));
+    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+    // The rest of the run has the ordinary deadline again.
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs,
+              DeploymentSettings{}.requestDeadlineMs);
 }
 
 TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
