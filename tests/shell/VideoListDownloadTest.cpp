@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
+#include "../services/TempFolder.h"
 #include "ShellApp.h"
 #include "TestServer.h"
 #include "classes/VideoLibrary.h"
@@ -207,4 +209,31 @@ TEST(VideoListDownload, AStoredListWithZeroBytesInItsTextsSearchesCorrectly) {
         EXPECT_EQ(moon.playlistTitles, std::vector<std::string>{std::string("a\0b\0Moon", 8)});
         EXPECT_TRUE(moon.artist.empty());
     }
+}
+
+TEST(VideoListDownload, EntriesOfTheBookmarkFileThatAreNotRecordsAreSkippedAndTheRestKept) {
+    const std::string mixed =
+        R"([{"ID": "abc", "VT": "First"}, 7, "text", null, [], {"ID": "def", "VT": "Second"}])";
+    TempFolder data;
+    auto savedTitles = [] {
+        std::vector<std::string> titles;
+        for (const VideoRecord* r : VIDEO_LIBRARY->listBySaved()) titles.emplace_back(r->VT());
+        return titles;
+    };
+    {
+        ShellApp app({.dataDir = data.path(), .beforeStart = [&] { seed("favouriteVideos.json", mixed); }});
+        ASSERT_TRUE(app.startToTitle());
+        EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second"}));
+        EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable")), mixed);
+        EXPECT_EQ(json::parse(readText(app.documents("favouriteVideos.json"))),
+                  json::parse(R"([{"ID": "abc", "VT": "First"}, {"ID": "def", "VT": "Second"}])"));
+        EXPECT_TRUE(
+            app.logged("Bookmark file has 4 of 6 entries that are not video records (skipped); kept as "
+                       "favouriteVideos.json.unreadable"));
+    }
+    // The next run reads the records back and sets nothing more aside.
+    ShellApp again({.dataDir = data.path()});
+    ASSERT_TRUE(again.startToTitle());
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_FALSE(std::filesystem::exists(again.documents("favouriteVideos.json.unreadable-2")));
 }
