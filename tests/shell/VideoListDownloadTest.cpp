@@ -88,7 +88,7 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
         {"error page with 200", {.body = "<html><body>Oops</body></html>"}, true, "Decode failed at 1: "},
         {"truncated list", {.body = "{\"VideoList\": [{\"ID\": "}, true, "Decode failed at"},
         {"stalled reply",
-         {.body = videoList("Too late", "x"), .delayMs = 1500},
+         {.body = videoList("Too late", "x"), .delayMs = 600},
          true,
          "SMR_YOUTUBE_VIDEO_LIST.json failed: "},
         {"error page, no earlier copy", {.body = "<html>Oops</html>"}, false, "Decode failed at"},
@@ -100,7 +100,7 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
                           if (c.earlierCopy) seed("SMR_YOUTUBE_VIDEO_LIST.json", kept);
                           // The time-outs of this run are short, so a stalled reply ends quickly.
                           platform::engine().service<platform::Http>()->setSettings(
-                              {.connectTimeoutMs = 1000, .stallTimeoutMs = 400});
+                              {.connectTimeoutMs = 1000, .stallTimeoutMs = 250});
                       }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
         if (c.earlierCopy) {
