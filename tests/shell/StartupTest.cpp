@@ -247,7 +247,12 @@ TEST(Startup, ServersThatNeverFinishDelayTheTitleByTheStartUpBudgetAtMost) {
     ASSERT_TRUE(app.startToTitle());
     const auto waited = std::chrono::steady_clock::now() - started;
     EXPECT_LT(waited, std::chrono::milliseconds(3000));
-    EXPECT_EQ(server.requests().size(), 4u) << ::testing::PrintToString(server.paths());
+    // The first download used the whole budget; the later ones end at once, some before they
+    // even reach the server.
+    const std::vector<std::string> paths = server.paths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), APP_DATA_PATH);
+    EXPECT_LE(paths.size(), 4u) << ::testing::PrintToString(paths);
     EXPECT_TRUE(app.logged("Start-up time of 1000 ms used up; the remaining downloads end at once"));
     EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
     // The rest of the run has the ordinary deadline again.
