@@ -879,16 +879,20 @@ bool VideoLibrary::isVideoBookmarked(std::string_view id) const {
                        [&](const VideoRecord* r) { return r->hasID() && r->ID() == id; });
 }
 
-void VideoLibrary::bookmarkVideo(std::string_view id, bool on) {
+bool VideoLibrary::bookmarkVideo(std::string_view id, bool on, const VideoRecord* shown) {
     if (on) {
-        // The record's texts never change, so the bookmark is the record itself.
-        if (const VideoRecord* found = findVideo(id)) bookmarkedList.insert(bookmarkedList.begin(), found);
+        // The record's texts never change, so the bookmark is the record itself: the catalogue's
+        // with the ID, else the one shown (a bookmark kept from an earlier catalogue, say).
+        const VideoRecord* found = findVideo(id);
+        if (found == nullptr && shown != nullptr && shown->hasID() && shown->ID() == id) found = shown;
+        if (found != nullptr) bookmarkedList.insert(bookmarkedList.begin(), found);
     } else {
         auto it = std::find_if(bookmarkedList.begin(), bookmarkedList.end(),
                                [&](const VideoRecord* r) { return r->hasID() && r->ID() == id; });
         if (it != bookmarkedList.end()) bookmarkedList.erase(it);
     }
     saveBookmarks();
+    return isVideoBookmarked(id);
 }
 
 void VideoLibrary::loadBookmarks() {

@@ -216,10 +216,11 @@ public:
     // The first record of the date list with this ID, or null.
     const VideoRecord* findVideo(std::string_view id) const;
     bool isVideoBookmarked(std::string_view id) const;
-    // Adds the video (looked up in the date list) at the front of the bookmarks, or removes the first
-    // bookmark with the ID; then rewrites the bookmark file either way. A video that is not in the list
-    // is not added.
-    void bookmarkVideo(std::string_view id, bool on);
+    // Adds the video at the front of the bookmarks, or removes the first bookmark with the ID; then
+    // rewrites the bookmark file either way. The record added is the date list's with the ID, else
+    // the record shown when it has that ID (one of this library's, such as a bookmark kept from an
+    // earlier catalogue); with neither nothing is added. True when the video is bookmarked afterwards.
+    bool bookmarkVideo(std::string_view id, bool on, const VideoRecord* shown = nullptr);
 
     // The link key to address map of the file's "Links", in file order: a later key wins.
     LinksTable buildLinksTable() const;

@@ -109,7 +109,8 @@ void ANALYTIC_EVENT(std::string_view category, std::string_view action, std::opt
     platform::Json entry = {{"kind", "event"},
                             {"category", build::ANALYTIC_VERSION + " " + std::string(category)},
                             {"action", std::string(action)}};
-    if (label) entry["label"] = *label;
+    // A label may be an address the user opened; no user name or password in it is recorded or sent.
+    if (label) entry["label"] = platform::textWithoutUserInfo(*label);
     if (value) entry["value"] = *value;
     record(std::move(entry));
 }

@@ -6,6 +6,7 @@
 #include "data/appState.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
+#include "platform/Log.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ struct NumberKey {
 constexpr NumberKey NUMBER_KEYS[] = {
     {"requestDeadlineMs", &DeploymentSettings::requestDeadlineMs, 100, 600'000},
     {"startupRequestDeadlineMs", &DeploymentSettings::startupRequestDeadlineMs, 100, 60'000},
+    {"startupBudgetMs", &DeploymentSettings::startupBudgetMs, 100, 120'000},
 };
 
 // A file that exists (or cannot even be looked at) is the user's, whether or not it can be read.
@@ -66,12 +68,7 @@ bool hasControlCharacters(std::string_view text) {
 }
 
 std::string addressForLog(std::string_view address) {
-    std::string shown(address);
-    const std::size_t scheme = shown.find("://");
-    const std::size_t authority = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t authorityEnd = shown.find_first_of("/?#", authority);
-    const std::size_t at = shown.rfind('@', authorityEnd == std::string::npos ? shown.size() : authorityEnd);
-    if (at != std::string::npos && at >= authority) shown.erase(authority, at + 1 - authority);
+    std::string shown = platform::addressWithoutUserInfo(address);
     for (char& c : shown) {
         const auto u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F) c = '?';

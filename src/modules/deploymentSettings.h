@@ -24,9 +24,11 @@ struct DeploymentSettings {
     std::string website;             // the app's web site; its privacy policy lives below it
     std::string feedbackFormUrl;     // the feedback form opened by the about screen
     int requestDeadlineMs = 30'000;  // every web request has its answer complete within this
-    // Each start-up download (app data, news, video list) gives up after this, so that with a dead
-    // network the title screen still shows within about ten seconds.
+    // Each start-up download (app data, news, video list, clubs) gives up after this...
     int startupRequestDeadlineMs = 3'000;
+    // ...and all of them together within this, counted from the start: the title screen shows
+    // within it whatever the servers do.
+    int startupBudgetMs = 10'000;
     // The video site's embed player: the standard host and the privacy-enhanced one (Android).
     std::string videoEmbedHost = "https://www.youtube.com";
     std::string videoPrivacyEmbedHost = "https://www.youtube-nocookie.com";

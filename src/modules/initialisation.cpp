@@ -1,5 +1,7 @@
 #include "modules/initialisation.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 #include "classes/ChordProgressionLibrary.h"
@@ -37,6 +39,13 @@ constexpr double TITLE_FADE_MS = 250;  // the first screen fades in instead of t
 
 struct BackKeyState {
     bool exitAlertOpen = false;  // the "Exit App?" question is showing
+};
+
+// The start-up budget in real time, the time the web requests run on.
+using SteadyClock = std::chrono::steady_clock;
+struct StartupBudget {
+    SteadyClock::time_point endsAt{};
+    bool usedUpLogged = false;
 };
 
 std::string number(double value) {
@@ -94,6 +103,26 @@ void setRequestDeadline(platform::Engine& engine, int deadlineMs) {
         settings.deadlineMs = deadlineMs;
         http->setSettings(settings);
     }
+}
+
+// The step's requests end by the start-up deadline of a request or at the end of the start-up
+// budget, whichever comes first; once the budget is used up they end at once, so the chain goes
+// on with the stored copies and the title is never later than the budget.
+ChainStep withinStartupBudget(ChainStep step) {
+    return [step = std::move(step)](const ChainRecordPtr& record) {
+        StartupBudget& budget = appPart<StartupBudget>();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(budget.endsAt - SteadyClock::now()).count();
+        const int perRequest = DEPLOYMENT_SETTINGS().startupRequestDeadlineMs;
+        if (left <= 0 && !budget.usedUpLogged) {
+            budget.usedUpLogged = true;
+            platform::log("Start-up time of " + std::to_string(DEPLOYMENT_SETTINGS().startupBudgetMs) +
+                          " ms used up; the remaining downloads end at once");
+        }
+        setRequestDeadline(platform::engine(),
+                           static_cast<int>(std::clamp<long long>(left, 1, std::max(perRequest, 1))));
+        step(record);
+    };
 }
 
 void loadSamples(platform::Audio& audio, const std::vector<data::SampleEntry>& entries, SampleTable& into) {
@@ -255,6 +284,7 @@ std::vector<std::string> startupBanner(const platform::Engine& engine) {
 }
 
 void startApplication(platform::Engine& engine, const StartOptions& options) {
+    const SteadyClock::time_point started = SteadyClock::now();
     const platform::Device& device = engine.device();
     settings_globals::computePlatformFlags({
         .platformName = device.preset.platformName,
@@ -289,7 +319,10 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     }
     applyDeploymentSettings(DEPLOYMENT_SETTINGS());
     // Every request of the start-up chain (whichever step makes it) gets the short start-up
-    // deadline; START_APP sets the deadline of the rest of the run.
+    // deadline, cut to what is left of the start-up budget; START_APP sets the deadline of the
+    // rest of the run.
+    appPart<StartupBudget>() = {.endsAt = started +
+                                          std::chrono::milliseconds(DEPLOYMENT_SETTINGS().startupBudgetMs)};
     setRequestDeadline(engine, DEPLOYMENT_SETTINGS().startupRequestDeadlineMs);
     for (const std::string& line : describeDeploymentSettings(DEPLOYMENT_SETTINGS())) platform::log(line);
 
@@ -304,8 +337,9 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     showLaunchScreen();
 
     auto chain = std::make_shared<ChainRecord>();
-    chain->functions = {INIT_APP_DATA, DOWNLOAD_TWITTER_FEED, DOWNLOAD_VIDEO_LIST, DOWNLOAD_COMMUNITY_DATA,
-                        START_APP};
+    chain->functions = {withinStartupBudget(INIT_APP_DATA), withinStartupBudget(DOWNLOAD_TWITTER_FEED),
+                        withinStartupBudget(DOWNLOAD_VIDEO_LIST),
+                        withinStartupBudget(DOWNLOAD_COMMUNITY_DATA), START_APP};
     CHAIN(chain);
 }
 

@@ -19,15 +19,11 @@ namespace {
 
 constexpr int CACHE_BREAKER_MAX = 9'999'999;
 
-bool isRecordList(const nlohmann::json& value) {
-    if (!value.is_array()) return false;
-    for (const nlohmann::json& record : value) {
-        if (!record.is_object()) return false;
-    }
-    return true;
-}
+enum class Aside { Move, Copy };
 
-void setAside(const std::filesystem::path& file) {
+// Renames (or copies) the file to "NAME.unreadable" (or "-2", "-3", ... when taken) and logs why;
+// false when that failed.
+bool setAside(const std::filesystem::path& file, const std::string& why, Aside how = Aside::Move) {
     std::error_code ec;
     std::filesystem::path target = file;
     target += ".unreadable";
@@ -35,12 +31,17 @@ void setAside(const std::filesystem::path& file) {
         target = file;
         target += ".unreadable-" + std::to_string(n);
     }
-    std::filesystem::rename(file, target, ec);
-    if (ec) {
-        platform::log("Bookmark file does not decode and could not be set aside: " + ec.message());
+    if (how == Aside::Move) {
+        std::filesystem::rename(file, target, ec);
     } else {
-        platform::log("Bookmark file does not decode; kept as " + target.filename().string());
+        std::filesystem::copy_file(file, target, ec);
     }
+    if (ec) {
+        platform::log("Bookmark file " + why + " and could not be set aside: " + ec.message());
+        return false;
+    }
+    platform::log("Bookmark file " + why + "; kept as " + target.filename().string());
+    return true;
 }
 
 VideoLibraryOptions libraryOptions() {
@@ -127,12 +128,24 @@ BookmarkFileLoad loadBookmarkFile() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     std::optional<nlohmann::json> decoded = loadsave::loadTable(BOOKMARK_FILE);
-    if (!decoded || !isRecordList(*decoded)) {
-        setAside(path);
+    if (!decoded || !decoded->is_array()) {
+        setAside(path, "does not decode");
         return {.state = BookmarkFileState::Undecodable, .records = nullptr};
     }
+    // Entries that are not records (a number, a text, null) are skipped, not the whole list: a copy
+    // of the file as it was is set aside, then the records replace it (so they are never only in
+    // the copy).
+    nlohmann::json records = nlohmann::json::array();
+    for (nlohmann::json& entry : *decoded) {
+        if (entry.is_object()) records.push_back(std::move(entry));
+    }
+    if (const std::size_t skipped = decoded->size() - records.size(); skipped > 0) {
+        const std::string why = "has " + std::to_string(skipped) + " of " + std::to_string(decoded->size()) +
+                                " entries that are not video records (skipped)";
+        if (setAside(path, why, Aside::Copy)) saveBookmarkFile(records);
+    }
     return {.state = BookmarkFileState::Loaded,
-            .records = std::make_shared<const nlohmann::json>(std::move(*decoded))};
+            .records = std::make_shared<const nlohmann::json>(std::move(records))};
 }
 
 bool saveBookmarkFile(const nlohmann::json& records) {

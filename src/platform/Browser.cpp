@@ -38,7 +38,7 @@ bool Browser::isOpenableUrl(std::string_view url) {
 
 bool Browser::openUrl(std::string_view url) {
     if (!isOpenableUrl(url)) {
-        log("Refused to open address: " + std::string(url));
+        log("Refused to open address: " + addressWithoutUserInfo(url));
         return false;
     }
     return launch(std::string(url));

@@ -119,6 +119,57 @@ bool writeAll(int fd, std::string_view contents) {
     return true;
 }
 
+constexpr int MAX_LINKS_FOLLOWED = 8;
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+
+// Where a write of path lands, or why nothing may be written there.
+struct WriteTarget {
+    fs::path path;
+    std::string refusal;  // empty when path may be replaced
+};
+
+// The file itself when it is a regular file or nothing is there yet; through a symbolic link, the
+// regular file at the end of at most MAX_LINKS_FOLLOWED links. Renaming over anything else would
+// put a plain file in the place of a folder, a device, a pipe or a socket, or cut a chain of links,
+// so those, a link that leads nowhere and a chain that goes on (or loops) are refused.
+WriteTarget writeTarget(const fs::path& given) {
+    fs::path path = given;
+    for (int links = 0;; ++links) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0) {
+            const int error = errno;
+            // Nothing there: a new file, which mkostemp and rename create or fail on as they may.
+            if (links == 0) return {path, {}};
+            if (error == ENOENT)
+                return {{}, "its symbolic link leads to " + path.string() + ", which is missing"};
+            return {{}, "its symbolic link leads to " + path.string() + ": " + std::strerror(error)};
+        }
+        if (S_ISREG(st.st_mode)) return {path, {}};
+        if (!S_ISLNK(st.st_mode)) {
+            const std::string what =
+                links == 0 ? "it is " : "its symbolic link leads to " + path.string() + ", ";
+            return {{}, what + kindOf(st.st_mode)};
+        }
+        if (links == MAX_LINKS_FOLLOWED) {
+            return {{},
+                    "more than " + std::to_string(MAX_LINKS_FOLLOWED) +
+                        " symbolic links lead on from it (a loop or too long a chain)"};
+        }
+        std::error_code ec;
+        fs::path next = fs::read_symlink(path, ec);
+        if (ec) return {{}, "its symbolic link cannot be read: " + ec.message()};
+        // Not normalised: ".." after a folder that is itself a link must go where the system takes it.
+        path = next.is_relative() ? path.parent_path() / next : next;
+    }
+}
+
 }  // namespace
 
 void setDataRoot(const fs::path& root) {
@@ -175,15 +226,12 @@ std::optional<std::string> readFile(const fs::path& path) {
 
 bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAccess access) {
     if (given.empty() || !given.has_filename()) return false;
-    fs::path path = given;
-    std::error_code ec;
-    if (fs::is_symlink(given, ec)) {
-        // Replacing the link itself would cut what the user linked; the file it leads to is written.
-        fs::path target = fs::read_symlink(given, ec);
-        if (ec) return false;
-        if (target.is_relative()) target = given.parent_path() / target;
-        path = target.lexically_normal();
+    const WriteTarget target = writeTarget(given);
+    if (!target.refusal.empty()) {
+        log("Not writing " + given.string() + ": " + target.refusal);
+        return false;
     }
+    const fs::path& path = target.path;
     if (isInResourceFolder(path)) {
         log("Refused to write into the resource folder: " + path.string());
         return false;

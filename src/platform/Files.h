@@ -43,9 +43,12 @@ enum class FileAccess {
 };
 
 // Replaces the file atomically (a temporary file ".NAME.XXXXXX" beside it, then rename), so a
-// failure half-way leaves the old file intact. A symbolic link is followed: the file it leads to is
-// replaced and the link stays. Writing into the resource folder fails and returns false; so does a
-// missing parent folder (it is not created).
+// failure half-way leaves the old file intact. Symbolic links are followed, up to 8 of them: the
+// regular file they lead to is replaced and the links stay. Only a regular file is ever replaced: a
+// folder, a device, a named pipe or a socket (at the path or at the end of its links), a link that
+// leads nowhere, a loop or a longer chain of links is left as it is, logged, and false returned (the
+// caller keeps what it wanted to write). Writing into the resource folder fails and returns false;
+// so does a missing parent folder (it is not created).
 [[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents,
                                    FileAccess access = FileAccess::Shared);
 

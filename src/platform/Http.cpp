@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 #include "platform/HttpCompletions.h"
+#include "platform/Log.h"
 
 #include <curl/curl.h>
 
@@ -27,13 +28,14 @@ std::string addressProblem(const std::string& url) {
     // curl reads "http:///path" as the host "path"; here it is what an address with an empty host
     // setting looks like, so it is refused.
     if (const auto slashes = url.find("://"); slashes != std::string::npos) {
-        if (slashes + 3 >= url.size() || url[slashes + 3] == '/') return "No host in address: " + url;
+        if (slashes + 3 >= url.size() || url[slashes + 3] == '/')
+            return "No host in address: " + addressWithoutUserInfo(url);
     }
     CURLU* parsed = curl_url();
     if (parsed == nullptr) return "Out of memory";
     std::string problem;
     if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK) {
-        problem = "Invalid address: " + url;
+        problem = "Invalid address: " + addressWithoutUserInfo(url);
     } else {
         char* scheme = nullptr;
         char* host = nullptr;
@@ -41,9 +43,9 @@ std::string addressProblem(const std::string& url) {
         curl_url_get(parsed, CURLUPART_HOST, &host, 0);
         const std::string schemeText = scheme != nullptr ? scheme : "";
         if (schemeText != "http" && schemeText != "https") {
-            problem = "Only http and https addresses are fetched: " + url;
+            problem = "Only http and https addresses are fetched: " + addressWithoutUserInfo(url);
         } else if (host == nullptr || host[0] == '\0') {
-            problem = "No host in address: " + url;
+            problem = "No host in address: " + addressWithoutUserInfo(url);
         }
         curl_free(scheme);
         curl_free(host);

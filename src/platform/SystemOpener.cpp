@@ -33,7 +33,7 @@ std::string findOnPath(const std::string& program) {
 bool openWithSystem(const std::string& argument) {
     const std::string opener = findOnPath("xdg-open");
     if (opener.empty()) {
-        log("Cannot open " + argument + ": xdg-open not found");
+        log("Cannot open " + addressWithoutUserInfo(argument) + ": xdg-open not found");
         return false;
     }
     // Everything the children need is prepared here: between fork and exec only async-signal-safe
@@ -43,7 +43,7 @@ bool openWithSystem(const std::string& argument) {
     const pid_t child = ::fork();
     if (child < 0) {
         if (devNull >= 0) ::close(devNull);
-        log("Cannot open " + argument + ": fork failed");
+        log("Cannot open " + addressWithoutUserInfo(argument) + ": fork failed");
         return false;
     }
     if (child == 0) {
@@ -66,7 +66,7 @@ bool openWithSystem(const std::string& argument) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        log("Cannot open " + argument + ": the opener could not be started");
+        log("Cannot open " + addressWithoutUserInfo(argument) + ": the opener could not be started");
         return false;
     }
     return true;

@@ -13,6 +13,7 @@
 #include "modules/initialisation.h"
 #include "modules/nativeControls.h"
 #include "modules/wtf_02.h"
+#include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/widgets/TableView.h"
 #include "scenes/community.h"
@@ -52,8 +53,10 @@ std::string titleOf(std::string_view kind) {
     return kind.empty() ? "FEED" : std::string(kind);
 }
 
-// The address as shown: without its scheme, which every entry shares.
-std::string shownAddress(const std::string& address) {
+// The address as shown: without its scheme, which every entry shares, and without any user name or
+// password in it.
+std::string shownAddress(const std::string& given) {
+    const std::string address = platform::addressWithoutUserInfo(given);
     for (std::string_view scheme : {"https://", "http://"}) {
         if (address.starts_with(scheme)) return address.substr(scheme.size());
     }

@@ -205,12 +205,14 @@ private:
         return true;
     }
 
-    // The button has already flipped its look when this runs.
+    // The button has already flipped its look when this runs; afterwards it shows what is stored.
     void favouriteTouched() {
         if (videoId_.empty() || !VIDEO_LIBRARY) return;
         if (!VIDEO_LIBRARY->isVideoBookmarked(videoId_)) {
-            VIDEO_LIBRARY->bookmarkVideo(videoId_, true);
-            showNativeAlert(build::TITLE, "Video bookmarked", {"Ok"});
+            // The record shown is bookmarked even when the catalogue no longer lists it.
+            const bool stored = VIDEO_LIBRARY->bookmarkVideo(videoId_, true, entry_);
+            showNativeAlert(build::TITLE, stored ? "Video bookmarked" : "This video cannot be bookmarked",
+                            {"Ok"});
         } else {
             VIDEO_LIBRARY->bookmarkVideo(videoId_, false);
             bookmarkRemoved_ = true;

@@ -29,6 +29,19 @@ using Strings = std::vector<std::string>;
 
 namespace {
 
+// Every text shown in the object and below it, in drawing order.
+Strings textsIn(const platform::DisplayObject& object) {
+    Strings texts;
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) texts.push_back(text->text());
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object)) {
+        for (const auto& child : group->children()) {
+            const Strings inner = textsIn(*child);
+            texts.insert(texts.end(), inner.begin(), inner.end());
+        }
+    }
+    return texts;
+}
+
 json club(const char* cc, const char* st, const char* city, const char* name, const char* www = nullptr) {
     json record = {{"CC", cc}, {"ST", st}, {"CITY", city}, {"NAME", name}};
     if (www != nullptr) record["WWW"] = www;
@@ -46,7 +59,7 @@ const json CLUB_FILE = {
       club("AA", "South", "Three", "Fifth Club"), club("BB", "East", "Four", "Sixth Club")}},
     {"Links",
      {{"shops", json::array({json::array({"Uke Hut", "https://example.org/hut"}),
-                             json::array({"Corner Store", "https://example.org/corner"})})}}},
+                             json::array({"Corner Store", "https://shop:hunter2@example.org/corner"})})}}},
 };
 
 class CommunityScreens : public ::testing::Test {
@@ -269,10 +282,13 @@ TEST_F(CommunityScreens, ALinkEntryListsItsPagesAndOpensTheOneTapped) {
     auto table = harness().findAs<platform::TableView>("communityFeedTable");
     ASSERT_NE(table, nullptr);
     ASSERT_EQ(table->rowCount(), 2u);
+    // The row shows the address without the user name and password it holds; the page opened is the
+    // address as given, and the analytics record has it without them too.
+    EXPECT_EQ(textsIn(*table->rowGroup(2)), (Strings{"Corner Store", "Corner Store", "example.org/corner"}));
     const platform::Point row = table->rowGroup(2)->contentBounds().center();
     harness().tapAt(row.x, row.y);
     app().advance(300);
-    EXPECT_EQ(browser().opened(), Strings{"https://example.org/corner"});
+    EXPECT_EQ(browser().opened(), Strings{"https://shop:hunter2@example.org/corner"});
     const std::vector<json> events = analyticsEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().value("action", ""), "shops");

@@ -381,3 +381,29 @@ TEST_F(VideoScreens, SuspendClosesTheViewerAndTheBackKeyLeavesTheFeed) {
     EXPECT_FALSE(viewerShown());
     EXPECT_EQ(HELP_OVERLAY_REFERENCE, nullptr);
 }
+
+TEST_F(VideoScreens, ABookmarkOfAVideoTheCatalogueNoLongerListsCanBeRemovedAndAddedAgain) {
+    start({video("gone", "Old Song", "Dee"), video("v5", "Bright Day", "Ann")});
+    ASSERT_TRUE(goTo("scenes.videoMenu"));
+    ASSERT_TRUE(app_->tapTo("saved", "scenes.videoFeed"));
+    ASSERT_EQ(rows(), (Strings{"saved:Old Song", "saved:Bright Day"}));
+    ASSERT_EQ(VIDEO_LIBRARY->findVideo("gone"), nullptr);
+
+    openViewer(1);
+    auto favourite = harness().findAs<wtf_02::ImageButton>("favourite");
+    ASSERT_TRUE(favourite);
+    EXPECT_TRUE(favourite->isPressed());
+    ASSERT_TRUE(harness().tap("favourite"));
+    EXPECT_FALSE(VIDEO_LIBRARY->isVideoBookmarked("gone"));
+    EXPECT_FALSE(favourite->isPressed());
+
+    // Bookmarked again from the record shown: the alert, the heart and the file agree.
+    ASSERT_TRUE(harness().tap("favourite"));
+    EXPECT_EQ(answerAlerts(), Strings{"Video bookmarked"});
+    EXPECT_TRUE(VIDEO_LIBRARY->isVideoBookmarked("gone"));
+    EXPECT_TRUE(favourite->isPressed());
+    const json stored = json::parse(
+        *platform::readFile(platform::pathFor("favouriteVideos.json", platform::Folder::Documents)));
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], video("gone", "Old Song", "Dee"));
+}

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <optional>
@@ -161,6 +167,113 @@ TEST_F(FilesTest, WritingThroughASymbolicLinkKeepsTheLink) {
     EXPECT_EQ(readFile(target), "new");
     EXPECT_EQ(fs::status(target).permissions() & (fs::perms::group_write | fs::perms::others_write),
               fs::perms::none);
+}
+
+namespace {
+
+// A chain of `count` relative links, each in a folder of its own: link1 -> ../2/link2 -> ... -> last.
+fs::path linkChain(const fs::path& base, int count, const fs::path& last) {
+    for (int i = count; i >= 1; --i) {
+        fs::create_directories(base / std::to_string(i));
+        const fs::path next =
+            i == count ? last : fs::path("..") / std::to_string(i + 1) / ("link" + std::to_string(i + 1));
+        fs::create_symlink(next, base / std::to_string(i) / ("link" + std::to_string(i)));
+    }
+    return base / "1" / "link1";
+}
+
+// Binds a socket file at path (closed again at once; the file stays).
+bool makeSocketFile(const fs::path& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (name.size() >= sizeof address.sun_path) return false;
+    std::copy(name.begin(), name.end(), address.sun_path);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+
+}  // namespace
+
+TEST_F(FilesTest, OnlyARegularFileIsEverReplaced) {
+    const fs::path base = temp.path() / "kinds";
+    fs::create_directories(base);
+    const fs::path file = base / "file.json";
+    ASSERT_TRUE(writeFileAtomic(file, "old"));
+    fs::create_directories(base / "folder");
+    ASSERT_EQ(::mkfifo((base / "pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(makeSocketFile(base / "socket"));
+    // A device node like /dev/null's; only made where the system allows it (as root).
+    const bool device = ::mknod((base / "device").c_str(), S_IFCHR | 0600, ::makedev(1, 3)) == 0;
+    fs::create_symlink("loop-b", base / "loop-a");
+    fs::create_symlink("loop-a", base / "loop-b");
+    fs::create_symlink("loop-self", base / "loop-self");
+
+    struct Case {
+        const char* what;
+        fs::path path;
+        bool written;
+        fs::file_type kindAfter;  // of what the links lead to, or of the path itself
+    };
+    const Case cases[] = {
+        {"a regular file through 8 links", linkChain(base / "eight", 8, file), true, fs::file_type::regular},
+        {"a regular file through 9 links", linkChain(base / "nine", 9, file), false, fs::file_type::regular},
+        {"a folder", base / "folder", false, fs::file_type::directory},
+        {"a link to a folder", linkChain(base / "to-folder", 1, base / "folder"), false,
+         fs::file_type::directory},
+        {"a named pipe", base / "pipe", false, fs::file_type::fifo},
+        {"a link to a named pipe", linkChain(base / "to-pipe", 2, base / "pipe"), false, fs::file_type::fifo},
+        {"a link to a socket", linkChain(base / "to-socket", 1, base / "socket"), false,
+         fs::file_type::socket},
+        {"a link to a device", linkChain(base / "to-device", 1, base / "device"), false,
+         device ? fs::file_type::character : fs::file_type::not_found},
+        {"a link that leads nowhere", linkChain(base / "dangling", 1, base / "missing.json"), false,
+         fs::file_type::not_found},
+        {"a loop of two links", base / "loop-a", false, fs::file_type::none},
+        {"a link to itself", base / "loop-self", false, fs::file_type::none},
+    };
+    for (const Case& c : cases) {
+        const bool wasLink = fs::is_symlink(c.path);
+        std::error_code ec;
+        EXPECT_EQ(writeFileAtomic(c.path, "new"), c.written) << c.what;
+        EXPECT_EQ(fs::is_symlink(c.path), wasLink) << c.what << ": the link stays a link";
+        EXPECT_EQ(fs::status(c.path, ec).type(), c.kindAfter) << c.what;
+        if (c.kindAfter == fs::file_type::regular) {
+            EXPECT_EQ(readFile(c.path), c.written ? "new" : "old") << c.what;
+        }
+        if (c.written) {
+            ASSERT_TRUE(writeFileAtomic(file, "old"));
+        }
+    }
+    EXPECT_FALSE(fs::exists(base / "missing.json"));
+    // No temporary file is left anywhere.
+    for (const auto& entry : fs::recursive_directory_iterator(base)) {
+        EXPECT_FALSE(isAtomicWriteTemporaryName(entry.path().filename().string())) << entry.path();
+    }
+}
+
+TEST_F(FilesTest, ARefusedWriteSaysWhyInTheLog) {
+    const fs::path log = temp.path() / "run.log";
+    ASSERT_TRUE(setLogFile(log.string()));
+    const fs::path folder = folderPath(Folder::Documents);
+    ASSERT_EQ(::mkfifo((temp.path() / "pipe").c_str(), 0600), 0);
+    fs::create_symlink(temp.path() / "pipe", folder / "favouriteVideos.json");
+    fs::create_symlink(temp.path() / "gone.json", folder / "settings.json");
+    EXPECT_FALSE(writeFileAtomic(folder / "favouriteVideos.json", "[]"));
+    EXPECT_FALSE(writeFileAtomic(folder / "settings.json", "{}"));
+    ASSERT_TRUE(setLogFile(""));
+    const std::string text = readFile(log).value_or("");
+    EXPECT_NE(text.find("Not writing " + (folder / "favouriteVideos.json").string() +
+                        ": its symbolic link leads to " + (temp.path() / "pipe").string() + ", a named pipe"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("settings.json: its symbolic link leads to " + (temp.path() / "gone.json").string() +
+                        ", which is missing"),
+              std::string::npos)
+        << text;
 }
 
 TEST_F(FilesTest, OnlyStaleLeftoversOfAtomicWritesAreRemoved) {

@@ -258,6 +258,8 @@ TEST_F(HttpTest, UnusableAddressesFailAtTheNextPoll) {
         "no address at all",
         "ftp://127.0.0.1/file",
         "file:///etc/passwd",
+        "http://user:secret@bad host/app",
+        "gopher://user:secret@127.0.0.1/",
     };
     Http http;
     for (const char* address : addresses) {
@@ -268,6 +270,7 @@ TEST_F(HttpTest, UnusableAddressesFailAtTheNextPoll) {
         ASSERT_TRUE(response.has_value()) << address;
         EXPECT_TRUE(response->networkError) << address;
         EXPECT_FALSE(response->errorText.empty()) << address;
+        EXPECT_EQ(response->errorText.find("secret"), std::string::npos) << response->errorText;
     }
 }
 

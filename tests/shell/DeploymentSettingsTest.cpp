@@ -96,6 +96,7 @@ TEST(DeploymentSettings, RefusedValuesKeepTheirDefaults) {
         {"deadline not a number", R"({"requestDeadlineMs": "soon"})", "requestDeadlineMs"},
         {"deadline of zero", R"({"startupRequestDeadlineMs": 0})", "startupRequestDeadlineMs"},
         {"deadline too long", R"({"requestDeadlineMs": 1e12})", "requestDeadlineMs"},
+        {"start-up budget of zero", R"({"startupBudgetMs": 0})", "startupBudgetMs"},
     };
     const DeploymentSettings defaults;
     TempFolder folder;
@@ -107,13 +108,15 @@ TEST(DeploymentSettings, RefusedValuesKeepTheirDefaults) {
         EXPECT_EQ(load.settings.twitterBearerToken, defaults.twitterBearerToken) << c.name;
         EXPECT_EQ(load.settings.requestDeadlineMs, defaults.requestDeadlineMs) << c.name;
         EXPECT_EQ(load.settings.startupRequestDeadlineMs, defaults.startupRequestDeadlineMs) << c.name;
+        EXPECT_EQ(load.settings.startupBudgetMs, defaults.startupBudgetMs) << c.name;
         ASSERT_EQ(load.problems.size(), 1u) << c.name;
         EXPECT_NE(load.problems[0].find(c.problemKey), std::string::npos) << load.problems[0];
     }
-    write(file, R"({"requestDeadlineMs": 5000, "startupRequestDeadlineMs": 800})");
+    write(file, R"({"requestDeadlineMs": 5000, "startupRequestDeadlineMs": 800, "startupBudgetMs": 2000})");
     const SettingsLoad good = loadDeploymentSettings(file);
     EXPECT_EQ(good.settings.requestDeadlineMs, 5000);
     EXPECT_EQ(good.settings.startupRequestDeadlineMs, 800);
+    EXPECT_EQ(good.settings.startupBudgetMs, 2000);
 }
 
 TEST(DeploymentSettings, TheDescriptionShowsNoSecret) {

@@ -16,6 +16,7 @@
 #include "modules/deploymentSettings.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
+#include "platform/Log.h"
 #include "platform/SystemControls.h"
 #include "platform/SystemInfo.h"
 #include "platform/widgets/ActivityIndicator.h"
@@ -191,15 +192,15 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
          "shipped",
          "Decode failed at"},
         {"answer after the start-up deadline",
-         {.status = 200, .body = appData({"Too late"}), .delayMs = 1500},
+         {.status = 200, .body = appData({"Too late"}), .delayMs = 600},
          true,
          "Kept from an earlier run;",
-         "No complete answer within 500 ms"},
+         "No complete answer within 300 ms"},
         {"body that trickles in for ever",
          {.status = 200, .trickleMs = 100},
          true,
          "Kept from an earlier run;",
-         "No complete answer within 500 ms"},
+         "No complete answer within 300 ms"},
     };
     for (const Case& c : cases) {
         TestServer server;
@@ -207,7 +208,7 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
         const auto started = std::chrono::steady_clock::now();
         ShellApp app({.server = server.url(), .beforeStart = [&] {
                           ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(),
-                                                                R"({"startupRequestDeadlineMs": 500})"));
+                                                                R"({"startupRequestDeadlineMs": 300})"));
                           if (c.earlierCopy) {
                               ASSERT_TRUE(platform::writeFileAtomic(
                                   platform::pathFor("SMR_APP_DATA.json", platform::Folder::Documents), kept));
@@ -224,6 +225,39 @@ TEST(Startup, FailedOrBrokenDownloadsKeepTheLastGoodCopy) {
         EXPECT_TRUE(app.logged(c.logLine)) << c.name;
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3)) << c.name;
     }
+}
+
+TEST(Startup, ServersThatNeverFinishDelayTheTitleByTheStartUpBudgetAtMost) {
+    // Every start-up download trickles a byte at a time for ever; each request alone would end at
+    // its own deadline of 3 s, and the four of them together at 12 s.
+    TestServer server;
+    for (const char* path :
+         {"/app/resource/SMR_APP_DATA.json", "/1.1/statuses/user_timeline.json",
+          "/app/resource/SMR_YOUTUBE_VIDEO_LIST.json", "/app/resource/SMR_CLUB_DATA.json"}) {
+        server.reply(path, {.trickleMs = 100});
+    }
+    const auto started = std::chrono::steady_clock::now();
+    ShellApp app({.server = server.url(), .beforeStart = [&] {
+                      const json settings = {{"startupBudgetMs", 1000},
+                                             {"startupRequestDeadlineMs", 3000},
+                                             {"twitterApiHost", server.url()},
+                                             {"twitterBearerToken", "token"}};
+                      ASSERT_TRUE(platform::writeFileAtomic(settingsFilePath(), settings.dump()));
+                  }});
+    ASSERT_TRUE(app.startToTitle());
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(waited, std::chrono::milliseconds(3000));
+    // The first download used the whole budget; the later ones end at once, some before they
+    // even reach the server.
+    const std::vector<std::string> paths = server.paths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), APP_DATA_PATH);
+    EXPECT_LE(paths.size(), 4u) << ::testing::PrintToString(paths);
+    EXPECT_TRUE(app.logged("Start-up time of 1000 ms used up; the remaining downloads end at once"));
+    EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
+    // The rest of the run has the ordinary deadline again.
+    EXPECT_EQ(app.engine().service<platform::Http>()->settings().deadlineMs,
+              DeploymentSettings{}.requestDeadlineMs);
 }
 
 TEST(Startup, TheLaunchScreenShowsAtOnceAndGivesWayToTheTitle) {
@@ -277,6 +311,34 @@ TEST(Startup, AServerAddressWithControlCharactersIsNotUsed) {
     EXPECT_TRUE(server.requests().empty());
     EXPECT_EQ(CHORD_PROGRESSIONS->size(), shippedProgressionCount());
     EXPECT_TRUE(app.logged("holds control characters"));
+}
+
+TEST(Startup, DownloadedTextAndServerPasswordsReachTheLogOnlyMadeSafe) {
+    // A newest video whose title breaks the line, drives the terminal and runs on for a megabyte.
+    const std::string title = "Song\r\nFAKE LINE \x1B[2J" + std::string(1 << 20, 'a');
+    TestServer server;
+    server.reply("/app/resource/SMR_YOUTUBE_VIDEO_LIST.json",
+                 {.body = json{{"VideoList", {{{"ID", "abc"}, {"VT", title}, {"TY", "Song"}}}},
+                               {"Filters", json::array()},
+                               {"MostPopular", json::array()},
+                               {"Playlists", json::array()},
+                               {"Links", json::array()}}
+                              .dump()});
+    {
+        ShellApp app({.server = server.url()});
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.logged("VideoLibrary:init newest video Song\\r\\nFAKE LINE \\x1b[2Jaaa"));
+        for (const std::string& line : app.log()) {
+            EXPECT_FALSE(line.starts_with("FAKE LINE"));
+            EXPECT_EQ(line.find('\x1B'), std::string::npos);
+            EXPECT_LE(line.size(), platform::MAX_LOG_LINE_BYTES + 40);
+        }
+    }
+    // An address the requests cannot use, with a user name and password in it.
+    ShellApp app({.server = "http://user:secret@bad host"});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_TRUE(app.logged("Invalid address: http://bad host/app/resource/SMR_APP_DATA.json"));
+    for (const std::string& line : app.log()) EXPECT_EQ(line.find("secret"), std::string::npos) << line;
 }
 
 TEST(Startup, LeftoversOfInterruptedWritesAreRemoved) {

@@ -5,7 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include <string>
+#include <vector>
 
+#include "../services/TempFolder.h"
 #include "ShellApp.h"
 #include "TestServer.h"
 #include "classes/VideoLibrary.h"
@@ -86,7 +88,7 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
         {"error page with 200", {.body = "<html><body>Oops</body></html>"}, true, "Decode failed at 1: "},
         {"truncated list", {.body = "{\"VideoList\": [{\"ID\": "}, true, "Decode failed at"},
         {"stalled reply",
-         {.body = videoList("Too late", "x"), .delayMs = 1500},
+         {.body = videoList("Too late", "x"), .delayMs = 600},
          true,
          "SMR_YOUTUBE_VIDEO_LIST.json failed: "},
         {"error page, no earlier copy", {.body = "<html>Oops</html>"}, false, "Decode failed at"},
@@ -98,7 +100,7 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
                           if (c.earlierCopy) seed("SMR_YOUTUBE_VIDEO_LIST.json", kept);
                           // The time-outs of this run are short, so a stalled reply ends quickly.
                           platform::engine().service<platform::Http>()->setSettings(
-                              {.connectTimeoutMs = 1000, .stallTimeoutMs = 400});
+                              {.connectTimeoutMs = 1000, .stallTimeoutMs = 250});
                       }});
         ASSERT_TRUE(app.startToTitle()) << c.name;
         if (c.earlierCopy) {
@@ -207,4 +209,31 @@ TEST(VideoListDownload, AStoredListWithZeroBytesInItsTextsSearchesCorrectly) {
         EXPECT_EQ(moon.playlistTitles, std::vector<std::string>{std::string("a\0b\0Moon", 8)});
         EXPECT_TRUE(moon.artist.empty());
     }
+}
+
+TEST(VideoListDownload, EntriesOfTheBookmarkFileThatAreNotRecordsAreSkippedAndTheRestKept) {
+    const std::string mixed =
+        R"([{"ID": "abc", "VT": "First"}, 7, "text", null, [], {"ID": "def", "VT": "Second"}])";
+    TempFolder data;
+    auto savedTitles = [] {
+        std::vector<std::string> titles;
+        for (const VideoRecord* r : VIDEO_LIBRARY->listBySaved()) titles.emplace_back(r->VT());
+        return titles;
+    };
+    {
+        ShellApp app({.dataDir = data.path(), .beforeStart = [&] { seed("favouriteVideos.json", mixed); }});
+        ASSERT_TRUE(app.startToTitle());
+        EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second"}));
+        EXPECT_EQ(readText(app.documents("favouriteVideos.json.unreadable")), mixed);
+        EXPECT_EQ(json::parse(readText(app.documents("favouriteVideos.json"))),
+                  json::parse(R"([{"ID": "abc", "VT": "First"}, {"ID": "def", "VT": "Second"}])"));
+        EXPECT_TRUE(
+            app.logged("Bookmark file has 4 of 6 entries that are not video records (skipped); kept as "
+                       "favouriteVideos.json.unreadable"));
+    }
+    // The next run reads the records back and sets nothing more aside.
+    ShellApp again({.dataDir = data.path()});
+    ASSERT_TRUE(again.startToTitle());
+    EXPECT_EQ(savedTitles(), (std::vector<std::string>{"First", "Second"}));
+    EXPECT_FALSE(std::filesystem::exists(again.documents("favouriteVideos.json.unreadable-2")));
 }

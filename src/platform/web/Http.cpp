@@ -10,6 +10,7 @@
 // length passes the cap ends the request at the next poll.
 #include "platform/Http.h"
 #include "platform/HttpCompletions.h"
+#include "platform/Log.h"
 
 #include <emscripten/emscripten.h>
 #include <emscripten/fetch.h>
@@ -44,11 +45,11 @@ std::string addressProblem(const std::string& url) {
     } else if (startsWithNoCase(url, "http://")) {
         rest = 7;
     } else {
-        if (url.find("://") == std::string::npos) return "Invalid address: " + url;
-        return "Only http and https addresses are fetched: " + url;
+        if (url.find("://") == std::string::npos) return "Invalid address: " + addressWithoutUserInfo(url);
+        return "Only http and https addresses are fetched: " + addressWithoutUserInfo(url);
     }
     for (unsigned char c : url) {
-        if (c <= 0x20 || c == 0x7f) return "Invalid address: " + url;
+        if (c <= 0x20 || c == 0x7f) return "Invalid address: " + addressWithoutUserInfo(url);
     }
     const std::size_t end = url.find_first_of("/?#", rest);
     std::string authority = url.substr(rest, end == std::string::npos ? std::string::npos : end - rest);
@@ -56,10 +57,11 @@ std::string addressProblem(const std::string& url) {
     std::string host = authority;
     if (!authority.empty() && authority.front() == '[') {
         const auto close = authority.find(']');
-        if (close == std::string::npos) return "Invalid address: " + url;
+        if (close == std::string::npos) return "Invalid address: " + addressWithoutUserInfo(url);
         host = authority.substr(0, close + 1);
         authority.erase(0, close + 1);
-        if (!authority.empty() && authority.front() != ':') return "Invalid address: " + url;
+        if (!authority.empty() && authority.front() != ':')
+            return "Invalid address: " + addressWithoutUserInfo(url);
     } else if (const auto colon = authority.find(':'); colon != std::string::npos) {
         host = authority.substr(0, colon);
         authority.erase(0, colon);
@@ -71,9 +73,9 @@ std::string addressProblem(const std::string& url) {
         if (port.empty() || port.size() > 5 ||
             !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }) ||
             std::stoi(port) > 65535)
-            return "Invalid address: " + url;
+            return "Invalid address: " + addressWithoutUserInfo(url);
     }
-    if (host.empty()) return "No host in address: " + url;
+    if (host.empty()) return "No host in address: " + addressWithoutUserInfo(url);
     return {};
 }
 
@@ -141,7 +143,8 @@ struct Http::Impl {
         if (fetch->status == 0) {
             // No answer at all: refused, unreachable, a CORS refusal or the browser's time-out.
             t->response.networkError = true;
-            t->response.errorText = "Request failed: " + std::string(fetch->url != nullptr ? fetch->url : "");
+            t->response.errorText =
+                "Request failed: " + addressWithoutUserInfo(fetch->url != nullptr ? fetch->url : "");
         } else if (fetch->numBytes > t->maxBodyBytes) {
             t->tooLarge = true;
         } else {

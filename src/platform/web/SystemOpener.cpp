@@ -40,7 +40,7 @@ bool openWithSystem(const std::string& argument) {
     if (!argument.empty() && argument.front() == '/') {
         const std::optional<std::string> page = readFile(argument);
         if (!page) {
-            log("Cannot open " + argument + ": it cannot be read");
+            log("Cannot open " + addressWithoutUserInfo(argument) + ": it cannot be read");
             return false;
         }
         openPageAsBlob(*page);
