@@ -18,6 +18,8 @@ constexpr double THICKNESS = 18;  // design units
 constexpr double LABEL_SIZE = 11;
 constexpr platform::Color COLOUR{0.12, 0.12, 0.14, 0.92};  // black rubber over the nut
 constexpr platform::Color LABEL_COLOUR{1, 1, 1, 1};
+constexpr double BADGE_LEFT = 10;  // design units from the screen's left edge
+constexpr double BADGE_LIFT = 32;  // units above FOOTER_BUTTON_Y: the line of the footer's button
 
 }  // namespace
 
@@ -25,13 +27,24 @@ std::string CapoControl::buttonLabel(int capo) {
     return capo == 0 ? "No capo" : "Capo " + std::to_string(capo);
 }
 
+std::string CapoControl::shapeName(std::string_view root, std::string_view type) {
+    if (MY_UKE->getCapo() == 0) return {};
+    const int key = MY_UKE->shapeKey(MY_UKE->keyToNumber(root));
+    return MY_UKE->makeChordSymbol(key, MY_UKE->intervalTypeToNumber(type)) + " shape";
+}
+
 void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, double y,
+                        TouchHandler onTouch) {
+    build(view, board, BUTTONX(1, 5), y, std::move(onTouch));
+}
+
+void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, double x, double y,
                         TouchHandler onTouch) {
     const double ds = layout::DISPLAY_SCALE;
     std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
                                               .id = BUTTON_ID,
                                               .style = "capoButton",
-                                              .x = BUTTONX(1, 5),
+                                              .x = x,
                                               .y = y,
                                               .label = buttonLabel(MY_UKE->getCapo())}};
     wtf_02::addWidgetList(view, specs, std::move(onTouch), {.keepReferences = true});
@@ -54,11 +67,16 @@ void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, do
     show();
 }
 
+void CapoControl::addBadge(platform::Group& parent) {
+    badge_.build(parent, BADGE_LEFT * layout::DISPLAY_SCALE, layout::FOOTER_BUTTON_Y - BADGE_LIFT);
+}
+
 void CapoControl::show() {
     const int capo = MY_UKE->getCapo();
     mark_->setVisible(capo > 0);
     markLabel_->setText("CAPO " + std::to_string(capo));
     button_->setLabel(buttonLabel(capo));
+    if (badge_.isBuilt()) badge_.show();
 }
 
 bool CapoControl::next() {

@@ -39,6 +39,7 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     // The finder has no repeat button: the capo takes its place at the left of the play row.
     capo_.build(view(), *board_, practice_screen::playRowY(),
                 [this](const platform::TouchEvent& event) { return onButton(event); });
+    capo_.addBadge(view());
 
     // The zones start on the remembered chord's first fingering.
     MY_UKE->setChord(key, type);
