@@ -24,3 +24,18 @@ for screen in chords_lt:library finder_lt:finder scales_lt:scales progressions_l
         echo "quit"
     )"
 done
+
+# The chord finder above a capo at fret 7: the zones dragged to the bottom stop at fret 10, the
+# neck's 17th, and the rows beyond it are shaded.
+run finder_capo_7 '{"app": {"optionAlwaysShowHelp": false, "capo": 7}}' "$(
+    to_practice_screen finder_lt
+    # C major above capo 7 is the F shape (2, 0, 1, 0).
+    drag 114 235 630
+    drag 159 118 630
+    drag 204 181 630
+    drag 249 118 630
+    drag 20 560 20 300
+    echo "wait 1500"
+    echo "screenshot $OUT/finder_capo_7.png"
+    echo "quit"
+)"

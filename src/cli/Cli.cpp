@@ -49,7 +49,8 @@ constexpr std::string_view USAGE =
     "the finder's names as a player names a shape.\n"
     "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
     "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
-    "at fret 12 of the board unless --to says otherwise, and names are of what sounds.\n"
+    "at fret 12 above it or at the neck's 17th fret, whichever comes first, unless --to says\n"
+    "otherwise, and names are of what sounds.\n"
     "voice-lead: the fingering of each chord symbol (C, Am7, Bbmaj7, F#m7b5, G/B) that moves the\n"
     "hand least around the loop (the last chord leads back to the first), and the total movement:\n"
     "the fret changes summed over the strings, open strings costing nothing.\n"
@@ -103,7 +104,7 @@ std::array<std::string_view, NUM_STRINGS> byColumn(
 
 // The instrument as the options set it: tuning, capo, window and hand.
 Uke makeUke(const ParsedArguments& parsed) {
-    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to + parsed.capo});
+    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
     const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);

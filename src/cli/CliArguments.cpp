@@ -91,9 +91,10 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }
     }
-    // Frets are counted from the capo, and the board still ends at fret 12 (17 at most).
+    // Frets are counted from the capo; the window ends at the board's twelfth fret above it, or at
+    // the neck's last (the 17th) when that comes first.
     const int highest = MusicFunctions::MAX_FRETS - parsed.capo;
-    if (!toGiven) parsed.to = std::max(parsed.from, parsed.to - parsed.capo);
+    if (!toGiven) parsed.to = std::max(parsed.from, std::min(parsed.to, highest));
     if (parsed.to > highest)
         throw UsageError("--to " + std::to_string(parsed.to) + " lies beyond fret 17 with the capo at " +
                          std::to_string(parsed.capo) + "; above the capo the frets run 0 to " +

@@ -28,7 +28,7 @@ struct ParsedArguments {
     bool json = false;
     bool left = false;
     int from = 0;
-    int to = 12;                      // counted from the capo; without --to the board's last fret
+    int to = 12;  // counted from the capo; without --to the board's or the neck's last fret
     std::string tuning = "standard";  // one of the named tunings
     int capo = 0;                     // 0 (none) to 7
     std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4

@@ -13,12 +13,14 @@
 
 namespace {
 
-constexpr double OVERHANG = 24;   // design units the capo reaches past the outer strings
-constexpr double THICKNESS = 18;  // design units
+constexpr double OVERHANG = 24;     // design units the capo reaches past the outer strings
+constexpr double THICKNESS = 18;    // design units
+constexpr double CLAMP_WIDTH = 50;  // design units of the bar left of the neck, which hold the label
 constexpr double LABEL_SIZE = 11;
 constexpr platform::Color COLOUR{0.12, 0.12, 0.14, 0.92};  // black rubber over the nut
 constexpr platform::Color LABEL_COLOUR{1, 1, 1, 1};
-constexpr double BADGE_LEFT = 10;  // design units from the screen's left edge
+constexpr platform::Color NECK_END_COLOUR{0.08, 0.1, 0.11, 0.88};  // the backdrop's dark, over the rows
+constexpr double BADGE_LEFT = 10;                                  // design units from the screen's left edge
 constexpr double BADGE_LIFT = 32;  // units above FOOTER_BUTTON_Y: the line of the footer's button
 
 }  // namespace
@@ -57,13 +59,24 @@ void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, do
     platform::Group& layer = *board.getDisplayGroup();
     std::size_t index = layer.numChildren();
     if (const auto& zone = board.touchZone(1)) index = layer.indexOf(*zone).value_or(index);
-    mark_ = layer.insert(index, std::make_shared<platform::Group>());
+    board_ = &board;
+    neckEnd_ = layer.insert(index, std::make_shared<platform::Rect>(right - left, 1));
+    neckEnd_->setId("neckEnd");
+    neckEnd_->setFillColor(NECK_END_COLOUR);
+    neckEnd_->setAnchor(0.5, 0);
+    neckEnd_->setX((left + right) / 2);
+    mark_ = layer.insert(index + 1, std::make_shared<platform::Group>());
     mark_->setId("capoMark");
-    mark_->setPosition((left + right) / 2, (board.rowY(0) + board.rowY(1)) / 2);
-    auto bar = mark_->make<platform::RoundedRect>(right - left, THICKNESS * ds, THICKNESS * ds / 3);
+    mark_->setPosition(0, (board.rowY(0) + board.rowY(1)) / 2);
+    // The bar across the strings, and its clamp beside the neck, where the label stays clear of
+    // the finger markers on the strings.
+    const double clampLeft = left - CLAMP_WIDTH * ds;
+    auto bar = mark_->make<platform::RoundedRect>(right - clampLeft, THICKNESS * ds, THICKNESS * ds / 3);
     bar->setFillColor(COLOUR);
+    bar->setX((clampLeft + right) / 2);
     markLabel_ = mark_->make<platform::Text>("", wtf_02::normalFont(), LABEL_SIZE * ds);
     markLabel_->setFillColor(LABEL_COLOUR);
+    markLabel_->setX(clampLeft + CLAMP_WIDTH * ds / 2);
     show();
 }
 
@@ -76,6 +89,16 @@ void CapoControl::show() {
     mark_->setVisible(capo > 0);
     markLabel_->setText("CAPO " + std::to_string(capo));
     button_->setLabel(buttonLabel(capo));
+    // The rows past the last fret the neck has above the capo.
+    const int last = MY_UKE->toCase;
+    const int rows = board_->numFrets();
+    neckEnd_->setVisible(last < rows);
+    if (last < rows) {
+        const double top = (board_->rowY(last) + board_->rowY(last + 1)) / 2;
+        const double bottom = board_->rowY(rows) + (board_->rowY(rows) - board_->rowY(rows - 1)) / 2;
+        neckEnd_->setSize(neckEnd_->width(), bottom - top);
+        neckEnd_->setY(top);
+    }
     if (badge_.isBuilt()) badge_.show();
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The capo control of the chord screens: a text button ("No capo", "Capo 2") that moves the capo one
-// fret up, round from 7 to none, and the capo drawn as a bar across the strings over the nut of a
-// board, labelled with its fret and hidden without a capo. The shapes on the board are counted from
-// the capo, so the bar stands where the nut would be.
+// The capo control of the practice screens: a text button ("No capo", "Capo 2") that moves the capo
+// one fret up, round from 7 to none, and the capo drawn as a bar across the strings over the nut of
+// a board, with its clamp beside the neck labelled with its fret, hidden without a capo. The shapes on the
+// board are counted from the capo, so the bar stands where the nut would be. The neck has 17 frets: with the
+// capo high enough that the board's last rows lie beyond the neck's end, those rows are shaded over.
 
 #include <functional>
 #include <memory>
@@ -38,6 +39,8 @@ public:
     void setButtonHidden(bool hidden);
 
     const platform::Group& mark() const { return *mark_; }
+    // The shade over the board's rows beyond the neck's end; hidden while every row is on the neck.
+    const platform::Rect& neckEnd() const { return *neckEnd_; }
     const wtf_02::TextButton& button() const { return *button_; }
     const InstrumentBadge& badge() const { return badge_; }
 
@@ -49,6 +52,8 @@ public:
 private:
     std::shared_ptr<platform::Group> mark_;
     std::shared_ptr<platform::Text> markLabel_;
+    std::shared_ptr<platform::Rect> neckEnd_;
+    ukecode::FretboardView* board_ = nullptr;
     std::shared_ptr<wtf_02::TextButton> button_;
     InstrumentBadge badge_;
 };

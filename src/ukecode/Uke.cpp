@@ -128,8 +128,15 @@ void Uke::buildTables() {
         const std::string_view open = openNotes[string - 1];
         int key = openKeys[string - 1];
         int octave = openOctaves[string - 1];
-        // Walk up from the open string; the tables start at the capo.
-        for (int fret = 0; fret <= capo + MusicFunctions::MAX_FRETS; ++fret) {
+        // Walk up from the open string to the neck's last fret; the tables start at the capo, and
+        // the places beyond the neck's end stay empty.
+        for (int place = 0; place <= MusicFunctions::MAX_FRETS; ++place) {
+            notes.at(string, place) = {};
+            octaves.at(string, place) = 0;
+            altNotes.at(string, place) = {};
+            displayNotes.at(string, place) = {};
+        }
+        for (int fret = 0; fret <= MusicFunctions::MAX_FRETS; ++fret) {
             if (fret > 0 && ++key > KEY_COUNT) {
                 key = 1;
                 ++octave;
@@ -143,7 +150,7 @@ void Uke::buildTables() {
         }
         tuning[string - 1] = notes.at(string, 0);
     }
-    toCase = std::max(fromCase, lastBoardFret - capo);
+    toCase = std::max(fromCase, std::min(lastBoardFret, MusicFunctions::MAX_FRETS - capo));
 }
 
 NoteWithOctave Uke::getOpenNote(int string) const {
