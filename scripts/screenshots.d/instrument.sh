@@ -39,3 +39,12 @@ run finder_capo_7 '{"app": {"optionAlwaysShowHelp": false, "capo": 7}}' "$(
     echo "screenshot $OUT/finder_capo_7.png"
     echo "quit"
 )"
+
+# The second position of C major in low G above capo 2: a box of four frets, climbing in pitch.
+run low_g_capo_2_scale_position "$LOW_G_CAPO_2" "$(
+    to_practice_screen scales_lt
+    swipe up
+    swipe up
+    echo "screenshot $OUT/low_g_capo_2_scale_position.png"
+    echo "quit"
+)"

@@ -239,8 +239,12 @@ std::string scaleCommand(const ParsedArguments& parsed) {
         json entries = json::array();
         for (const ukecode::ScaleNoteEntry& entry : uke.scaleNotePositions) {
             json positions = json::array();
-            for (const ukecode::Position& p : entry.positions) positions.push_back({p.column, p.fret});
-            entries.push_back({{"note", entry.note}, {"positions", positions}});
+            json sounds = json::array();
+            for (const ukecode::Position& p : entry.positions) {
+                positions.push_back({p.column, p.fret});
+                sounds.push_back(uke.getAltNoteName(p.column, p.fret).octave);
+            }
+            entries.push_back({{"note", entry.note}, {"positions", positions}, {"octaves", sounds}});
         }
         json patterns = json::array();
         for (const ukecode::ScalePattern& pattern : uke.scalePatterns) {
@@ -259,19 +263,21 @@ std::string scaleCommand(const ParsedArguments& parsed) {
                        spaced(uke.getScaleNotes()) + "\n";
     text += "Positions (column,fret), frets " + std::to_string(uke.fromCase) + " to " +
             std::to_string(uke.toCase) + (parsed.left ? ", left-handed" : "") + ":\n";
-    for (std::size_t i = 0; i < uke.scaleNotePositions.size(); ++i) {
-        const ukecode::ScaleNoteEntry& entry = uke.scaleNotePositions[i];
-        text += "  " + std::string(entry.note) + std::to_string(octaves[i]) + ":";
-        for (const ukecode::Position& p : entry.positions)
-            text += " (" + std::to_string(p.column) + "," + std::to_string(p.fret) + ")";
+    // Each place with the octave it sounds in: "C4(2,0) C5(4,3)".
+    const auto place = [&uke](std::string_view note, int column, int fret) {
+        return " " + std::string(note) + std::to_string(uke.getAltNoteName(column, fret).octave) + "(" +
+               std::to_string(column) + "," + std::to_string(fret) + ")";
+    };
+    for (const ukecode::ScaleNoteEntry& entry : uke.scaleNotePositions) {
+        text += "  " + std::string(entry.note) + ":";
+        for (const ukecode::Position& p : entry.positions) text += place(entry.note, p.column, p.fret);
         text += "\n";
     }
     text += "Patterns: " + std::to_string(patternCount) + "\n";
     for (std::size_t i = 0; i < uke.scalePatterns.size(); ++i) {
         text += "  " + std::to_string(i + 1) + ":";
         for (const ukecode::ScalePatternNote& e : uke.scalePatterns[i])
-            text += " " + std::string(e.note) + "(" + std::to_string(e.column) + "," +
-                    std::to_string(e.fret) + ")";
+            text += place(e.note, e.column, e.fret);
         text += "\n";
     }
     return text + "Octaves: " + spaced(octaves) + "\n";

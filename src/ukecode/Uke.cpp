@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ukecode/PlayerView.h"
+#include "ukecode/ScalePositions.h"
 #include "ukecode/Voicings.h"
 
 namespace ukecode {
@@ -372,7 +373,8 @@ int Uke::setScale(NumberOrName root, NumberOrName scale) {
     scaleNotes = MusicFunctions::getNotesFromScale(rootName, scaleName);
     scaleNotePositions = MusicFunctions::findAllScaleNotes(scaleNotes, fromCase, toCase, notes,
                                                            {.leftHanded = leftHandModeActive});
-    scalePatterns = MusicFunctions::findAllScalePatterns(scaleNotePositions);
+    scalePatterns =
+        findScalePositions(scaleNotes, fromCase, toCase, notes, octaves, {.leftHanded = leftHandModeActive});
     return static_cast<int>(scalePatterns.size());
 }
 

@@ -133,11 +133,17 @@ TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {
     const json scale = runJson({"scale", "C", "Major"});
     EXPECT_EQ(scale["notes"], json::parse(R"(["C","D","E","F","G","A","B"])"));
     ASSERT_EQ(scale["entries"].size(), 8u);
-    EXPECT_EQ(scale["entries"][0],
-              json::parse(R"({"note":"C","positions":[[2,0],[4,3],[1,5],[3,8],[2,12]]})"));
-    ASSERT_EQ(scale["patterns"].size(), 4u);
+    EXPECT_EQ(scale["entries"][0], json::parse(R"({"note":"C","positions":[[2,0],[4,3],[1,5],[3,8],[2,12]],
+                              "octaves":[4,5,5,5,5]})"));
+    ASSERT_EQ(scale["patterns"].size(), 5u);
     EXPECT_EQ(scale["patterns"][0][7], json::parse(R"(["C",4,3])"));
     EXPECT_EQ(scale["octaves"], json::parse("[4,4,4,4,4,4,4,5]"));
+    // The text labels every place with the octave it sounds in.
+    const CliRun text = run({"scale", "C", "Major"});
+    EXPECT_NE(text.out.find("  C: C4(2,0) C5(4,3) C5(1,5) C5(3,8) C5(2,12)\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  1: C4(2,0) D4(2,2) E4(3,0) F4(3,1) G4(1,0) A4(4,0) B4(4,2) C5(4,3)\n"),
+              std::string::npos);
     // A name of several words may be written as separate arguments.
     EXPECT_EQ(runJson({"scale", "A", "Minor", "Pentatonic"}), runJson({"scale", "10", "Minor Pentatonic"}));
 }
