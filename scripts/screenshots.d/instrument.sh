@@ -48,3 +48,34 @@ run low_g_capo_2_scale_position "$LOW_G_CAPO_2" "$(
     echo "screenshot $OUT/low_g_capo_2_scale_position.png"
     echo "quit"
 )"
+
+# The tuner listening to a recording in place of the microphone: in chromatic mode, and once all
+# four strings have been held in tune (each string's note held for a second in turn).
+tuner_mic_run() {  # name, recording, taps after listen
+    local name=$1 mic=$2 taps=$3
+    mkdir -p "$work/$name"
+    echo "$NO_HELP" > "$work/$name/preferences.json"
+    {
+        to_practice_screen tuner_lt
+        echo "tap listen"
+        for t in $taps; do echo "tap $t"; done
+        echo "wait 4300"
+        echo "screenshot $OUT/$name.png"
+        echo "quit"
+    } > "$work/$name.txt"
+    echo "screenshots: $name"
+    if ! timeout 120 "$BIN" --headless --data-dir "$work/$name" --script "$work/$name.txt" \
+        --log "$work/$name.log" --mic "$mic" 2>/dev/null; then
+        echo "screenshots: the $name run failed; its log ends:" >&2
+        tail -5 "$work/$name.log" >&2
+        exit 1
+    fi
+}
+sox -n -r 48000 -c 1 -b 16 "$work/f_sharp_5.wav" synth 5 sine 739.99 gain -12
+for hz in 392 261.63 329.63 440; do
+    sox -n -r 48000 -c 1 -b 16 "$work/string_$hz.wav" synth 1.1 sine $hz gain -12
+done
+sox "$work"/string_392.wav "$work"/string_261.63.wav "$work"/string_329.63.wav "$work"/string_440.wav \
+    "$work/strings.wav"
+tuner_mic_run tuner_chromatic "$work/f_sharp_5.wav" "chromatic"
+tuner_mic_run tuner_all_in_tune "$work/strings.wav" ""

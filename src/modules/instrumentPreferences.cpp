@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
+#include "ukecode/TunerReading.h"
 #include "ukecode/Uke.h"
 
 namespace {
@@ -74,6 +75,9 @@ void READ_INSTRUMENT_PREFERENCES() {
     if (std::optional<double> capo = prefs.getNumber(PREFERENCE_CATEGORY, CAPO_PREFERENCE_KEY);
         capo && *capo == static_cast<int>(*capo) && ukecode::isCapoFret(static_cast<int>(*capo)))
         INSTRUMENT_PREFERENCES.capo = static_cast<int>(*capo);
+    if (std::optional<double> reference = prefs.getNumber(PREFERENCE_CATEGORY, REFERENCE_PREFERENCE_KEY);
+        reference && ukecode::isReferencePitch(*reference))
+        INSTRUMENT_PREFERENCES.referenceHz = *reference;
     if (prefs.get(PREFERENCE_CATEGORY, TUNING_PREFERENCE_KEY) ||
         prefs.get(PREFERENCE_CATEGORY, CAPO_PREFERENCE_KEY))
         return;
@@ -104,6 +108,14 @@ bool applyTuning(std::string_view name) {
     if (!ukecode::findTuning(name)) return false;
     INSTRUMENT_PREFERENCES.tuning = std::string(name);
     storeAndApply();
+    return true;
+}
+
+bool setReferencePitch(double hz) {
+    if (!ukecode::isReferencePitch(hz)) return false;
+    INSTRUMENT_PREFERENCES.referenceHz = hz;
+    if (!store().setValues(PREFERENCE_CATEGORY, {{REFERENCE_PREFERENCE_KEY, hz}}))
+        platform::log("The reference pitch could not be stored");
     return true;
 }
 

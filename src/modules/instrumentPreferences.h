@@ -14,6 +14,7 @@
 struct InstrumentPreferences {
     std::string tuning{ukecode::STANDARD_TUNING.name};  // one of the names of ukecode::TUNINGS
     int capo = 0;                                       // 0 (none) to ukecode::MAX_CAPO
+    double referenceHz = 440;                           // A4, 415 to 466 in whole hertz
 };
 inline InstrumentPreferences& INSTRUMENT_PREFERENCES = appPart<InstrumentPreferences>();
 
@@ -23,6 +24,8 @@ inline InstrumentPreferences& INSTRUMENT_PREFERENCES = appPart<InstrumentPrefere
 // the values are next stored.
 inline constexpr const char* TUNING_PREFERENCE_KEY = "tuning";
 inline constexpr const char* CAPO_PREFERENCE_KEY = "capo";
+// The reference pitch, A4 in hertz, as a number under "referencePitch".
+inline constexpr const char* REFERENCE_PREFERENCE_KEY = "referencePitch";
 std::string tuningPreferenceKey(std::string_view tuning);
 std::string capoPreferenceKey(int fret);  // fret 1 to MAX_CAPO
 
@@ -36,3 +39,6 @@ void APPLY_INSTRUMENT_PREFERENCES();
 // Screens select their chord or scale again afterwards to show it in the new tuning.
 bool applyTuning(std::string_view name);
 bool setCapo(int fret);
+// Sets the reference pitch (A4 = hz) and stores it; false, changing nothing, outside 415 to 466 Hz
+// or for a fraction. The tuner's tones and listener and every played sample follow it.
+bool setReferencePitch(double hz);

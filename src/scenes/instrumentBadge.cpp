@@ -35,9 +35,18 @@ std::string instrumentBadgeText(const ukecode::Uke& uke) {
     return instrumentBadgeText(name.empty() ? std::string_view("Custom tuning") : name, uke.getCapo());
 }
 
-void InstrumentBadge::build(platform::Group& parent, double x, double y) {
+std::string tunerBadgeText(std::string_view tuning, int capo, double referenceHz) {
+    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(tuning);
+    std::string text = spec ? std::string(spec->displayName) : std::string(tuning);
+    if (capo > 0) text += " \u00b7 capo off";
+    if (referenceHz != 440) text += " \u00b7 A4 = " + std::to_string(static_cast<int>(referenceHz)) + " Hz";
+    return text;
+}
+
+void InstrumentBadge::build(platform::Group& parent, double x, double y, bool centred) {
     const double ds = layout::DISPLAY_SCALE;
     left_ = x;
+    centred_ = centred;
     group_ = parent.make<platform::Group>();
     group_->setId(ID);
     group_->setY(y);
@@ -58,6 +67,6 @@ void InstrumentBadge::show(const std::string& text) {
     const double ds = layout::DISPLAY_SCALE;
     const double width = label_->width() + 2 * PADDING * ds;
     pill_->setSize(width, HEIGHT * ds);
-    group_->setX(left_ + width / 2);
+    group_->setX(centred_ ? left_ : left_ + width / 2);
     group_->setVisible(!text.empty());
 }

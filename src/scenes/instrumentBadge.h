@@ -25,15 +25,18 @@ std::string tuningShortName(std::string_view tuning);
 std::string instrumentBadgeText(std::string_view tuning, int capo);
 // The same for the instrument as it is set now.
 std::string instrumentBadgeText(const ukecode::Uke& uke);
+// The tuner's badge: always the tuning and its open notes, that a capo is off while tuning, and the
+// reference pitch when it is not 440 Hz ("Low G (G3 C4 E4 A4) · capo off · A4 = 432 Hz").
+std::string tunerBadgeText(std::string_view tuning, int capo, double referenceHz);
 
 class InstrumentBadge {
 public:
     static constexpr const char* ID = "instrumentBadge";
     static constexpr double FONT_SIZE = 12;  // design units
 
-    // Builds the badge, hidden, into parent with its left edge at x and its middle at y (content
-    // units), then shows the instrument's state.
-    void build(platform::Group& parent, double x, double y);
+    // Builds the badge, hidden, into parent with its left edge (or its centre) at x and its middle at
+    // y (content units), then shows the instrument's state.
+    void build(platform::Group& parent, double x, double y, bool centred = false);
     // Shows the instrument as it is set now, or text when given; hidden when the text is empty.
     void show();
     void show(const std::string& text);
@@ -49,4 +52,5 @@ private:
     std::shared_ptr<platform::Text> label_;
     std::string text_;
     double left_ = 0;
+    bool centred_ = false;
 };
