@@ -79,3 +79,14 @@ sox "$work"/string_392.wav "$work"/string_261.63.wav "$work"/string_329.63.wav "
     "$work/strings.wav"
 tuner_mic_run tuner_chromatic "$work/f_sharp_5.wav" "chromatic"
 tuner_mic_run tuner_all_in_tune "$work/strings.wav" ""
+
+# The options screen scrolled to its end: the tuning and the reference pitch, lowered to 432 Hz.
+run options_reference_pitch '{"app": {"optionAlwaysShowHelp": false, "referencePitch": 433}}' "$(
+    to_practice_screen options_lt 2>/dev/null | sed '/tap tools_lt/,+1d'
+    drag 180 560 180 100
+    echo "wait 600"
+    echo "tap referenceDown"
+    echo "wait 200"
+    echo "screenshot $OUT/options_reference_pitch.png"
+    echo "quit"
+)"

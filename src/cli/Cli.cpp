@@ -36,7 +36,7 @@ constexpr std::string_view USAGE =
     "  strumora-cli scale ROOT NAME [--left] [--json]\n"
     "  strumora-cli progression KEY NUMERAL... [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli voice-lead CHORD... [--from N] [--to M] [--span N] [--left] [--json]\n"
-    "  strumora-cli pitch FILE.wav [--json]\n"
+    "  strumora-cli pitch FILE.wav [--reference HZ] [--json]\n"
     "  strumora-cli metronome --bpm N --time M/U [--grouping 3+3] [--subdivision "
     "eighths|triplets|sixteenths]\n"
     "      [--swing P] [--accents a,n,s,m,...] [--bars N] [--json]\n"
@@ -55,8 +55,9 @@ constexpr std::string_view USAGE =
     "hand least around the loop (the last chord leads back to the first), and the total movement:\n"
     "the fret changes summed over the strings, open strings costing nothing.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
-    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz). The\n"
-    "recording is a WAV file of integer PCM or float, up to ten minutes long.\n"
+    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz or the\n"
+    "--reference pitch, 415 to 466). The recording is a WAV file of integer PCM or float, up to ten\n"
+    "minutes long.\n"
     "metronome: the clicks of N bars (default 1) from 0 ms, one per counted note and subdivision;\n"
     "the tempo counts the notes of the lower number (20 to 300), swing is 50 to 75 % (pairs only),\n"
     "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n";
@@ -375,7 +376,7 @@ std::vector<std::optional<double>> trackPitch(audiofile::WavReader& recording) {
 }
 
 std::string pitchCommand(const ParsedArguments& parsed) {
-    expectCount(parsed, 1, 1, "pitch FILE.wav [--json]");
+    expectCount(parsed, 1, 1, "pitch FILE.wav [--reference HZ] [--json]");
     audiofile::WavReader recording;
     if (!recording.open(parsed.positionals[0])) throw UsageError(recording.error());
     const double sampleRate = recording.format().sampleRate;
@@ -393,7 +394,8 @@ std::string pitchCommand(const ParsedArguments& parsed) {
             continue;
         }
         const double hz = *readings[i];
-        const ukecode::NoteOfPitch note = ukecode::nearestNote(hz);
+        // Named against the reference pitch: the note of hz with A4 at the reference.
+        const ukecode::NoteOfPitch note = ukecode::nearestNote(hz * 440 / parsed.reference);
         list.push_back({{"ms", ms},
                         {"hz", std::round(hz * 100) / 100},
                         {"note", note.name},
@@ -446,7 +448,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (command == "voice-lead") {
             output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
         } else if (command == "pitch") {
-            output = pitchCommand(parseArguments(rest, {}));
+            output = pitchCommand(parseArguments(rest, {.reference = true}));
         } else if (command == "metronome") {
             output = metronomeCommand(rest);
         } else {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "ukecode/MusicFunctions.h"
+#include "ukecode/TunerReading.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
@@ -79,6 +80,12 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
             parsed.tuning = parseTuning(*value);
             ++i;
+        } else if (arg == "--reference" && allowed.reference) {
+            const std::optional<int> hz = value ? wholeNumber(*value) : std::nullopt;
+            if (!hz || !ukecode::isReferencePitch(*hz))
+                throw UsageError("--reference needs a pitch for A4 in whole hertz from 415 to 466");
+            parsed.reference = *hz;
+            ++i;
         } else if (arg == "--capo") {
             if (value == nullptr) throw UsageError("--capo needs a fret number from 0 to 7");
             parsed.capo = parseCapo(*value);
@@ -87,6 +94,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
             if (allowed.window) valid += ", --from N, --to M, --span N";
+            if (allowed.reference) valid += ", --reference HZ";
             valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }

@@ -19,8 +19,9 @@ public:
 
 // Which options a command takes besides --json, --tuning NAME, --capo N and --player-view.
 struct AllowedOptions {
-    bool left = false;    // --left
-    bool window = false;  // --from N, --to M, --span N
+    bool left = false;       // --left
+    bool window = false;     // --from N, --to M, --span N
+    bool reference = false;  // --reference HZ
 };
 
 struct ParsedArguments {
@@ -33,6 +34,7 @@ struct ParsedArguments {
     int capo = 0;                     // 0 (none) to 7
     std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4
     bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
+    double reference = 440;           // A4 in Hz, 415 to 466
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);

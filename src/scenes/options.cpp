@@ -18,6 +18,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/referencePitchRow.h"
 #include "scenes/scenes.h"
 #include "ukecode/Tunings.h"
 #include "utils/globals.h"
@@ -122,6 +123,8 @@ public:
             if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
         }
         addTuningRow(static_cast<double>(TUNING_ROW) * ROW_SPACING + FIRST_ROW_Y, top);
+        // The reference pitch after the last check box.
+        reference_.build(page_, rowY(std::size(ROWS)), top);
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},
@@ -136,6 +139,7 @@ public:
         }
         pendingTuning_ = INSTRUMENT_PREFERENCES.tuning;
         showTuning();
+        reference_.show();
     }
 
     void hide(const platform::SceneEvent& event) override {
@@ -241,6 +245,7 @@ private:
     std::vector<std::shared_ptr<wtf_02::ImageButton>> checkboxes_;
     std::shared_ptr<wtf_02::TextButton> tuningButton_;
     std::string pendingTuning_;
+    ReferencePitchRow reference_;
 };
 
 }  // namespace

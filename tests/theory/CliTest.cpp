@@ -269,6 +269,19 @@ TEST(Cli, PitchReadsARecordingWindowByWindow) {
     EXPECT_NE(text.out.find("0 ms  -\n"), std::string::npos);
     EXPECT_NE(text.out.find(" Hz  G4  +12."), std::string::npos) << text.out;
 
+    // Against A4 = 432 Hz, A4 itself reads 0 cents; a pitch outside 415 to 466 is refused.
+    const std::string a432 = writeSineWav("pitch-a432.wav", 432, 0.5, 0);
+    for (const json& reading : runJson({"pitch", a432, "--reference", "432"})) {
+        if (reading.is_null()) continue;
+        EXPECT_EQ(reading["note"], "A4");
+        EXPECT_NEAR(reading["cents"].get<double>(), 0, 0.5);
+    }
+    for (const char* bad : {"414", "467", "440.5", "high"}) {
+        const CliRun refused = run({"pitch", a432, "--reference", bad});
+        EXPECT_EQ(refused.status, cli::EXIT_BAD_INPUT) << bad;
+        EXPECT_NE(refused.err.find("415 to 466"), std::string::npos) << bad;
+    }
+
     const CliRun missing = run({"pitch", ::testing::TempDir() + "no-such.wav"});
     EXPECT_EQ(missing.status, cli::EXIT_BAD_INPUT);
     EXPECT_NE(missing.err.find("cannot open"), std::string::npos);
