@@ -7,6 +7,7 @@
 
 #include "modules/appGlobals.h"
 #include "modules/preferences.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -33,6 +34,14 @@ std::vector<std::string> legacyFlags() {
     for (const ukecode::TuningSpec& spec : ukecode::TUNINGS) keys.push_back(tuningPreferenceKey(spec.name));
     for (int fret = 1; fret <= ukecode::MAX_CAPO; ++fret) keys.push_back(capoPreferenceKey(fret));
     return keys;
+}
+
+// Every sample is played at the reference pitch: resampled once as it is decoded.
+void applyReferenceToAudio() {
+    platform::Engine* engine = platform::Engine::current();
+    platform::Audio* audio = engine != nullptr ? engine->service<platform::Audio>() : nullptr;
+    if (audio != nullptr)
+        (void)audio->setPitchRatio(INSTRUMENT_PREFERENCES.referenceHz / ukecode::STANDARD_REFERENCE_HZ);
 }
 
 void storeAndApply() {
@@ -97,6 +106,7 @@ void READ_INSTRUMENT_PREFERENCES() {
 }
 
 void APPLY_INSTRUMENT_PREFERENCES() {
+    applyReferenceToAudio();
     if (!MY_UKE) return;
     // Both were checked before they were kept; a failure leaves the instrument as it was.
     if (!MY_UKE->applyTuning(INSTRUMENT_PREFERENCES.tuning) || !MY_UKE->setCapo(INSTRUMENT_PREFERENCES.capo))
@@ -114,6 +124,7 @@ bool applyTuning(std::string_view name) {
 bool setReferencePitch(double hz) {
     if (!ukecode::isReferencePitch(hz)) return false;
     INSTRUMENT_PREFERENCES.referenceHz = hz;
+    applyReferenceToAudio();
     if (!store().setValues(PREFERENCE_CATEGORY, {{REFERENCE_PREFERENCE_KEY, hz}}))
         platform::log("The reference pitch could not be stored");
     return true;

@@ -31,7 +31,8 @@ std::string capoPreferenceKey(int fret);  // fret 1 to MAX_CAPO
 
 // Reads the tuning and the capo from the store (defaults for what is missing or unknown).
 void READ_INSTRUMENT_PREFERENCES();
-// Applies the tuning and the capo to MY_UKE, when it exists.
+// Applies the tuning and the capo to MY_UKE, when it exists, and the reference pitch to the
+// engine's audio.
 void APPLY_INSTRUMENT_PREFERENCES();
 
 // Choose the tuning by name or put the capo on a fret: stored at once and applied to MY_UKE.
