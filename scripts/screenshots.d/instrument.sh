@@ -90,3 +90,21 @@ run options_reference_pitch '{"app": {"optionAlwaysShowHelp": false, "referenceP
     echo "screenshot $OUT/options_reference_pitch.png"
     echo "quit"
 )"
+
+# The options screen making a tuning of the player's own: named, its strings written, saved (the
+# tuning button then names it).
+run options_custom_tuning "$NO_HELP" "$(
+    to_practice_screen options_lt 2>/dev/null | sed '/tap tools_lt/,+1d'
+    drag 180 560 180 60
+    echo "wait 300"
+    drag 180 560 180 60
+    echo "wait 600"
+    echo "tap customName"
+    echo "type Open A"
+    echo "tap customStrings"
+    echo "type A3 D4 F#4 B4"
+    echo "tap customSave"
+    echo "wait 300"
+    echo "screenshot $OUT/options_custom_tuning.png"
+    echo "quit"
+)"

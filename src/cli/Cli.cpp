@@ -12,6 +12,7 @@
 #include "cli/CliArguments.h"
 #include "cli/MetronomeCommand.h"
 #include "ukecode/ChordNameReader.h"
+#include "ukecode/CustomTuning.h"
 #include "ukecode/PitchDetector.h"
 #include "ukecode/PlayerView.h"
 #include "ukecode/ShapeNaming.h"
@@ -47,7 +48,8 @@ constexpr std::string_view USAGE =
     "whose highest fret is at most N above their lowest fretted fret (0 to 4).\n"
     "--player-view: chord symbols (Cmaj7, Bbm7b5), flats in the flat keys, barre finger numbers and\n"
     "the finder's names as a player names a shape.\n"
-    "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
+    "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard,\n"
+    "or four open strings, string 1 first: --tuning \"A3 D4 F#4 B4\", each from D3 to B4)\n"
     "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
     "at fret 12 above it or at the neck's 17th fret, whichever comes first, unless --to says\n"
     "otherwise, and names are of what sounds.\n"
@@ -106,7 +108,10 @@ std::array<std::string_view, NUM_STRINGS> byColumn(
 // The instrument as the options set it: tuning, capo, window and hand.
 Uke makeUke(const ParsedArguments& parsed) {
     Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
-    const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
+    const std::optional<ukecode::OpenStrings> strings = ukecode::parseOpenStrings(parsed.tuning);
+    const bool tuned = ukecode::findTuning(parsed.tuning) ? uke.applyTuning(parsed.tuning)
+                                                          : strings && ukecode::tuneTo(uke, *strings);
+    const bool known = tuned && uke.setCapo(parsed.capo);
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);
     uke.setPlayerView(parsed.playerView);
@@ -117,7 +122,8 @@ Uke makeUke(const ParsedArguments& parsed) {
 // The first line of a text answer when the instrument is not the standard one without a capo.
 std::string instrumentLine(const ParsedArguments& parsed) {
     if (parsed.tuning == ukecode::STANDARD_TUNING.name && parsed.capo == 0) return "";
-    std::string line = "Tuning " + std::string(ukecode::findTuning(parsed.tuning)->displayName);
+    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(parsed.tuning);
+    std::string line = "Tuning " + (spec ? std::string(spec->displayName) : parsed.tuning);
     if (parsed.capo > 0)
         line += ", capo at fret " + std::to_string(parsed.capo) +
                 ": frets are counted from the capo, names are of what sounds";

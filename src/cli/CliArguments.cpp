@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ukecode/CustomTuning.h"
 #include "ukecode/MusicFunctions.h"
 #include "ukecode/TunerReading.h"
 #include "ukecode/Tunings.h"
@@ -160,7 +161,14 @@ int parseFret(std::string_view text) {
 
 std::string parseTuning(std::string_view text) {
     if (ukecode::findTuning(text)) return std::string(text);
-    throw UsageError("unknown tuning " + quoted(text) + "; valid tunings: " + tuningNames());
+    // Or the four open strings themselves, string 1 first.
+    if (const std::optional<ukecode::OpenStrings> strings = ukecode::parseOpenStrings(text)) {
+        if (std::string why = ukecode::checkOpenStrings(*strings); !why.empty())
+            throw UsageError("tuning " + quoted(text) + ": " + why);
+        return ukecode::openStringsText(*strings);
+    }
+    throw UsageError("unknown tuning " + quoted(text) + "; valid tunings: " + tuningNames() +
+                     ", or four open strings such as \"A3 D4 F#4 B4\"");
 }
 
 int parseCapo(std::string_view text) {

@@ -30,7 +30,7 @@ struct ParsedArguments {
     bool left = false;
     int from = 0;
     int to = 12;  // counted from the capo; without --to the board's or the neck's last fret
-    std::string tuning = "standard";  // one of the named tunings
+    std::string tuning = "standard";  // one of the named tunings, or four open strings "A3 D4 F#4 B4"
     int capo = 0;                     // 0 (none) to 7
     std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4
     bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
@@ -47,7 +47,7 @@ int parseChordType(std::string_view text);
 int parseScale(std::string_view text);
 // A fret from 0 to the highest fret of the board.
 int parseFret(std::string_view text);
-// One of the named tunings.
+// One of the named tunings, or four open strings between D3 and B4 that the search can serve.
 std::string parseTuning(std::string_view text);
 // A capo fret from 0 (none) to 7.
 int parseCapo(std::string_view text);

@@ -2,6 +2,7 @@
 
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/instrumentPreferences.h"
 #include "modules/wtf_02_basic.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
@@ -16,11 +17,7 @@ constexpr platform::Color LABEL{1.0, 0.96, 0.86, 1};     // cream
 }  // namespace
 
 std::string tuningShortName(std::string_view tuning) {
-    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(tuning);
-    if (!spec) return std::string(tuning);
-    // "Low G (G3 C4 E4 A4)": the words before the notes.
-    const std::string_view display = spec->displayName;
-    return std::string(display.substr(0, display.find(" (")));
+    return tuningShortDisplayName(tuning);
 }
 
 std::string instrumentBadgeText(std::string_view tuning, int capo) {
@@ -31,13 +28,12 @@ std::string instrumentBadgeText(std::string_view tuning, int capo) {
 }
 
 std::string instrumentBadgeText(const ukecode::Uke& uke) {
-    const std::string_view name = uke.getTuningName();
-    return instrumentBadgeText(name.empty() ? std::string_view("Custom tuning") : name, uke.getCapo());
+    // The tuning chosen, which may be one of the player's own; the capo as the instrument has it.
+    return instrumentBadgeText(INSTRUMENT_PREFERENCES.tuning, uke.getCapo());
 }
 
 std::string tunerBadgeText(std::string_view tuning, int capo, double referenceHz) {
-    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(tuning);
-    std::string text = spec ? std::string(spec->displayName) : std::string(tuning);
+    std::string text = tuningDisplayName(tuning);
     if (capo > 0) text += " \u00b7 capo off";
     if (referenceHz != 440) text += " \u00b7 A4 = " + std::to_string(static_cast<int>(referenceHz)) + " Hz";
     return text;

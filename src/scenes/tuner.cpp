@@ -264,8 +264,7 @@ bool TunerScene::isRepeatPending() const {
 // ---------------------------------------------------------------- help
 
 std::vector<wtf_02::LineRecord> tunerHelpPage() {
-    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(INSTRUMENT_PREFERENCES.tuning);
-    const std::string tuning = spec ? std::string(spec->displayName) : INSTRUMENT_PREFERENCES.tuning;
+    const std::string tuning = tuningDisplayName(INSTRUMENT_PREFERENCES.tuning);
     std::string other = "To tune to another tuning, choose it on the options screen.";
     if (INSTRUMENT_PREFERENCES.tuning == "standard")
         other = "If your instrument has a low G string, choose Low G on the options screen.";

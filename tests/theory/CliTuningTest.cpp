@@ -99,3 +99,17 @@ TEST(CliTuning, BadTuningsAndCaposExitTwoNamingTheValidValues) {
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
     }
 }
+
+TEST(CliTuning, ExplicitOpenStringsAreATuning) {
+    // D tuning written out gives D tuning's chords.
+    EXPECT_EQ(runJson({"chords", "D", "M", "--tuning", "A4 D4 F#4 B4"}),
+              runJson({"chords", "D", "M", "--tuning", "d-tuning"}));
+    const CliRun text = run({"chords", "C", "M", "--tuning", "A3 D4 Gb4 B4"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("Tuning A3 D4 F#4 B4\n", 0), 0u) << text.out;
+    for (const char* bad : {"C4 C4 C4 C4", "C2 C4 E4 A4", "A3 D4 F#4", "A3 D4 X4 B4"}) {
+        const CliRun refused = run({"chords", "C", "M", "--tuning", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_TRUE(refused.out.empty()) << bad;
+    }
+}
