@@ -41,7 +41,7 @@ void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, do
 }
 
 void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, double x, double y,
-                        TouchHandler onTouch) {
+                        TouchHandler onTouch, bool labelBeside) {
     const double ds = layout::DISPLAY_SCALE;
     std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
                                               .id = BUTTON_ID,
@@ -68,15 +68,15 @@ void CapoControl::build(platform::Group& view, ukecode::FretboardView& board, do
     mark_ = layer.insert(index + 1, std::make_shared<platform::Group>());
     mark_->setId("capoMark");
     mark_->setPosition(0, (board.rowY(0) + board.rowY(1)) / 2);
-    // The bar across the strings, and its clamp beside the neck, where the label stays clear of
-    // the finger markers on the strings.
-    const double clampLeft = left - CLAMP_WIDTH * ds;
+    // The bar across the strings, and where there are finger markers its clamp beside the neck,
+    // where the label stays clear of them.
+    const double clampLeft = labelBeside ? left - CLAMP_WIDTH * ds : left;
     auto bar = mark_->make<platform::RoundedRect>(right - clampLeft, THICKNESS * ds, THICKNESS * ds / 3);
     bar->setFillColor(COLOUR);
     bar->setX((clampLeft + right) / 2);
     markLabel_ = mark_->make<platform::Text>("", wtf_02::normalFont(), LABEL_SIZE * ds);
     markLabel_->setFillColor(LABEL_COLOUR);
-    markLabel_->setX(clampLeft + CLAMP_WIDTH * ds / 2);
+    markLabel_->setX(labelBeside ? clampLeft + CLAMP_WIDTH * ds / 2 : (left + right) / 2);
     show();
 }
 

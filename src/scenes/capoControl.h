@@ -2,7 +2,9 @@
 
 // The capo control of the practice screens: a text button ("No capo", "Capo 2") that moves the capo
 // one fret up, round from 7 to none, and the capo drawn as a bar across the strings over the nut of
-// a board, with its clamp beside the neck labelled with its fret, hidden without a capo. The shapes on the
+// a board, labelled with its fret, hidden without a capo. On a board with finger markers on the
+// strings (the finder's) the label sits on the capo's clamp beside the neck, where the markers do
+// not cover it. The shapes on the
 // board are counted from the capo, so the bar stands where the nut would be. The neck has 17 frets: with the
 // capo high enough that the board's last rows lie beyond the neck's end, those rows are shaded over.
 
@@ -26,8 +28,8 @@ public:
     // Builds the button (id "capo") at the first place of a button row at height y (or at x), its
     // taps going to onTouch, and the capo bar on the board; both show the instrument's capo.
     void build(platform::Group& view, ukecode::FretboardView& board, double y, TouchHandler onTouch);
-    void build(platform::Group& view, ukecode::FretboardView& board, double x, double y,
-               TouchHandler onTouch);
+    void build(platform::Group& view, ukecode::FretboardView& board, double x, double y, TouchHandler onTouch,
+               bool labelBeside = false);
     // Builds the screen's instrument badge into parent (the footer, which it moves with) at the left
     // of the footer bar.
     void addBadge(platform::Group& parent);

@@ -38,8 +38,9 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     setHeader(MY_UKE->makeChordDisplayName(key, type), "");
     buildButtons();
     // The finder has no repeat button: the capo takes its place at the left of the play row.
-    capo_.build(view(), *board_, practice_screen::playRowY(),
-                [this](const platform::TouchEvent& event) { return onButton(event); });
+    capo_.build(
+        view(), *board_, BUTTONX(1, 5), practice_screen::playRowY(),
+        [this](const platform::TouchEvent& event) { return onButton(event); }, true);
     capo_.addBadge(view());
 
     // The zones start on the remembered chord's first fingering.
