@@ -304,6 +304,7 @@ struct Audio::Impl {
             played.channel = 0;
             played.volume = mediaVolume > 0 ? std::min(1.0, start.gain / mediaVolume) : 0.0;
             played.mediaVolume = mediaVolume;
+            played.pitchRatio = pitchRatio;
             played.frame = start.startFrame;
             played.queued = true;
             played.lateFrames = start.startFrame - start.requestedFrame;

@@ -29,7 +29,7 @@ struct AudioPlay {
     bool queued = false;  // placed by Audio::queue rather than started at once
     // A queued sound whose frame had been mixed before it was queued begins this much later.
     std::int64_t lateFrames = 0;
-    double pitchRatio = 1;   // how much higher than its file the sound was made to sound
+    double pitchRatio = 1;  // how much higher than its file the sound was made to sound
 };
 
 // A loaded sound; owned by the Audio that loaded it and valid as long as that lives.
