@@ -12,6 +12,7 @@
 #include "cli/CliArguments.h"
 #include "cli/MetronomeCommand.h"
 #include "ukecode/ChordNameReader.h"
+#include "ukecode/CustomTuning.h"
 #include "ukecode/PitchDetector.h"
 #include "ukecode/PlayerView.h"
 #include "ukecode/ShapeNaming.h"
@@ -36,7 +37,7 @@ constexpr std::string_view USAGE =
     "  strumora-cli scale ROOT NAME [--left] [--json]\n"
     "  strumora-cli progression KEY NUMERAL... [--from N] [--to M] [--span N] [--json]\n"
     "  strumora-cli voice-lead CHORD... [--from N] [--to M] [--span N] [--left] [--json]\n"
-    "  strumora-cli pitch FILE.wav [--json]\n"
+    "  strumora-cli pitch FILE.wav [--reference HZ] [--json]\n"
     "  strumora-cli metronome --bpm N --time M/U [--grouping 3+3] [--subdivision "
     "eighths|triplets|sixteenths]\n"
     "      [--swing P] [--accents a,n,s,m,...] [--bars N] [--json]\n"
@@ -47,15 +48,18 @@ constexpr std::string_view USAGE =
     "whose highest fret is at most N above their lowest fretted fret (0 to 4).\n"
     "--player-view: chord symbols (Cmaj7, Bbm7b5), flats in the flat keys, barre finger numbers and\n"
     "the finder's names as a player names a shape.\n"
-    "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard)\n"
+    "Every command also takes --tuning NAME (standard, low-g, d-tuning, baritone; default standard,\n"
+    "or four open strings, string 1 first: --tuning \"A3 D4 F#4 B4\", each from D3 to B4)\n"
     "and --capo N (0 to 7, default 0). With a capo, frets are counted from the capo, the window ends\n"
-    "at fret 12 of the board unless --to says otherwise, and names are of what sounds.\n"
+    "at fret 12 above it or at the neck's 17th fret, whichever comes first, unless --to says\n"
+    "otherwise, and names are of what sounds.\n"
     "voice-lead: the fingering of each chord symbol (C, Am7, Bbmaj7, F#m7b5, G/B) that moves the\n"
     "hand least around the loop (the last chord leads back to the first), and the total movement:\n"
     "the fret changes summed over the strings, open strings costing nothing.\n"
     "pitch: the tuner's reading of a recording, one line per 512 samples: the start of the window\n"
-    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz). The\n"
-    "recording is a WAV file of integer PCM or float, up to ten minutes long.\n"
+    "read (ms), the pitch (Hz), the nearest note and how far off it is (cents, A4 = 440 Hz or the\n"
+    "--reference pitch, 415 to 466). The recording is a WAV file of integer PCM or float, up to ten\n"
+    "minutes long.\n"
     "metronome: the clicks of N bars (default 1) from 0 ms, one per counted note and subdivision;\n"
     "the tempo counts the notes of the lower number (20 to 300), swing is 50 to 75 % (pairs only),\n"
     "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n";
@@ -103,8 +107,11 @@ std::array<std::string_view, NUM_STRINGS> byColumn(
 
 // The instrument as the options set it: tuning, capo, window and hand.
 Uke makeUke(const ParsedArguments& parsed) {
-    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to + parsed.capo});
-    const bool known = uke.applyTuning(parsed.tuning) && uke.setCapo(parsed.capo);
+    Uke uke({.firstFret = parsed.from, .lastFret = parsed.to});
+    const std::optional<ukecode::OpenStrings> strings = ukecode::parseOpenStrings(parsed.tuning);
+    const bool tuned = ukecode::findTuning(parsed.tuning) ? uke.applyTuning(parsed.tuning)
+                                                          : strings && ukecode::tuneTo(uke, *strings);
+    const bool known = tuned && uke.setCapo(parsed.capo);
     (void)known;  // both were checked while parsing
     uke.setLeftHandMode(parsed.left);
     uke.setPlayerView(parsed.playerView);
@@ -115,7 +122,8 @@ Uke makeUke(const ParsedArguments& parsed) {
 // The first line of a text answer when the instrument is not the standard one without a capo.
 std::string instrumentLine(const ParsedArguments& parsed) {
     if (parsed.tuning == ukecode::STANDARD_TUNING.name && parsed.capo == 0) return "";
-    std::string line = "Tuning " + std::string(ukecode::findTuning(parsed.tuning)->displayName);
+    const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(parsed.tuning);
+    std::string line = "Tuning " + (spec ? std::string(spec->displayName) : parsed.tuning);
     if (parsed.capo > 0)
         line += ", capo at fret " + std::to_string(parsed.capo) +
                 ": frets are counted from the capo, names are of what sounds";
@@ -238,8 +246,12 @@ std::string scaleCommand(const ParsedArguments& parsed) {
         json entries = json::array();
         for (const ukecode::ScaleNoteEntry& entry : uke.scaleNotePositions) {
             json positions = json::array();
-            for (const ukecode::Position& p : entry.positions) positions.push_back({p.column, p.fret});
-            entries.push_back({{"note", entry.note}, {"positions", positions}});
+            json sounds = json::array();
+            for (const ukecode::Position& p : entry.positions) {
+                positions.push_back({p.column, p.fret});
+                sounds.push_back(uke.getAltNoteName(p.column, p.fret).octave);
+            }
+            entries.push_back({{"note", entry.note}, {"positions", positions}, {"octaves", sounds}});
         }
         json patterns = json::array();
         for (const ukecode::ScalePattern& pattern : uke.scalePatterns) {
@@ -258,19 +270,21 @@ std::string scaleCommand(const ParsedArguments& parsed) {
                        spaced(uke.getScaleNotes()) + "\n";
     text += "Positions (column,fret), frets " + std::to_string(uke.fromCase) + " to " +
             std::to_string(uke.toCase) + (parsed.left ? ", left-handed" : "") + ":\n";
-    for (std::size_t i = 0; i < uke.scaleNotePositions.size(); ++i) {
-        const ukecode::ScaleNoteEntry& entry = uke.scaleNotePositions[i];
-        text += "  " + std::string(entry.note) + std::to_string(octaves[i]) + ":";
-        for (const ukecode::Position& p : entry.positions)
-            text += " (" + std::to_string(p.column) + "," + std::to_string(p.fret) + ")";
+    // Each place with the octave it sounds in: "C4(2,0) C5(4,3)".
+    const auto place = [&uke](std::string_view note, int column, int fret) {
+        return " " + std::string(note) + std::to_string(uke.getAltNoteName(column, fret).octave) + "(" +
+               std::to_string(column) + "," + std::to_string(fret) + ")";
+    };
+    for (const ukecode::ScaleNoteEntry& entry : uke.scaleNotePositions) {
+        text += "  " + std::string(entry.note) + ":";
+        for (const ukecode::Position& p : entry.positions) text += place(entry.note, p.column, p.fret);
         text += "\n";
     }
     text += "Patterns: " + std::to_string(patternCount) + "\n";
     for (std::size_t i = 0; i < uke.scalePatterns.size(); ++i) {
         text += "  " + std::to_string(i + 1) + ":";
         for (const ukecode::ScalePatternNote& e : uke.scalePatterns[i])
-            text += " " + std::string(e.note) + "(" + std::to_string(e.column) + "," +
-                    std::to_string(e.fret) + ")";
+            text += place(e.note, e.column, e.fret);
         text += "\n";
     }
     return text + "Octaves: " + spaced(octaves) + "\n";
@@ -368,7 +382,7 @@ std::vector<std::optional<double>> trackPitch(audiofile::WavReader& recording) {
 }
 
 std::string pitchCommand(const ParsedArguments& parsed) {
-    expectCount(parsed, 1, 1, "pitch FILE.wav [--json]");
+    expectCount(parsed, 1, 1, "pitch FILE.wav [--reference HZ] [--json]");
     audiofile::WavReader recording;
     if (!recording.open(parsed.positionals[0])) throw UsageError(recording.error());
     const double sampleRate = recording.format().sampleRate;
@@ -386,7 +400,8 @@ std::string pitchCommand(const ParsedArguments& parsed) {
             continue;
         }
         const double hz = *readings[i];
-        const ukecode::NoteOfPitch note = ukecode::nearestNote(hz);
+        // Named against the reference pitch: the note of hz with A4 at the reference.
+        const ukecode::NoteOfPitch note = ukecode::nearestNote(hz * 440 / parsed.reference);
         list.push_back({{"ms", ms},
                         {"hz", std::round(hz * 100) / 100},
                         {"note", note.name},
@@ -439,7 +454,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else if (command == "voice-lead") {
             output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
         } else if (command == "pitch") {
-            output = pitchCommand(parseArguments(rest, {}));
+            output = pitchCommand(parseArguments(rest, {.reference = true}));
         } else if (command == "metronome") {
             output = metronomeCommand(rest);
         } else {

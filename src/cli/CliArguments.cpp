@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <charconv>
 
+#include "ukecode/CustomTuning.h"
 #include "ukecode/MusicFunctions.h"
+#include "ukecode/TunerReading.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
@@ -79,6 +81,12 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
             parsed.tuning = parseTuning(*value);
             ++i;
+        } else if (arg == "--reference" && allowed.reference) {
+            const std::optional<int> hz = value ? wholeNumber(*value) : std::nullopt;
+            if (!hz || !ukecode::isReferencePitch(*hz))
+                throw UsageError("--reference needs a pitch for A4 in whole hertz from 415 to 466");
+            parsed.reference = *hz;
+            ++i;
         } else if (arg == "--capo") {
             if (value == nullptr) throw UsageError("--capo needs a fret number from 0 to 7");
             parsed.capo = parseCapo(*value);
@@ -87,13 +95,15 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
             if (allowed.window) valid += ", --from N, --to M, --span N";
+            if (allowed.reference) valid += ", --reference HZ";
             valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }
     }
-    // Frets are counted from the capo, and the board still ends at fret 12 (17 at most).
+    // Frets are counted from the capo; the window ends at the board's twelfth fret above it, or at
+    // the neck's last (the 17th) when that comes first.
     const int highest = MusicFunctions::MAX_FRETS - parsed.capo;
-    if (!toGiven) parsed.to = std::max(parsed.from, parsed.to - parsed.capo);
+    if (!toGiven) parsed.to = std::max(parsed.from, std::min(parsed.to, highest));
     if (parsed.to > highest)
         throw UsageError("--to " + std::to_string(parsed.to) + " lies beyond fret 17 with the capo at " +
                          std::to_string(parsed.capo) + "; above the capo the frets run 0 to " +
@@ -151,7 +161,14 @@ int parseFret(std::string_view text) {
 
 std::string parseTuning(std::string_view text) {
     if (ukecode::findTuning(text)) return std::string(text);
-    throw UsageError("unknown tuning " + quoted(text) + "; valid tunings: " + tuningNames());
+    // Or the four open strings themselves, string 1 first.
+    if (const std::optional<ukecode::OpenStrings> strings = ukecode::parseOpenStrings(text)) {
+        if (std::string why = ukecode::checkOpenStrings(*strings); !why.empty())
+            throw UsageError("tuning " + quoted(text) + ": " + why);
+        return ukecode::openStringsText(*strings);
+    }
+    throw UsageError("unknown tuning " + quoted(text) + "; valid tunings: " + tuningNames() +
+                     ", or four open strings such as \"A3 D4 F#4 B4\"");
 }
 
 int parseCapo(std::string_view text) {

@@ -19,8 +19,9 @@ public:
 
 // Which options a command takes besides --json, --tuning NAME, --capo N and --player-view.
 struct AllowedOptions {
-    bool left = false;    // --left
-    bool window = false;  // --from N, --to M, --span N
+    bool left = false;       // --left
+    bool window = false;     // --from N, --to M, --span N
+    bool reference = false;  // --reference HZ
 };
 
 struct ParsedArguments {
@@ -28,11 +29,12 @@ struct ParsedArguments {
     bool json = false;
     bool left = false;
     int from = 0;
-    int to = 12;                      // counted from the capo; without --to the board's last fret
-    std::string tuning = "standard";  // one of the named tunings
+    int to = 12;  // counted from the capo; without --to the board's or the neck's last fret
+    std::string tuning = "standard";  // one of the named tunings, or four open strings "A3 D4 F#4 B4"
     int capo = 0;                     // 0 (none) to 7
     std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4
     bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
+    double reference = 440;           // A4 in Hz, 415 to 466
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);
@@ -45,7 +47,7 @@ int parseChordType(std::string_view text);
 int parseScale(std::string_view text);
 // A fret from 0 to the highest fret of the board.
 int parseFret(std::string_view text);
-// One of the named tunings.
+// One of the named tunings, or four open strings between D3 and B4 that the search can serve.
 std::string parseTuning(std::string_view text);
 // A capo fret from 0 (none) to 7.
 int parseCapo(std::string_view text);

@@ -130,10 +130,10 @@ SampleTable makeSampleTable() {
     static const char* const FILE_NAMES[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     const std::string ext(SAMPLE_EXTENSION);
     SampleTable table;
-    // D3, the low string of a baritone, is the lowest note any tuning sounds; B5 is the highest
-    // on frets 0 to 12 (the board ends there, with or without a capo).
+    // D3, the low string of a baritone, is the lowest note any tuning sounds; E6, the 17th fret
+    // (the neck's last) of D tuning's B4 string, is the highest.
     constexpr int LOWEST = 3 * 12 + 2;  // semitones above C0
-    constexpr int HIGHEST = 5 * 12 + 11;
+    constexpr int HIGHEST = 6 * 12 + 4;
     for (int note = LOWEST; note <= HIGHEST; ++note) {
         const std::string o = std::to_string(note / 12);
         table.notes.push_back({KEY_NAMES[note % 12] + o, "audio/" + (FILE_NAMES[note % 12] + o) + ext});

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "platform/Resample.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -175,6 +177,7 @@ struct Audio::Impl {
     std::map<std::string, const Sound*, std::less<>> byKey;
     std::array<double, CHANNELS> volumes{};
     double mediaVolume = 1.0;
+    double pitchRatio = 1.0;
     bool volumeDisplayHidden = false;
 
     PlayObserver observer;
@@ -250,6 +253,7 @@ struct Audio::Impl {
             return false;
         }
         keepExactSamples(chunk);
+        if (pitchRatio != 1.0) resample(chunk);
         sound.chunk_ = chunk;
         sound.arriving_ = false;
         return true;
@@ -300,11 +304,28 @@ struct Audio::Impl {
             played.channel = 0;
             played.volume = mediaVolume > 0 ? std::min(1.0, start.gain / mediaVolume) : 0.0;
             played.mediaVolume = mediaVolume;
+            played.pitchRatio = pitchRatio;
             played.frame = start.startFrame;
             played.queued = true;
             played.lateFrames = start.startFrame - start.requestedFrame;
             record(played);
         }
+    }
+
+    // The chunk's samples (the device's format, which is 16-bit) made pitchRatio times as high.
+    void resample(Mix_Chunk* chunk) const {
+        if (chunk->allocated == 0 || !facts || SDL_AUDIO_BITSIZE(AUDIO_S16SYS) != 16) return;
+        const auto* data = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const std::vector<std::int16_t> in(data, data + chunk->alen / sizeof(std::int16_t));
+        const std::vector<std::int16_t> out =
+            resampleForPitch(in, facts->outputChannels, facts->frequency, pitchRatio);
+        if (out.empty()) return;  // played as it is rather than not at all
+        auto* buffer = static_cast<Uint8*>(SDL_malloc(out.size() * sizeof(std::int16_t)));
+        if (buffer == nullptr) return;
+        std::memcpy(buffer, out.data(), out.size() * sizeof(std::int16_t));
+        SDL_free(chunk->abuf);
+        chunk->abuf = buffer;
+        chunk->alen = static_cast<Uint32>(out.size() * sizeof(std::int16_t));
     }
 
     void record(const AudioPlay& play) {
@@ -421,6 +442,7 @@ int Audio::play(const Sound* sound, int channel) {
     played.volume = impl_->volumes[static_cast<std::size_t>(used - 1)];
     played.mediaVolume = impl_->mediaVolume;
     played.frame = impl_->streamFrame();
+    played.pitchRatio = impl_->pitchRatio;
     impl_->record(played);
     return used;
 }
@@ -457,6 +479,28 @@ void Audio::setMediaVolume(double volume) {
 
 double Audio::mediaVolume() const {
     return impl_->mediaVolume;
+}
+
+bool Audio::setPitchRatio(double ratio) {
+    if (!(ratio >= 0.9 && ratio <= 1.1)) return false;
+    if (ratio == impl_->pitchRatio) return true;
+    impl_->pitchRatio = ratio;
+    if (impl_->deviceOpen) {
+        // Decoded again at the new pitch: on the next play, or by decodePending meanwhile. The
+        // queued sounds point into the old samples, so they go first.
+        Mix_HaltChannel(-1);
+        impl_->queue.clear();
+        for (auto& sound : impl_->sounds) {
+            Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
+            sound->chunk_ = nullptr;
+        }
+        impl_->nextToDecode = 0;
+    }
+    return true;
+}
+
+double Audio::pitchRatio() const {
+    return impl_->pitchRatio;
 }
 
 void Audio::hideSystemVolumeDisplay() {

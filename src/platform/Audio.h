@@ -29,6 +29,7 @@ struct AudioPlay {
     bool queued = false;  // placed by Audio::queue rather than started at once
     // A queued sound whose frame had been mixed before it was queued begins this much later.
     std::int64_t lateFrames = 0;
+    double pitchRatio = 1;  // how much higher than its file the sound was made to sound
 };
 
 // A loaded sound; owned by the Audio that loaded it and valid as long as that lives.
@@ -104,6 +105,12 @@ public:
     double volume(int channel) const;
     void setMediaVolume(double volume);
     double mediaVolume() const;
+    // Every sound plays `ratio` times as high as its file (the reference pitch over the 440 Hz the
+    // files are tuned to): the decoded samples are dropped and decoded again, resampled once, on
+    // their next play or by decodePending; nothing changes in the mixer. Ratios outside 0.9 to 1.1
+    // are refused (false).
+    bool setPitchRatio(double ratio);
+    double pitchRatio() const;
     // The desktop shows no volume display of its own, so there is nothing to hide; recorded.
     void hideSystemVolumeDisplay();
     bool systemVolumeDisplayHidden() const;

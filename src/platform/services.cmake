@@ -9,6 +9,7 @@ target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Microphone.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Preferences.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Resample.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp)
 target_include_directories(strumora_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)

@@ -1,5 +1,6 @@
 #include "scenes/chordFinder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -37,8 +38,10 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     setHeader(MY_UKE->makeChordDisplayName(key, type), "");
     buildButtons();
     // The finder has no repeat button: the capo takes its place at the left of the play row.
-    capo_.build(view(), *board_, practice_screen::playRowY(),
-                [this](const platform::TouchEvent& event) { return onButton(event); });
+    capo_.build(
+        view(), *board_, BUTTONX(1, 5), practice_screen::playRowY(),
+        [this](const platform::TouchEvent& event) { return onButton(event); }, true);
+    capo_.addBadge(view());
 
     // The zones start on the remembered chord's first fingering.
     MY_UKE->setChord(key, type);
@@ -57,6 +60,7 @@ void ChordFinderScene::show(const platform::SceneEvent& event) {
     ANALYTIC("chordFinder");
     readDisplayOptions();
     capo_.show();
+    keepZonesOnTheNeck();
     showShape();
 }
 
@@ -98,7 +102,22 @@ void ChordFinderScene::nextCapo() {
     // The zones stay on their frets, now counted from the new capo: the same shape sounds higher.
     board_->stopCurrentChord();
     showPlayButtons(false);
-    if (capo_.next()) showShape();
+    if (!capo_.next()) return;
+    keepZonesOnTheNeck();
+    showShape();
+}
+
+int ChordFinderScene::lastFret() {
+    return std::min(ukecode::fretboard_geometry::MAX_FRETS, MY_UKE->toCase);
+}
+
+void ChordFinderScene::keepZonesOnTheNeck() {
+    for (int column = 1; column <= NUM_ZONES; ++column) {
+        int& fret = zoneFrets_[static_cast<std::size_t>(column - 1)];
+        if (fret <= lastFret()) continue;
+        fret = lastFret();
+        board_->touchZone(column)->setY(row(fret));
+    }
 }
 
 void ChordFinderScene::readDisplayOptions() {
@@ -110,7 +129,7 @@ void ChordFinderScene::readDisplayOptions() {
 int ChordFinderScene::nearestFret(double y) const {
     int nearest = 0;
     double best = std::abs(row(0) - y);
-    for (int fret = 1; fret <= ukecode::fretboard_geometry::MAX_FRETS; ++fret) {
+    for (int fret = 1; fret <= lastFret(); ++fret) {
         const double distance = std::abs(row(fret) - y);
         // Strictly nearer only: on a tie the lower fret, found first, stays.
         if (distance < best) {
@@ -184,7 +203,7 @@ double ChordFinderScene::boardY(const platform::TouchEvent& event) const {
 }
 
 void ChordFinderScene::moveZone(int column, double y) {
-    const double clamped = limit(y, row(0), row(ukecode::fretboard_geometry::MAX_FRETS));
+    const double clamped = limit(y, row(0), row(lastFret()));
     board_->touchZone(column)->setY(clamped);
     zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(clamped);
 }

@@ -35,6 +35,10 @@ public:
 
     // The fret f in 0..12 whose row lies nearest the board height y; a tie goes to the lower fret.
     int nearestFret(double y) const;
+    // The highest fret a zone may take: the board's last, or the neck's last above the capo.
+    static int lastFret();
+    // Brings zones that lie beyond the neck's end (after the capo moved up) onto its last fret.
+    void keepZonesOnTheNeck();
     // The fret under each zone, by column.
     ukecode::FretsByColumn shape() const;
     // Names the shape under the zones in the header.

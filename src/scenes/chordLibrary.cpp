@@ -62,6 +62,7 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
                   layout::CY, [this](const platform::TouchEvent& event) { return onButton(event); });
     setCounter();
     buildPicker();
+    capo_.addBadge(*picker_);
 
     // The clean-view hotspot, over everything: it takes taps only, so touches reach the surface below.
     auto hotspot = wtf_02::rect({.type = "rect",

@@ -67,6 +67,7 @@ public:
     bool cleanView() const { return cleanView_; }
     const ChordHistory& history() const { return history_; }
     ukecode::FretboardView& board() const { return *board_; }
+    const CapoControl& capo() const { return capo_; }
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }

@@ -79,7 +79,11 @@ void ChordProgressionsScene::create(const platform::SceneEvent&) {
 
     buildButtons();
     buildTempo();
+    // Above the play button; before the picker, whose wheel covers it.
+    capo_.build(view(), *board_, BUTTONX(5, 5), layout::FOOTER_YPOS - (PLAY_ROW_LIFT + ROW_GAP) * ds,
+                [this](const platform::TouchEvent& event) { return onButton(event); });
     buildPicker();
+    capo_.addBadge(*picker_);
 }
 
 void ChordProgressionsScene::show(const platform::SceneEvent& event) {
@@ -95,6 +99,7 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
         picker_->changeWheelData(pickerColumns());
     }
     buildChordList();
+    capo_.show();
     showChord();
 }
 
@@ -223,6 +228,8 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
         nextStrumCount();
     } else if (id == "soundToggle") {
         strumSound_ = !buttons_.soundToggle->isPressed();
+    } else if (id == CapoControl::BUTTON_ID) {
+        nextCapo();
     } else if (id == "clickToggle") {
         tempo_->toggleClick();
     } else if (id == SmoothChangesControl::BUTTON_ID) {
@@ -274,7 +281,14 @@ void ChordProgressionsScene::buildChordList() {
 }
 
 void ChordProgressionsScene::setCounter() {
-    header_.setSubtitle(counterText(chords_.empty() ? 0 : chord_, chordCount()));
+    std::string text = counterText(chords_.empty() ? 0 : chord_, chordCount());
+    // The name box says what sounds; with a capo the shape fingered above it goes with the counter.
+    if (!chords_.empty()) {
+        const ukecode::ProgressionChord& chord = chords_[static_cast<std::size_t>(chord_ - 1)];
+        if (const std::string shape = CapoControl::shapeName(chord.root, chord.type); !shape.empty())
+            text += " \u00b7 " + shape;
+    }
+    header_.setSubtitle(text);
 }
 
 void ChordProgressionsScene::showChord() {
@@ -301,6 +315,14 @@ void ChordProgressionsScene::showChord() {
     board_->scrollToPosition({.y = ChordLibraryScene::centredOffset(meanHeight, openRowShown)});
     nameBox_->setText(chord.name);
     nameBox_->setAlpha(1);
+}
+
+void ChordProgressionsScene::nextCapo() {
+    stop();
+    // The same chord above the new capo, with its first fingering there.
+    if (!capo_.next()) return;
+    setCounter();
+    showChord();
 }
 
 void ChordProgressionsScene::goToChord(int requested) {

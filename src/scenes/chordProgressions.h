@@ -14,6 +14,7 @@
 #include "classes/TempoWidget.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Scene.h"
+#include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/nameBox.h"
 #include "scenes/smoothChanges.h"
@@ -52,6 +53,8 @@ public:
     void nextStrumCount();
     void pickerClosed(int key, int progression);
     void openDetails();
+    // Moves the capo one fret up and shows the chord on show above it.
+    void nextCapo();
 
     int currentKey() const { return key_; }
     int currentProgression() const { return progression_; }
@@ -68,6 +71,7 @@ public:
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     ukecode::FretboardView& board() const { return *board_; }
+    const CapoControl& capo() const { return capo_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
     const SmoothChangesControl& smoothChanges() const { return smooth_; }
     // Turns smooth changes on or off; the chords' fingerings are chosen again.
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<TempoControl> tempoControl_;
     std::unique_ptr<NameBox> nameBox_;
     std::shared_ptr<PickerFooter> picker_;
+    CapoControl capo_;
 
     struct Pick {
         int key = 1;

@@ -18,6 +18,8 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/customTuningRows.h"
+#include "scenes/referencePitchRow.h"
 #include "scenes/scenes.h"
 #include "ukecode/Tunings.h"
 #include "utils/globals.h"
@@ -122,6 +124,16 @@ public:
             if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
         }
         addTuningRow(static_cast<double>(TUNING_ROW) * ROW_SPACING + FIRST_ROW_Y, top);
+        // The reference pitch and the player's own tunings after the last check box.
+        const double referenceY = rowY(std::size(ROWS));
+        reference_.build(page_, referenceY, top);
+        custom_.build(page_, referenceY + ReferencePitchRow::HEIGHT, top,
+                      {.chosen = [this] { return pendingTuning_; },
+                       .choose =
+                           [this](const std::string& name) {
+                               pendingTuning_ = name;
+                               showTuning();
+                           }});
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},
@@ -136,6 +148,8 @@ public:
         }
         pendingTuning_ = INSTRUMENT_PREFERENCES.tuning;
         showTuning();
+        reference_.show();
+        custom_.show();
     }
 
     void hide(const platform::SceneEvent& event) override {
@@ -186,19 +200,21 @@ private:
         tuningButton_ = specs[2].reference<wtf_02::TextButton>();
     }
 
+    // The four presets, then the player's own tunings, round to the first.
     void nextTuning() {
+        std::vector<std::string> names;
+        for (const ukecode::TuningSpec& spec : ukecode::TUNINGS) names.emplace_back(spec.name);
+        for (const CustomTuning& custom : INSTRUMENT_PREFERENCES.customTunings) names.push_back(custom.name);
         std::size_t next = 0;
-        for (std::size_t i = 0; i < ukecode::TUNINGS.size(); ++i)
-            if (ukecode::TUNINGS[i].name == pendingTuning_) next = (i + 1) % ukecode::TUNINGS.size();
-        pendingTuning_ = std::string(ukecode::TUNINGS[next].name);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            if (names[i] == pendingTuning_) next = (i + 1) % names.size();
+        pendingTuning_ = names[next];
         showTuning();
+        custom_.show();
     }
 
     void showTuning() {
-        const std::optional<ukecode::TuningSpec> spec = ukecode::findTuning(pendingTuning_);
-        if (tuningButton_)
-            tuningButton_->setLabel(
-                std::string(spec ? spec->displayName : ukecode::STANDARD_TUNING.displayName));
+        if (tuningButton_) tuningButton_->setLabel(tuningDisplayName(pendingTuning_));
     }
 
     // On a narrow screen a long label would run under its check box: label and shadow are set a
@@ -241,6 +257,8 @@ private:
     std::vector<std::shared_ptr<wtf_02::ImageButton>> checkboxes_;
     std::shared_ptr<wtf_02::TextButton> tuningButton_;
     std::string pendingTuning_;
+    ReferencePitchRow reference_;
+    CustomTuningRows custom_;
 };
 
 }  // namespace

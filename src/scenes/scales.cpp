@@ -62,7 +62,12 @@ void ScalesScene::create(const platform::SceneEvent&) {
     header_.setTitle(MY_UKE->makeScaleDisplayName(key_, scale_));
     setSubtitle();
     buildButtons();
+    // Above the repeat button, as on the chord library; before the picker, whose wheel covers it.
+    capo_.build(view(), *board_,
+                practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
+                [this](const platform::TouchEvent& event) { return onButton(event); });
     buildPicker();
+    capo_.addBadge(*picker_);
     draw();
     frame();
 }
@@ -127,6 +132,8 @@ bool ScalesScene::onButton(const platform::TouchEvent& event) {
         historyForward();
     } else if (id == "repeat") {
         repeat_ = buttons_.repeat->isPressed();
+    } else if (id == CapoControl::BUTTON_ID) {
+        nextCapo();
     } else if (id == "pingpong") {
         pingpong_ = buttons_.pingpong->isPressed();
     } else if (id == "play") {
@@ -217,7 +224,17 @@ void ScalesScene::refresh() {
     // Left-hand mode may have changed since the scale was computed.
     count_ = MY_UKE->setScale(key_, scale_);
     position_ = std::clamp(position_, 0, count_);
+    capo_.show();
     draw();
+}
+
+void ScalesScene::nextCapo() {
+    stopPlayback();
+    if (!capo_.next()) return;
+    // The same scale above the new capo: its positions change, so the count and framing do too.
+    refresh();
+    setSubtitle();
+    frame();
 }
 
 // ---------------------------------------------------------------- positions

@@ -17,6 +17,7 @@
 #include "platform/Scene.h"
 #include "platform/Timers.h"
 #include "platform/Tweens.h"
+#include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
 #include "scenes/practiceScreen.h"
@@ -70,6 +71,7 @@ public:
     bool otherNotesShown() const { return otherNotes_; }
     const ScaleHistory& history() const { return history_; }
     ukecode::FretboardView& board() const { return *board_; }
+    const CapoControl& capo() const { return capo_; }
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
@@ -100,6 +102,8 @@ private:
 
     void buildButtons();
     void buildPicker();
+    // Moves the capo one fret up and shows the scale above it.
+    void nextCapo();
     bool onButton(const platform::TouchEvent& event);
     void readDisplayOptions();
     void draw();
@@ -122,6 +126,7 @@ private:
     HeaderWithSubtitle header_;
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
+    CapoControl capo_;
 
     int key_ = 1;
     int scale_ = 1;

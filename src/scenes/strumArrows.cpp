@@ -23,6 +23,31 @@ void StrumArrows::cancelPulse(int slot) {
     }
 }
 
+StrumArrows::Peak StrumArrows::fittedPeak(const platform::DisplayObject& arrow, bool down, double x,
+                                          double y) const {
+    const double ds = layout::DISPLAY_SCALE;
+    const double rest = (down ? DOWN_REST : UP_REST) * ds;
+    const double peak =
+        (down ? (large_ ? DOWN_PEAK_LARGE : DOWN_PEAK) : (large_ ? UP_PEAK_LARGE : UP_PEAK)) * ds;
+    // The arrow's size at scale 1, from its size at rest; it swells about its middle.
+    const platform::Bounds bounds = arrow.contentBounds();
+    const double unitWidth = (bounds.xMax - bounds.xMin) / std::abs(arrow.xScale());
+    const double unitHeight = (bounds.yMax - bounds.yMin) / std::abs(arrow.yScale());
+    if (!(unitWidth > 0) || !(unitHeight > 0)) return {peak, peak};
+    const double gap = PEAK_GAP * ds;
+    // Across: the screen's edges and the neighbouring columns.
+    const double spacing =
+        large_ ? BUTTONX(2, 4) - BUTTONX(1, 4) : BUTTONX(2, STRUM_SLOTS) - BUTTONX(1, STRUM_SLOTS);
+    const double halfWidth = std::min({x - gap, layout::W - x - gap, spacing / 2 - gap});
+    // Down: the screen's top and bottom, and the other row of the large arrows.
+    const double middle = group_->y() + y;
+    double halfHeight = std::min(middle - layout::TOP - gap, layout::H - middle - gap);
+    if (large_) halfHeight = std::min(halfHeight, SECOND_ROW * ds / 2 - gap);
+    // Each way as far as it has room for: a column too narrow to grow in still grows in length.
+    return {std::max(rest, std::min(peak, 2 * halfWidth / unitWidth)),
+            std::max(rest, std::min(peak, 2 * halfHeight / unitHeight))};
+}
+
 void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
     for (int s = 1; s <= STRUM_SLOTS; ++s) cancelPulse(s);
     group_->removeAll();
@@ -59,6 +84,7 @@ void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
                                          .y = y,
                                          .parent = group_.get(),
                                          .alpha = 0.0});
+        peaks_[static_cast<std::size_t>(s - 1)] = fittedPeak(*parts.arrow, down, x, y);
         for (const auto& faded : {parts.shadow, parts.arrow}) {
             if (!faded) continue;
             faded->setAlpha(0);
@@ -75,8 +101,7 @@ void StrumArrows::pulse(int s) {
     const bool down = down_[static_cast<std::size_t>(s - 1)];
     const double ds = layout::DISPLAY_SCALE;
     const double rest = (down ? DOWN_REST : UP_REST) * ds;
-    const double peak =
-        (down ? (large_ ? DOWN_PEAK_LARGE : DOWN_PEAK) : (large_ ? UP_PEAK_LARGE : UP_PEAK)) * ds;
+    const Peak peak = peaks_[static_cast<std::size_t>(s - 1)];
     platform::Tweens& tweens = platform::engine().tweens();
     auto& handles = pulses_[static_cast<std::size_t>(s - 1)];
     const std::array<std::shared_ptr<platform::DisplayObject>, 3> targets = {parts.shadow, parts.arrow,
@@ -87,7 +112,7 @@ void StrumArrows::pulse(int s) {
         const bool isHighlight = i == 2;
         std::weak_ptr<platform::DisplayObject> weak = target;
         platform::TweenHandle* handle = &handles[i];
-        platform::TweenParams swell{.time = PEAK_MS, .xScale = peak, .yScale = peak};
+        platform::TweenParams swell{.time = PEAK_MS, .xScale = peak.x, .yScale = peak.y};
         if (isHighlight) swell.alpha = 1.0;
         swell.onComplete = [weak, handle, rest, isHighlight] {
             auto object = weak.lock();

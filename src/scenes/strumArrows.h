@@ -20,7 +20,10 @@ public:
     static constexpr double FADE_IN_MS = 500;
     static constexpr double PEAK_MS = 10;
     static constexpr double SETTLE_MS = 200;
-    // Scale factors (times the display scale).
+    static constexpr double PEAK_GAP =
+        3;  // design units a swollen arrow keeps from the screen's edges and its neighbours
+    // Scale factors (times the display scale); a peak is lowered where the arrow would reach past
+    // the screen's edge or into a neighbour.
     static constexpr double DOWN_REST = 0.5, DOWN_PEAK = 0.85, DOWN_PEAK_LARGE = 1;
     static constexpr double UP_REST = 0.35, UP_PEAK = 0.65, UP_PEAK_LARGE = 0.8;
 
@@ -40,13 +43,20 @@ public:
     // Slots 1 to 8; a rest's parts are null.
     const Slot& slot(int slot) const { return slots_[static_cast<std::size_t>(slot - 1)]; }
     const std::shared_ptr<platform::Group>& group() const { return group_; }
+    // The scales a slot's arrow swells to, across and down.
+    struct Peak {
+        double x = 1, y = 1;
+    };
+    Peak peakScale(int slot) const { return peaks_[static_cast<std::size_t>(slot - 1)]; }
 
 private:
     void cancelPulse(int slot);
+    Peak fittedPeak(const platform::DisplayObject& arrow, bool down, double x, double y) const;
 
     std::shared_ptr<platform::Group> group_;
     std::array<Slot, STRUM_SLOTS> slots_;
     std::array<bool, STRUM_SLOTS> down_{};
+    std::array<Peak, STRUM_SLOTS> peaks_{};
     bool large_ = false;
     std::array<std::array<platform::TweenHandle, 3>, STRUM_SLOTS> pulses_{};
 };

@@ -58,7 +58,11 @@ void StrummingPatternsScene::create(const platform::SceneEvent&) {
 
     buildButtons();
     buildTempo();
+    // Above the play button; before the picker, whose wheel covers it.
+    capo_.build(view(), *board_, BUTTONX(5, 5), layout::FOOTER_YPOS - (PLAY_ROW_LIFT + ROW_GAP) * ds,
+                [this](const platform::TouchEvent& event) { return onButton(event); });
     buildPicker();
+    capo_.addBadge(*picker_);
 }
 
 void StrummingPatternsScene::show(const platform::SceneEvent& event) {
@@ -67,6 +71,7 @@ void StrummingPatternsScene::show(const platform::SceneEvent& event) {
     openStrings_ = APP_PREFERENCES.optionChordOpenStrings;
     largeStrum_ = APP_PREFERENCES.optionLargeStrum;
     arrows_->layOut(strumPattern(pattern_), largeStrum_);
+    capo_.show();
 }
 
 void StrummingPatternsScene::hide(const platform::SceneEvent& event) {
@@ -154,6 +159,8 @@ bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
         openScreenHelp(buttons_.help, strummingPatternsHelpPage());
     } else if (id == "soundToggle") {
         strumSound_ = !buttons_.soundToggle->isPressed();
+    } else if (id == CapoControl::BUTTON_ID) {
+        nextCapo();
     } else if (id == "clickToggle") {
         tempo_->toggleClick();
     } else if (id == "play") {
@@ -201,6 +208,11 @@ void StrummingPatternsScene::strumAhead(const TickAhead& tick) {
     const int slot = tick.beat && firstBeat_ ? 1 : slot_;
     board_->queueStrum(tick.frame, STRUM_DELAY_MS, {},
                        strumPattern(pattern_)[static_cast<std::size_t>(slot - 1)], tempo_->queueGroup());
+}
+
+void StrummingPatternsScene::nextCapo() {
+    stop();
+    (void)capo_.next();
 }
 
 void StrummingPatternsScene::pickerClosed(int pattern) {

@@ -10,6 +10,7 @@
 #include "classes/TempoWidget.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Scene.h"
+#include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/strumArrows.h"
 #include "scenes/tempoControl.h"
@@ -48,6 +49,7 @@ public:
     const HeaderWithSubtitle& header() const { return header_; }
     PickerFooter& picker() const { return *picker_; }
     ukecode::FretboardView& board() const { return *board_; }
+    const CapoControl& capo() const { return capo_; }
 
 private:
     struct Buttons {
@@ -60,6 +62,8 @@ private:
     bool onButton(const platform::TouchEvent& event);
     void slotStep();
     void strumAhead(const TickAhead& tick);
+    // Moves the capo one fret up: the open strum sounds from it.
+    void nextCapo();
     void patternStart();
 
     std::shared_ptr<ukecode::FretboardView> board_;
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<StrumArrows> arrows_;
     std::unique_ptr<TempoControl> tempoControl_;
     std::shared_ptr<PickerFooter> picker_;
+    CapoControl capo_;
 
     int pattern_ = 1;
     int slot_ = 1;

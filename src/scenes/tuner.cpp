@@ -8,11 +8,14 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/instrumentPreferences.h"
 #include "modules/wtf_02.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/Tunings.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
 
@@ -26,6 +29,11 @@ constexpr double LISTEN_PANEL_WIDTH = 0.8;  // of the screen's width
 constexpr double OWN_TONE_MS = 2500;
 constexpr double PEG_RING = 8;  // design units the highlight ring reaches past the peg
 constexpr platform::Color PEG_RING_COLOUR{0.961, 0.871, 0.357, 1};  // sun yellow
+constexpr platform::Color IN_TUNE_COLOUR{0.6, 0.812, 0.267, 0.9};   // leaf green
+constexpr double CHROMATIC_LIFT = 46;  // design units from the button row up to the chromatic button
+constexpr double BADGE_GAP = 10;       // design units from the swoosh's bottom to the badge's middle
+constexpr const char* CHIME = "E6";    // the sample of the in-tune chime
+constexpr double CHIME_MS = 400;       // what the microphone hears this long after the chime is ours
 
 double swooshHeight() {
     const data::Asset* asset = data::findAsset("blue_swoosh");
@@ -79,12 +87,26 @@ void TunerScene::create(const platform::SceneEvent&) {
          .x = BUTTONX(5, 5) - 8 * layout::DISPLAY_SCALE,
          .y = buttonRow,
          .label = "Listen"}};
+    specs.push_back({.type = "textButton",
+                     .id = "chromatic",
+                     .style = "listenButton",
+                     .x = specs[1].x,
+                     .y = buttonRow - CHROMATIC_LIFT * layout::DISPLAY_SCALE,
+                     .label = "Chromatic"});
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     repeatButton_ = specs[0].reference<wtf_02::ImageButton>();
     listenButton_ = specs[1].reference<wtf_02::TextButton>();
+    chromaticButton_ = specs[2].reference<wtf_02::TextButton>();
+    // The Listen button keeps the repeat button's margin from its own edge of the screen.
+    const double margin = repeatButton_->contentBounds().xMin;
+    const platform::Bounds listen = listenButton_->contentBounds();
+    listenButton_->setX(listenButton_->x() + (layout::W - margin - listen.xMax));
+    chromaticButton_->setX(listenButton_->x());
+    chromaticButton_->setHidden(true);
 
-    const double panelTop =
-        buttonRow - (LISTEN_PANEL_GAP * layout::DISPLAY_SCALE) - TunerListener::PANEL_HEIGHT;
+    // Above the chromatic button, which stands over the Listen button.
+    const double panelTop = buttonRow - ((LISTEN_PANEL_GAP + CHROMATIC_LIFT) * layout::DISPLAY_SCALE) -
+                            TunerListener::PANEL_HEIGHT;
     listener_ = std::make_unique<TunerListener>(view(), layout::CX, panelTop, LISTEN_PANEL_WIDTH * layout::W);
     pegHighlight_ = board_->getDisplayGroup()->make<platform::Circle>(board_->tunerMarker(1)->width() / 2 +
                                                                       PEG_RING * layout::DISPLAY_SCALE);
@@ -93,7 +115,31 @@ void TunerScene::create(const platform::SceneEvent&) {
     pegHighlight_->setStrokeColor(PEG_RING_COLOUR);
     pegHighlight_->setStrokeWidth(3 * layout::DISPLAY_SCALE);
     pegHighlight_->setVisible(false);
-    listener_->onMicrophoneLost = [this] { listenButton_->setLabel("Listen"); };
+    for (int column = 1; column <= ukecode::NUM_STRINGS; ++column) {
+        const auto& peg = board_->tunerMarker(column);
+        auto ring = board_->getDisplayGroup()->make<platform::Circle>(peg->width() / 2 +
+                                                                      PEG_RING * layout::DISPLAY_SCALE / 2);
+        ring->setFillColor({0, 0, 0, 0});
+        ring->setStrokeColor(IN_TUNE_COLOUR);
+        ring->setStrokeWidth(4 * layout::DISPLAY_SCALE);
+        ring->setPosition(peg->x(), peg->y());
+        ring->setVisible(false);
+        // By physical string: the left-hand mirror is its own inverse.
+        inTuneRings_[static_cast<std::size_t>(MY_UKE->columnToString(column) - 1)] = ring;
+    }
+    listener_->onMarkChange = [this](int string, bool marked) {
+        inTuneRings_[static_cast<std::size_t>(string - 1)]->setVisible(marked);
+        if (!marked) return;
+        // A short chime; the listener lets it pass unheard.
+        listener_->pauseFor(CHIME_MS);
+        auto* audio = platform::engine().service<platform::Audio>();
+        const auto chime = NOTE_SAMPLES.find(CHIME);
+        if (audio != nullptr && chime != NOTE_SAMPLES.end()) audio->play(chime->second);
+    };
+    listener_->onMicrophoneLost = [this] {
+        listenButton_->setLabel("Listen");
+        chromaticButton_->setHidden(true);
+    };
     listener_->onStringChange = [this](std::optional<int> string) {
         pegHighlight_->setVisible(string.has_value());
         if (!string) return;
@@ -102,6 +148,8 @@ void TunerScene::create(const platform::SceneEvent&) {
         pegHighlight_->setPosition(peg->x(), peg->y());
     };
     help_ = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch).help;
+
+    badge_.build(view(), layout::CX, layout::TOP + swooshHeight() + BADGE_GAP * layout::DISPLAY_SCALE, true);
 
     noteBox_ = std::make_unique<NameBox>(view(), "noteBox", layout::CX, 0);
     noteBox_->setText("G");
@@ -114,6 +162,10 @@ void TunerScene::show(const platform::SceneEvent& event) {
         // and goes back on when it is left.
         savedCapo_ = MY_UKE->getCapo();
         if (savedCapo_ != 0) (void)MY_UKE->setCapo(0);
+        badge_.show(
+            tunerBadgeText(INSTRUMENT_PREFERENCES.tuning, savedCapo_, INSTRUMENT_PREFERENCES.referenceHz));
+        // A new tuning or reference pitch since the last visit: the marks of before no longer hold.
+        listener_->clearMarks();
         return;
     }
     ANALYTIC("tuner");
@@ -141,6 +193,11 @@ bool TunerScene::onButton(const platform::TouchEvent& event) {
         openScreenHelp(help_, tunerHelpPage());
     } else if (spec->id == "listen") {
         if (event.phase == platform::TouchPhase::Ended) toggleListening();
+    } else if (spec->id == "chromatic") {
+        if (event.phase == platform::TouchPhase::Ended) {
+            listener_->setChromatic(!listener_->isChromatic());
+            chromaticButton_->setLabel(listener_->isChromatic() ? "Strings" : "Chromatic");
+        }
     } else if (spec->id == "repeat") {
         // Only the flag: a pending replay finds it off when it fires and ends the cycle.
         repeat_ = repeatButton_->isPressed();
@@ -162,10 +219,13 @@ void TunerScene::toggleListening() {
     if (listener_->isListening()) {
         listener_->stop();
         listenButton_->setLabel("Listen");
+        chromaticButton_->setHidden(true);
         return;
     }
     // Without a microphone the panel stays up with its one line, and the pegs still play.
-    listenButton_->setLabel(listener_->start() ? "Stop" : "Listen");
+    const bool listening = listener_->start();
+    listenButton_->setLabel(listening ? "Stop" : "Listen");
+    chromaticButton_->setHidden(!listening);
 }
 
 void TunerScene::sound(const ukecode::PressedNote& note) {
@@ -204,17 +264,27 @@ bool TunerScene::isRepeatPending() const {
 // ---------------------------------------------------------------- help
 
 std::vector<wtf_02::LineRecord> tunerHelpPage() {
+    const std::string tuning = tuningDisplayName(INSTRUMENT_PREFERENCES.tuning);
+    std::string other = "To tune to another tuning, choose it on the options screen.";
+    if (INSTRUMENT_PREFERENCES.tuning == "standard")
+        other = "If your instrument has a low G string, choose Low G on the options screen.";
+    else if (INSTRUMENT_PREFERENCES.tuning == "low-g")
+        other =
+            "The G string is tuned an octave below the standard one; for a high G string choose "
+            "Standard on the options screen.";
     return toolHelpLines(
         {.title = "Ukulele Tuner",
-         .paragraphs = {"The tuner helps you learn to tune your ukulele by ear, for an instrument in the "
-                        "standard gCEA tuning.",
+         .paragraphs = {"The tuner helps you learn to tune your ukulele by ear, for an instrument in the " +
+                            tuning + " tuning. " + other,
                         "Press one of the four tuning pegs, or a string just above the nut, to play a single "
                         "note to tune that string against.",
                         "Scroll the fretboard and press any fret to hear and see its note, and learn where "
                         "every note lies on the neck.",
                         "Press Listen and pluck a string: the tuner hears it through the microphone, names "
-                        "the string nearest and shows how far off it is. The meter turns green when the "
-                        "string is in tune."},
+                        "the note with its octave and the string it belongs to, and shows how far off it "
+                        "is. A string held in tune gets a green ring on its peg and a chime. Press "
+                        "Chromatic to read any note instead.",
+                        "A capo comes off while the tuner shows: strings are tuned open."},
          .rows = {{"replay_button", "Press to automatically repeat the last note played"}}});
 }
 

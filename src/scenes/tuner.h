@@ -3,7 +3,11 @@
 // The tuner: the head and neck of the instrument. A peg, or a string just above the nut, plays that
 // string's open note to tune against; any fret place plays and names its note. With repeat on, the
 // last note sounds again every 2 seconds until another note is touched or the screen is left.
+// A badge under the title names the tuning it tunes to, says that a capo comes off while tuning and
+// gives the reference pitch when it is not 440 Hz. Listening, a string held in tune gets a green
+// ring on its peg and a short chime; the chromatic button reads any note instead of the strings.
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -12,6 +16,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/Timers.h"
+#include "scenes/instrumentBadge.h"
 #include "scenes/nameBox.h"
 #include "scenes/tunerListener.h"
 #include "ukecode/FretboardView.h"
@@ -40,6 +45,11 @@ public:
     const TunerListener& listener() const { return *listener_; }
     // The ring round the peg of the string the listener names (hidden while none is named).
     const platform::Circle& pegHighlight() const { return *pegHighlight_; }
+    const InstrumentBadge& badge() const { return badge_; }
+    // The green ring of a string marked in tune (1 to 4 by physical string).
+    const platform::Circle& inTuneRing(int string) const {
+        return *inTuneRings_[static_cast<std::size_t>(string - 1)];
+    }
     bool isRepeatPending() const;
     ukecode::FretboardView& board() const { return *board_; }
     const NameBox& noteBox() const { return *noteBox_; }
@@ -56,6 +66,9 @@ private:
     std::unique_ptr<TunerListener> listener_;
     std::shared_ptr<platform::Circle> pegHighlight_;
     std::unique_ptr<NameBox> noteBox_;
+    InstrumentBadge badge_;
+    std::shared_ptr<wtf_02::TextButton> chromaticButton_;
+    std::array<std::shared_ptr<platform::Circle>, ukecode::NUM_STRINGS> inTuneRings_;
     bool repeat_ = false;
     int savedCapo_ = 0;  // the capo taken off while the tuner shows
     platform::TimerHandle repeatTimer_;

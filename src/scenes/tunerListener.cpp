@@ -5,6 +5,7 @@
 
 #include "data/appData.h"
 #include "modules/appGlobals.h"
+#include "modules/instrumentPreferences.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
@@ -19,6 +20,8 @@ constexpr double NEEDLE_HEIGHT = 30;
 constexpr double NAME_SIZE = 30;
 constexpr double CENTS_SIZE = 16;
 constexpr double MESSAGE_SIZE = 15;
+constexpr double OCTAVE_SIZE = 12;
+constexpr const char* ALL_IN_TUNE = "All strings in tune";
 constexpr const char* NO_MICROPHONE = "No microphone to listen with: touch a peg to tune by ear";
 constexpr platform::Color PANEL{0.184, 0.290, 0.314, 0.85};  // the darker teal of the pages
 constexpr platform::Color TRACK{0.843, 0.859, 0.871, 0.35};
@@ -32,14 +35,14 @@ std::string fontOf(const char* role) {
     return found != data::FONT.end() ? found->second : std::string{};
 }
 
-// The open note of each string of the tuning in use, in Hz.
-std::array<double, ukecode::NUM_STRINGS> openStringHz() {
-    std::array<double, ukecode::NUM_STRINGS> hz{};
+// The open strings of the tuning in use, without the capo.
+std::array<ukecode::TunerString, ukecode::NUM_STRINGS> openStrings() {
+    std::array<ukecode::TunerString, ukecode::NUM_STRINGS> strings{};
     for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
         const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
-        hz[static_cast<std::size_t>(string - 1)] = ukecode::noteFrequency(note.name, note.octave);
+        strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
     }
-    return hz;
+    return strings;
 }
 
 // Looked up each time rather than kept: the engine owns it and may replace or end it first.
@@ -61,7 +64,7 @@ TunerListener::TunerListener(platform::Group& parent, double x, double y, double
     back->setAnchor(0.5, 0);
     back->setFillColor(PANEL);
 
-    const double meterY = PANEL_HEIGHT - 22;
+    const double meterY = PANEL_HEIGHT - 20;
     const double meterWidth = width - 40;
     track_ =
         panel_->insert(std::make_shared<platform::RoundedRect>(meterWidth, TRACK_HEIGHT, TRACK_HEIGHT / 2));
@@ -98,6 +101,14 @@ TunerListener::TunerListener(platform::Group& parent, double x, double y, double
                                                                .width = width - 32,
                                                                .align = platform::TextAlign::Center}));
     message_->setId("listenMessage");
+    octave_ = panel_->insert(
+        std::make_shared<platform::Text>(platform::TextOptions{.font = fontOf("button"),
+                                                               .fontSize = OCTAVE_SIZE,
+                                                               .width = width - 32,
+                                                               .align = platform::TextAlign::Center}));
+    octave_->setId("listenOctave");
+    octave_->setPosition(0, 54);
+    octave_->setFillColor(CREAM);
     message_->setPosition(0, PANEL_HEIGHT / 2);
     message_->setFillColor(CREAM);
     draw();
@@ -121,6 +132,8 @@ bool TunerListener::start() {
     detector_ = std::make_unique<ukecode::PitchDetector>(
         ukecode::PitchDetectorOptions{.sampleRate = mic->sampleRate(), .windowSize = WINDOW});
     tracker_.reset();
+    needleFilter_.reset();
+    inTuneSince_.reset();
     heard_.clear();
     consumed_ = 0;
     shown_ = {.listening = true};
@@ -148,6 +161,24 @@ void TunerListener::stop() {
 
 void TunerListener::pauseFor(double ms) {
     if (auto* engine = platform::Engine::current()) pausedUntil_ = std::max(pausedUntil_, engine->now() + ms);
+}
+
+void TunerListener::setChromatic(bool chromatic) {
+    chromatic_ = chromatic;
+    clearMarks();
+    rest();
+}
+
+void TunerListener::clearMarks() {
+    for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+        bool& marked = shown_.marked[static_cast<std::size_t>(string - 1)];
+        if (!marked) continue;
+        marked = false;
+        if (onMarkChange) onMarkChange(string, false);
+    }
+    shown_.allInTune = false;
+    inTuneSince_.reset();
+    draw();
 }
 
 void TunerListener::onFrame(double now) {
@@ -182,57 +213,101 @@ void TunerListener::onFrame(double now) {
         heard_.erase(heard_.begin(), heard_.begin() + static_cast<std::ptrdiff_t>(consumed_));
         consumed_ = 0;
     }
-    if (shown_.string && now - lastReadingAt_ >= REST_AFTER_MS) rest();
+    if (shown_.allInTune && now >= allInTuneUntil_) {
+        shown_.allInTune = false;
+        draw();
+    }
+    if (!shown_.name.empty() && now - lastReadingAt_ >= REST_AFTER_MS) rest();
 }
 
 void TunerListener::analyse(double now, std::optional<double> hz) {
     if (!hz) return;
     lastReadingAt_ = now;
-    const auto open = openStringHz();
-    int nearest = 1;
-    double cents = ukecode::centsBetween(*hz, open[0]);
-    for (int string = 2; string <= ukecode::NUM_STRINGS; ++string) {
-        const double c = ukecode::centsBetween(*hz, open[static_cast<std::size_t>(string - 1)]);
-        if (std::abs(c) < std::abs(cents)) {
-            cents = c;
-            nearest = string;
-        }
+    const ukecode::TunerReading reading = ukecode::readPitch(
+        *hz, openStrings(), INSTRUMENT_PREFERENCES.referenceHz, chromatic_, MY_UKE->getTuningName());
+    const std::optional<int> previous = shown_.string;
+    const std::string previousNote = shown_.name;
+    shown_.string = reading.string;
+    shown_.name = reading.note;
+    shown_.cents = reading.string ? reading.stringCents : reading.cents;
+    // A new string or note starts the needle afresh; the filter holds it still otherwise.
+    if (previous != reading.string || (!reading.string && previousNote != reading.note)) {
+        needleFilter_.reset();
+        inTuneSince_.reset();
+        driftReadings_ = 0;
     }
-    const bool sameString = shown_.string == nearest;
-    shown_.cents = sameString ? shown_.cents + SMOOTHING * (cents - shown_.cents) : cents;
-    shown_.string = nearest;
-    shown_.name = std::string(MY_UKE->getOpenNote(nearest).name);
-    shown_.inTune = std::abs(shown_.cents) <= IN_TUNE_CENTS;
+    shown_.needle = needleFilter_.update(shown_.cents);
+    shown_.inTune = std::abs(shown_.needle) <= IN_TUNE_CENTS;
+    shown_.octave = reading.message;
+    confirm(now);
     draw();
-    if (!sameString && onStringChange) onStringChange(nearest);
+    if (previous != reading.string && onStringChange) onStringChange(reading.string);
+}
+
+void TunerListener::confirm(double now) {
+    if (!shown_.string) return;
+    const int string = *shown_.string;
+    bool& marked = shown_.marked[static_cast<std::size_t>(string - 1)];
+    // Only a string heard in its own octave can be in tune.
+    const bool ownOctave = shown_.octave.empty();
+    if (marked) {
+        const bool drifted = std::abs(shown_.needle) > DRIFT_CENTS || !ownOctave;
+        driftReadings_ = drifted ? driftReadings_ + 1 : 0;
+        if (driftReadings_ >= DRIFT_READINGS) {
+            driftReadings_ = 0;
+            marked = false;
+            shown_.allInTune = false;
+            if (onMarkChange) onMarkChange(string, false);
+        }
+        return;
+    }
+    if (!ownOctave || std::abs(shown_.needle) > IN_TUNE_CENTS) {
+        inTuneSince_.reset();
+        return;
+    }
+    if (!inTuneSince_) inTuneSince_ = now;
+    if (now - *inTuneSince_ < CONFIRM_MS) return;
+    marked = true;
+    inTuneSince_.reset();
+    if (onMarkChange) onMarkChange(string, true);
+    if (std::all_of(shown_.marked.begin(), shown_.marked.end(), [](bool m) { return m; })) {
+        shown_.allInTune = true;
+        allInTuneUntil_ = now + ALL_IN_TUNE_MS;
+    }
 }
 
 void TunerListener::rest() {
-    if (!shown_.string) return;
+    if (shown_.name.empty()) return;
+    const bool named = shown_.string.has_value();
     shown_.string.reset();
     shown_.name.clear();
     shown_.cents = 0;
+    shown_.needle = 0;
     shown_.inTune = false;
+    shown_.octave.clear();
+    needleFilter_.reset();
+    inTuneSince_.reset();
     draw();
-    if (onStringChange) onStringChange(std::nullopt);
+    if (named && onStringChange) onStringChange(std::nullopt);
 }
 
 void TunerListener::draw() {
-    const bool named = shown_.string.has_value();
+    const bool named = !shown_.name.empty();
     const double meterWidth = width_ - 40;
-    const double clamped = std::clamp(shown_.cents, -METER_CENTS, METER_CENTS);
+    const double clamped = std::clamp(shown_.needle, -METER_CENTS, METER_CENTS);
     needle_->setX(named ? clamped / METER_CENTS * meterWidth / 2 : 0);
     needle_->setFillColor(!named ? RESTING : shown_.inTune ? LEAF : SUN);
     zone_->setAlpha(named && shown_.inTune ? 1 : 0.35);
     name_->setText(shown_.name);
+    // The reading's own cents: the needle shows the smoothed value.
     const long rounded = std::lround(shown_.cents);
-    cents_->setText(!named         ? ""
-                    : rounded == 0 ? "in tune"
-                                   : (rounded > 0 ? "+" : "") + std::to_string(rounded) + " cents");
+    cents_->setText(!named ? "" : (rounded > 0 ? "+" : "") + std::to_string(rounded) + " cents");
+    octave_->setText(shown_.allInTune ? ALL_IN_TUNE : shown_.octave);
     message_->setText(shown_.message);
     const bool message = !shown_.message.empty();
     track_->setVisible(!message);
     zone_->setVisible(!message);
     needle_->setVisible(!message);
     for (const auto& tick : ticks_) tick->setVisible(!message);
+    octave_->setVisible(!message);
 }

@@ -258,9 +258,11 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
     const Uke& uke = myUke();
     const std::vector<ScaleNoteEntry> entries = uke.getScaleData(options.variation);
     const std::vector<int> octaves = uke.getScaleOctaves();
-    // The scale and its closing root; shorter when the variation has no data.
+    // The whole scale: its notes and the closing root; a position: every place of its run.
     const std::size_t count =
-        std::min({static_cast<std::size_t>(uke.getScaleLength()) + 1, entries.size(), octaves.size()});
+        options.variation == 0
+            ? std::min({static_cast<std::size_t>(uke.getScaleLength()) + 1, entries.size(), octaves.size()})
+            : entries.size();
 
     scaleSteps_.clear();
     for (std::size_t i = 0; i < count; ++i) {
@@ -272,7 +274,8 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
             step.places = {entry.positions.front()};
             step.column = entry.positions.front().column;
         }
-        step.sampleKey = scaleStepSampleKey(uke, step.places, entry.note, octaves[i]);
+        step.sampleKey =
+            scaleStepSampleKey(uke, step.places, entry.note, i < octaves.size() ? octaves[i] : 4);
         scaleSteps_.push_back(std::move(step));
     }
     if (options.pingpong && count >= 2) {

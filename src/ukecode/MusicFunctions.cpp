@@ -91,20 +91,4 @@ std::vector<ScaleNoteEntry> MusicFunctions::findAllScaleNotes(std::span<const st
     return entries;
 }
 
-std::vector<ScalePattern> MusicFunctions::findAllScalePatterns(const std::vector<ScaleNoteEntry>& entries) {
-    std::vector<ScalePattern> patterns;
-    if (entries.empty()) return patterns;
-    std::size_t count = 999;
-    for (const ScaleNoteEntry& entry : entries) count = std::min(count, entry.positions.size());
-    patterns.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        ScalePattern pattern;
-        pattern.reserve(entries.size());
-        for (const ScaleNoteEntry& entry : entries)
-            pattern.push_back({entry.note, entry.positions[i].column, entry.positions[i].fret});
-        patterns.push_back(std::move(pattern));
-    }
-    return patterns;
-}
-
 }  // namespace ukecode

@@ -68,7 +68,7 @@ struct ScalePatternNote {
     friend bool operator==(const ScalePatternNote&, const ScalePatternNote&) = default;
 };
 
-// One position per scale note entry, the closing root included.
+// One place per note of a scale position, in the order they are played (ukecode/ScalePositions.h).
 using ScalePattern = std::vector<ScalePatternNote>;
 
 // A value per physical string (1 to 4) and fret (0 to MAX_FRETS).
@@ -192,10 +192,6 @@ public:
                                                          int lowestFret, int highestFret,
                                                          const NoteTable& noteTable,
                                                          ScalePositionOptions options = {});
-
-    // Pattern i takes the i-th position of every entry; there are as many patterns as the entry
-    // with the fewest positions has.
-    static std::vector<ScalePattern> findAllScalePatterns(const std::vector<ScaleNoteEntry>& entries);
 };
 
 // The Cartesian product of the lists, in input order: the first list's element varies slowest.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ukecode/PlayerView.h"
+#include "ukecode/ScalePositions.h"
 #include "ukecode/Voicings.h"
 
 namespace ukecode {
@@ -128,8 +129,15 @@ void Uke::buildTables() {
         const std::string_view open = openNotes[string - 1];
         int key = openKeys[string - 1];
         int octave = openOctaves[string - 1];
-        // Walk up from the open string; the tables start at the capo.
-        for (int fret = 0; fret <= capo + MusicFunctions::MAX_FRETS; ++fret) {
+        // Walk up from the open string to the neck's last fret; the tables start at the capo, and
+        // the places beyond the neck's end stay empty.
+        for (int place = 0; place <= MusicFunctions::MAX_FRETS; ++place) {
+            notes.at(string, place) = {};
+            octaves.at(string, place) = 0;
+            altNotes.at(string, place) = {};
+            displayNotes.at(string, place) = {};
+        }
+        for (int fret = 0; fret <= MusicFunctions::MAX_FRETS; ++fret) {
             if (fret > 0 && ++key > KEY_COUNT) {
                 key = 1;
                 ++octave;
@@ -143,7 +151,7 @@ void Uke::buildTables() {
         }
         tuning[string - 1] = notes.at(string, 0);
     }
-    toCase = std::max(fromCase, lastBoardFret - capo);
+    toCase = std::max(fromCase, std::min(lastBoardFret, MusicFunctions::MAX_FRETS - capo));
 }
 
 NoteWithOctave Uke::getOpenNote(int string) const {
@@ -365,7 +373,8 @@ int Uke::setScale(NumberOrName root, NumberOrName scale) {
     scaleNotes = MusicFunctions::getNotesFromScale(rootName, scaleName);
     scaleNotePositions = MusicFunctions::findAllScaleNotes(scaleNotes, fromCase, toCase, notes,
                                                            {.leftHanded = leftHandModeActive});
-    scalePatterns = MusicFunctions::findAllScalePatterns(scaleNotePositions);
+    scalePatterns =
+        findScalePositions(scaleNotes, fromCase, toCase, notes, octaves, {.leftHanded = leftHandModeActive});
     return static_cast<int>(scalePatterns.size());
 }
 

@@ -9,8 +9,9 @@
 //
 // With a capo every fret is counted from the capo, which then acts as the nut: fret 0 is the
 // string stopped by the capo, the note tables hold what each place sounds, and the fret window
-// ends where the board does, so the search and the scale positions stay inside the frets above
-// the capo. Names are of what sounds.
+// ends where the board does or where the neck does (its 17th fret, MAX_FRETS), whichever comes
+// first, so the search and the scale positions use only frets that exist. The places of the tables
+// beyond the neck's end are empty. Names are of what sounds.
 
 #include <array>
 #include <functional>
@@ -50,7 +51,7 @@ private:
 struct UkeOptions {
     std::optional<int> numFrets{};      // default 12
     std::optional<int> firstFret{};     // default 0
-    std::optional<int> lastFret{};      // default numFrets
+    std::optional<int> lastFret{};      // default numFrets; counted from the capo
     std::string appTitle = "Strumora";  // title of the alerts the model raises
     // Plain diagnostic lines; dropped when not set.
     std::function<void(std::string_view line)> log{};

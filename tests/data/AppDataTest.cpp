@@ -90,9 +90,9 @@ TEST_F(WorkingTables, FontTableHasEveryRole) {
     }
 }
 
-TEST(SampleTable, NotesRunFromD3ToB5WithSharpsSpelledTwoWays) {
+TEST(SampleTable, NotesRunFromD3ToE6WithSharpsSpelledTwoWays) {
     const data::SampleTable& audio = data::SMR_audio();
-    ASSERT_EQ(audio.notes.size(), 34u);
+    ASSERT_EQ(audio.notes.size(), 39u);
     const std::string ext(data::SAMPLE_EXTENSION);
     const struct {
         std::size_t index;
@@ -102,6 +102,7 @@ TEST(SampleTable, NotesRunFromD3ToB5WithSharpsSpelledTwoWays) {
         {0, "D3", "audio/D3" + ext},    {1, "Ds3", "audio/D#3" + ext},  {9, "B3", "audio/B3" + ext},
         {10, "C4", "audio/C4" + ext},   {11, "Cs4", "audio/C#4" + ext}, {19, "A4", "audio/A4" + ext},
         {20, "As4", "audio/A#4" + ext}, {23, "Cs5", "audio/C#5" + ext}, {33, "B5", "audio/B5" + ext},
+        {37, "Ds6", "audio/D#6" + ext}, {38, "E6", "audio/E6" + ext},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(audio.notes[c.index].key, c.key);
@@ -112,8 +113,8 @@ TEST(SampleTable, NotesRunFromD3ToB5WithSharpsSpelledTwoWays) {
         keys.insert(note.key);
         files.insert(note.file);
     }
-    EXPECT_EQ(keys.size(), 34u);
-    EXPECT_EQ(files.size(), 34u);
+    EXPECT_EQ(keys.size(), 39u);
+    EXPECT_EQ(files.size(), 39u);
     EXPECT_TRUE(audio.chords.empty());
     ASSERT_EQ(audio.misc.size(), 2u);
     EXPECT_EQ(audio.misc[0].key, "progressionBeat");

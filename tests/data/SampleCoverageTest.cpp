@@ -31,6 +31,6 @@ TEST(SampleTable, EveryTuningAndCapoFindsASampleOnEveryFret) {
             }
         }
     }
-    // The table holds no note that nothing plays: D3 to B5 are all reached.
+    // The table holds no note that nothing plays: D3 to E6 are all reached.
     EXPECT_EQ(sounded, keys);
 }

@@ -286,7 +286,7 @@ TEST_F(FretboardPlaybackTest, PluckStringFlashesThePlaceOrThePeg) {
 }
 
 TEST_F(FretboardPlaybackTest, ScaleWalksUpAndOptionallyBackDown) {
-    ASSERT_EQ(uke.setScale(1, 1), 4);
+    ASSERT_EQ(uke.setScale(1, 1), 5);
     const std::vector<std::string> up = {"C4", "D4", "E4", "F4", "G4", "A4", "B4", "C5"};
     board->playCurrentScale({.onComplete = recordCompletion()});
     // Every place of each note flashes, and an all-positions step plucks nothing.
@@ -325,7 +325,7 @@ TEST_F(FretboardPlaybackTest, AScalePatternPlucksTheColumnOfEachPlace) {
     ASSERT_FALSE(pattern.empty());
     board->playCurrentScale({.variation = 1});
     ASSERT_EQ(board->playedScale().size(), pattern.size());
-    EXPECT_EQ(board->playedScale().front().sampleKey, "A4");
+    EXPECT_EQ(board->playedScale().front().sampleKey, "C4") << "the open C string, the lowest place";
     for (std::size_t step = 0; step < pattern.size(); ++step) {
         advanceTo(500.0 * step + 1);
         const ukecode::Position place = pattern[step].positions.front();

@@ -47,10 +47,10 @@ TEST_F(ScalePlaybackNotes, APositionSoundsEachPlaceItLights) {
         std::vector<std::string> notes;
     };
     const Case cases[] = {
-        // The open C string is C4, whatever octave the walk up from A would give it.
-        {"A", "Minor Pentatonic", 1, false, {"A4", "C4", "D4", "E4", "G4", "A4"}},
-        // Frets 8 to 12 lie an octave above the walk from C4; A and B come from the C string.
-        {"C", "Major", 4, false, {"C5", "D5", "E5", "F5", "G5", "A4", "B4", "C5"}},
+        // A position climbs from its lowest place to its highest: the box at the nut starts on the
+        // open C string, the one at frets 7 to 10 on the C string's G4.
+        {"A", "Minor Pentatonic", 1, false, {"C4", "D4", "E4", "G4", "A4", "C5"}},
+        {"C", "Major", 4, false, {"G4", "A4", "B4", "C5", "D5", "E5", "F5", "G5"}},
         {"C",
          "Major",
          1,

@@ -74,3 +74,43 @@ TEST(ChordFinderCapo, OpensWithTheCapoSetOnTheChordLibrary) {
     EXPECT_EQ(finder.capo().button().label(), "Capo 3");
     EXPECT_TRUE(finder.capo().mark().isVisible());
 }
+
+TEST(ChordFinderCapo, AboveCapoSevenTheZonesStayOnTheNeckAndEveryStringSounds) {
+    ScreensApp app({.preferences = {{"optionAlwaysShowHelp", false}, {"capo", 5}}});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openTool("finder_lt", "scenes.chordFinder"));
+    ChordFinderScene& finder = finderOf(app);
+    ukecode::FretboardView& board = finder.board();
+    EXPECT_FALSE(finder.capo().neckEnd().isVisible()) << "above capo 5 the board's 12 frets are all there";
+
+    // Every zone to the board's last fret: to the bottom of the screen, then on once the board is
+    // scrolled.
+    const auto dragZone = [&](int column, double toY) {
+        const double offset = board.contentPosition().y;
+        const double x = board.columnX(column);
+        app.harness().touch(platform::TouchPhase::Began, x, board.touchZone(column)->y() + offset);
+        app.advance(16);
+        app.harness().touch(platform::TouchPhase::Moved, x, toY + offset);
+        app.advance(16);
+        app.harness().touch(platform::TouchPhase::Ended, x, toY + offset);
+        app.advance(16);
+    };
+    for (int column = 1; column <= 4; ++column) dragZone(column, 639 - board.contentPosition().y);
+    app.harness().drag(20, 560, 20, 410, 600, 30);
+    app.advance(2000);
+    for (int column = 1; column <= 4; ++column) dragZone(column, finder.row(12) + 400);
+    ASSERT_EQ(finder.shape(), (ukecode::FretsByColumn{12, 12, 12, 12}));
+
+    // Capo 7 leaves 10 frets of the 17: the zones come down onto the last, and go no further.
+    tapCapo(app, 2);
+    EXPECT_EQ(finder.shape(), (ukecode::FretsByColumn{10, 10, 10, 10}));
+    EXPECT_TRUE(finder.capo().neckEnd().isVisible()) << "the rows past the neck's end are shaded";
+    dragZone(2, finder.row(12));
+    EXPECT_EQ(finder.shape()[1], 10) << "a zone is never dropped beyond the neck";
+
+    // The 17th fret of every string sounds, up to D6 on the A string.
+    app.clearSounds();
+    ASSERT_TRUE(app.harness().tap("play"));
+    app.advance(2000);
+    EXPECT_EQ(app.soundNames(), (std::vector<std::string>{"C6", "F5", "A5", "D6"}));
+}

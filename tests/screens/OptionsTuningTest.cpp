@@ -8,6 +8,7 @@
 
 #include "ScreensApp.h"
 #include "modules/instrumentPreferences.h"
+#include "platform/Preferences.h"
 
 namespace {
 
@@ -44,6 +45,29 @@ TEST(OptionsTuning, LowGChosenOnTheOptionsScreenPlaysG3InTheChordLibrary) {
     EXPECT_EQ(INSTRUMENT_PREFERENCES.tuning, "standard");
     const std::vector<std::string> standard = {"G4", "C4", "E4", "C5", "G4", "C4", "E4", "C5"};
     EXPECT_EQ(cMajorPlayed(app), standard);
+}
+
+TEST(OptionsTuning, TheReferencePitchStepsByOneHertzWithinItsRangeAndIsStored) {
+    ScreensApp app({.preferences = {{"optionAlwaysShowHelp", false}, {"referencePitch", 416}}});
+    ASSERT_TRUE(app.startToTitle());
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.referenceHz, 416) << "read from the store";
+    ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
+    // The row is at the end of the page.
+    app.harness().drag(180, 560, 180, 100, 600, 30);
+    app.advance(1500);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(app.harness().tap("referenceDown"));
+        app.advance(100);
+    }
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.referenceHz, 415) << "no lower than 415 Hz";
+    const auto stored = app.engine().service<platform::Preferences>()->getNumber("app", "referencePitch");
+    EXPECT_EQ(stored, 415);
+    ASSERT_TRUE(app.harness().tap("reference"));
+    app.advance(100);
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.referenceHz, 440) << "the middle button puts 440 Hz back";
+    ASSERT_TRUE(app.harness().tap("referenceUp"));
+    app.advance(100);
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.referenceHz, 441);
 }
 
 }  // namespace

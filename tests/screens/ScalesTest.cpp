@@ -83,7 +83,7 @@ TEST_F(Scales, OpensOnTheWholeOfCMajorZoomedToFitBetweenHeaderAndFooter) {
     EXPECT_EQ(title(), "C Major");
     EXPECT_EQ(subtitle(), "C D E F G A B");
     EXPECT_EQ(scales().position(), 0);
-    EXPECT_EQ(scales().positionCount(), 4);
+    EXPECT_EQ(scales().positionCount(), 5);
     // Every place of C, D, E, F, G, A and B on frets 0 to 12.
     EXPECT_EQ(dots().full, 5 + 4 + 5 + 4 + 5 + 5 + 4);
     EXPECT_EQ(dots().faint, 0);
@@ -110,12 +110,14 @@ TEST_F(Scales, SwipesStepThroughThePositionsAndStopAtBothEnds) {
     };
     const Step steps[] = {
         {"down at the whole scale stays", +40, 0, "C D E F G A B"},
-        {"up shows position 1", -40, 1, "1 / 4"},
-        {"up again", -40, 2, "2 / 4"},
-        {"up again", -40, 3, "3 / 4"},
-        {"up to the last", -40, 4, "4 / 4"},
-        {"up at the last stays", -40, 4, "4 / 4"},
-        {"down steps back", +40, 3, "3 / 4"},
+        {"up shows position 1", -40, 1, "1 / 5"},
+        {"up again", -40, 2, "2 / 5"},
+        {"up again", -40, 3, "3 / 5"},
+        {"up again", -40, 4, "4 / 5"},
+        {"up to the last", -40, 5, "5 / 5"},
+        {"up at the last stays", -40, 5, "5 / 5"},
+        {"down steps back", +40, 4, "4 / 5"},
+        {"down again", +40, 3, "3 / 5"},
     };
     for (const Step& s : steps) {
         app.swipe(s.dy);
@@ -125,7 +127,7 @@ TEST_F(Scales, SwipesStepThroughThePositionsAndStopAtBothEnds) {
     }
     EXPECT_DOUBLE_EQ(board().getDisplayGroup()->yScale(), 1) << "a position is shown at full size";
     EXPECT_DOUBLE_EQ(board().getDisplayGroup()->y(), 0);
-    // Position 3 of C major spans frets 5 to 9: its middle sits in the middle of the screen.
+    // Position 3 of C major spans frets 4 to 7: its middle sits in the middle of the screen.
     const auto range = board().getPatternRange();
     EXPECT_NEAR(screenY((range.minYFretPos + range.maxYFretPos) / 2), layout::H / 2, 1);
     EXPECT_EQ(dots().full, 8);
@@ -175,7 +177,7 @@ TEST_F(Scales, ThePickerChoosesAScaleAndTheHistoryLeadsBackToThePositionLeft) {
     app.advance(fadeMs);
     EXPECT_EQ(title(), "C Major");
     EXPECT_EQ(scales().position(), 2);
-    EXPECT_EQ(subtitle(), "2 / 4");
+    EXPECT_EQ(subtitle(), "2 / 5");
     EXPECT_FALSE(shown("historyBack"));
     EXPECT_TRUE(shown("historyFwd"));
     ASSERT_TRUE(app.harness().tap("historyFwd"));
@@ -235,8 +237,8 @@ TEST_F(Scales, TheVariationSliderStepsThroughThePositionsWithinTheirRange) {
     // The pill at the top end steps up, and stops at the last position.
     app.harness().touch(platform::TouchPhase::Moved, 180, 0);
     app.advance(1000);
-    EXPECT_EQ(scales().position(), 4);
-    EXPECT_EQ(subtitle(), "4 / 4");
+    EXPECT_EQ(scales().position(), 5);
+    EXPECT_EQ(subtitle(), "5 / 5");
     // At the bottom end it steps down to the whole scale.
     app.harness().touch(platform::TouchPhase::Moved, 180, 640);
     app.advance(1000);

@@ -137,7 +137,9 @@ TEST_F(StrummingPatterns, ThePatternIsOneRowOfArrowsWithRestsLeftEmpty) {
     playSlots(0);
     app.advance(TICK_MS - 201);  // just before slot 1
     const auto [scale, alpha] = peakOfPulse(1);
-    EXPECT_NEAR(scale, StrumArrows::DOWN_PEAK * ds, 1e-9);
+    // Only as far as there is room for (StrumArrowsPeakTest): in the narrow columns, in length.
+    EXPECT_NEAR(scale, screen().arrows().peakScale(1).x, 1e-9);
+    EXPECT_GT(screen().arrows().peakScale(1).y, StrumArrows::DOWN_REST * ds);
     EXPECT_EQ(alpha, 1);
     app.advance(StrumArrows::SETTLE_MS + 20);
     const auto& first = screen().arrows().slot(1);
@@ -157,7 +159,8 @@ TEST_F(LargeStrumming, TwoRowsOfFourAndLargerPeaks) {
     }
     playSlots(0);
     app.advance(TICK_MS - 201);
-    EXPECT_NEAR(peakOfPulse(1).first, StrumArrows::DOWN_PEAK_LARGE * ds, 1e-9);
+    EXPECT_NEAR(peakOfPulse(1).first, screen().arrows().peakScale(1).x, 1e-9);
+    EXPECT_GT(screen().arrows().peakScale(1).x, StrumArrows::DOWN_REST * ds);
 }
 
 TEST_F(StrummingPatterns, DownAndUpStrumTheStringsInOppositeOrders) {

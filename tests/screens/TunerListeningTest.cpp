@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <fstream>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -19,26 +20,35 @@
 #include "scenes/tuner.h"
 #include "scenes/tunerListener.h"
 #include "support/TestApp.h"
+#include "ukecode/TunerReading.h"
 
 namespace {
 
 struct Segment {
     double hz;  // 0 = silence
     double seconds;
+    double noiseBelowDb = 0;  // white noise this many dB below the tone's level; 0 = none
+    bool decays = true;       // false: a held note at a steady level
 };
 
 // A mono 16-bit WAV of plucked-like tones (a fundamental and two harmonics, decaying).
 void writeRecording(const std::filesystem::path& file, const std::vector<Segment>& segments,
                     int rate = 48000) {
     std::vector<std::int16_t> samples;
+    std::mt19937 random(7);
     for (const Segment& s : segments) {
         const auto count = static_cast<std::size_t>(s.seconds * rate);
+        // The tone's RMS (three harmonics at 1, 1/2 and 1/3) sets the noise's.
+        const double toneRms = std::sqrt((1 + 0.25 + 1.0 / 9) / 2);
+        std::normal_distribution<double> noise(
+            0, s.noiseBelowDb > 0 ? toneRms * std::pow(10, -s.noiseBelowDb / 20) : 0);
         for (std::size_t i = 0; i < count; ++i) {
             const double t = static_cast<double>(i) / rate;
             double v = 0;
             if (s.hz > 0)
                 for (int h = 1; h <= 3; ++h) v += std::sin(2 * std::numbers::pi * s.hz * h * t) / h;
-            samples.push_back(static_cast<std::int16_t>(8000 * v * std::exp(-t)));
+            if (s.noiseBelowDb > 0) v += noise(random);
+            samples.push_back(static_cast<std::int16_t>(8000 * v * (s.decays ? std::exp(-t) : 1)));
         }
     }
     auto u32 = [](std::uint32_t v) {
@@ -79,13 +89,13 @@ TEST_F(TunerListening, NamesTheStringAndHowFarOffUntilTheNoteStops) {
     ASSERT_TRUE(listener.start());
 
     app.advance(900);
-    EXPECT_EQ(listener.shown().name, "G");
+    EXPECT_EQ(listener.shown().name, "G4");
     EXPECT_EQ(listener.shown().string, 1);
     EXPECT_NEAR(listener.shown().cents, 30, 2);
     EXPECT_FALSE(listener.shown().inTune);
 
     app.advance(1000);
-    EXPECT_EQ(listener.shown().name, "G");
+    EXPECT_EQ(listener.shown().name, "G4");
     EXPECT_NEAR(listener.shown().cents, 0, 2);
     EXPECT_TRUE(listener.shown().inTune);
 
@@ -107,7 +117,7 @@ TEST_F(TunerListening, OurOwnToneIsNotHeard) {
     app.advance(1400);
     EXPECT_EQ(listener.shown().name, "");
     app.advance(400);
-    EXPECT_EQ(listener.shown().name, "A");
+    EXPECT_EQ(listener.shown().name, "A4");
     EXPECT_NEAR(listener.shown().cents, -20, 2);
 }
 
@@ -118,16 +128,15 @@ TEST_F(TunerListening, TheStringsAreThoseOfTheTuningInUseWhateverTheCapo) {
     TunerListener listener(*layer, 180, 400, 300);
     ASSERT_TRUE(listener.start());
     app.advance(900);
-    EXPECT_EQ(listener.shown().name, "D");
+    EXPECT_EQ(listener.shown().name, "D3");
     EXPECT_EQ(listener.shown().string, 1);
     EXPECT_NEAR(listener.shown().cents, -10, 2);
 }
 
 // A microphone opens at whatever rate the device gives. The lowest pitch the detector holds is
-// 70 Hz up to 46.875 kHz and rate / 1,024 above: tones around it show their own nearest string and
-// cents or nothing, and a tone a little above it is named.
+// 70 Hz up to 46.875 kHz and rate / 1,024 above: tones around it show what the reading rules make
+// of them or nothing, and a tone a little above it is read.
 TEST_F(TunerListening, TonesAroundTheLowestPitchShowTrueOrNothingAtEveryRate) {
-    const double open[] = {392.00, 261.63, 329.63, 440.00};  // G4 C4 E4 A4
     for (int rate :
          {8000, 11025, 16000, 22050, 32000, 44100, 48000, 88200, 96000, 176400, 192000, 352800, 384000}) {
         const double lowest = std::max(70.0, rate / 1024.0);
@@ -141,22 +150,91 @@ TEST_F(TunerListening, TonesAroundTheLowestPitchShowTrueOrNothingAtEveryRate) {
         for (double c : cents) {
             app.advance(seconds * 1000);
             const double hz = lowest * std::exp2(c / 1200);
-            int nearest = 0;
-            for (int s = 1; s < 4; ++s)
-                if (std::abs(ukecode::centsBetween(hz, open[s])) <
-                    std::abs(ukecode::centsBetween(hz, open[nearest])))
-                    nearest = s;
+            // What the reading rules make of the tone: near the lowest pitch that is mostly no
+            // string at all (beyond a fourth of every one), at the highest rates the G string.
+            const ukecode::TunerReading expected =
+                ukecode::readPitch(hz, {{{"G", 4}, {"C", 4}, {"E", 4}, {"A", 4}}}, 440);
             if (c > 0) {
-                EXPECT_EQ(listener.shown().string, nearest + 1) << rate << " Hz rate, " << hz << " Hz";
+                EXPECT_FALSE(listener.shown().name.empty()) << rate << " Hz rate, " << hz << " Hz";
             }
-            if (listener.shown().string) {
-                EXPECT_EQ(listener.shown().string, nearest + 1) << rate << " Hz rate, " << hz << " Hz";
-                EXPECT_NEAR(listener.shown().cents, ukecode::centsBetween(hz, open[nearest]), 5)
-                    << rate << " Hz rate, " << hz << " Hz";
+            if (!listener.shown().name.empty()) {
+                EXPECT_EQ(listener.shown().string, expected.string) << rate << " Hz rate, " << hz << " Hz";
+                if (expected.string) {
+                    EXPECT_NEAR(listener.shown().cents, expected.stringCents, 5)
+                        << rate << " Hz rate, " << hz << " Hz";
+                }
             }
         }
         listener.stop();
     }
+}
+
+TEST_F(TunerListening, NamesTheOctaveHeardAndTheStringItBelongsTo) {
+    struct Case {
+        const char* tuning;
+        double hz;
+        std::string name;
+        std::optional<int> string;
+        std::string octave;  // the start of what the octave line says, "" for none
+    };
+    const Case cases[] = {
+        // A low G string heard by a tuner set to the re-entrant tuning.
+        {"standard", 196.0 * std::exp2(4.0 / 1200), "G3", 1,
+         "G3 \u2014 an octave below the G string; is this a low-G instrument?"},
+        {"low-g", 392.0, "G4", 1, "G4 \u2014 an octave above the G string; is this a high-G"},
+        // A slack C string, more than a semitone flat: still the string within a fourth.
+        {"standard", 261.63 * std::exp2(-120.0 / 1200), "B3", 2, ""},
+        // The A string an octave up is said to be so; F#5 is far from every string in any octave.
+        {"standard", 880.0, "A5", 4, "A5 \u2014 an octave above the A string"},
+        {"standard", 739.99, "F#5", std::nullopt, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.tuning) + " " + c.name);
+        ASSERT_TRUE(applyTuning(c.tuning));
+        hear({{c.hz, 1.0}});
+        TunerListener listener(*layer, 180, 400, 300);
+        ASSERT_TRUE(listener.start());
+        app.advance(500);
+        EXPECT_EQ(listener.shown().name, c.name);
+        EXPECT_EQ(listener.shown().string, c.string);
+        EXPECT_EQ(listener.shown().octave.substr(0, c.octave.size()), c.octave);
+        EXPECT_EQ(listener.shown().octave.empty(), c.octave.empty());
+        listener.stop();
+    }
+}
+
+TEST_F(TunerListening, TheReferencePitchMovesEveryReading) {
+    ASSERT_TRUE(setReferencePitch(432));
+    hear({{432.0, 1.0}});
+    TunerListener listener(*layer, 180, 400, 300);
+    ASSERT_TRUE(listener.start());
+    app.advance(600);
+    EXPECT_EQ(listener.shown().name, "A4");
+    EXPECT_EQ(listener.shown().string, 4);
+    EXPECT_EQ(ukecode::readingText(listener.shown().name, listener.shown().cents), "A4 0 cents");
+    EXPECT_FALSE(setReferencePitch(414));
+    EXPECT_FALSE(setReferencePitch(440.5));
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.referenceHz, 432);
+}
+
+TEST_F(TunerListening, AHeldStringInTuneIsMarkedAndChromaticModeNamesNoString) {
+    // E4 held at a steady level in white noise 10 dB below it.
+    hear({{329.63, 2.0, 10, false}});
+    TunerListener listener(*layer, 180, 400, 300);
+    std::vector<std::pair<int, bool>> marks;
+    listener.onMarkChange = [&](int string, bool marked) { marks.emplace_back(string, marked); };
+    ASSERT_TRUE(listener.start());
+    app.advance(600);
+    EXPECT_EQ(listener.shown().string, 3);
+    EXPECT_TRUE(listener.shown().marked[2]) << "marked within 0.6 s";
+    EXPECT_EQ(marks, (std::vector<std::pair<int, bool>>{{3, true}}));
+    EXPECT_LT(std::abs(listener.shown().needle), 2);
+
+    listener.setChromatic(true);
+    app.advance(300);
+    EXPECT_EQ(listener.shown().name, "E4");
+    EXPECT_FALSE(listener.shown().string) << "no string in chromatic mode";
+    EXPECT_FALSE(listener.shown().marked[2]);
 }
 
 TEST_F(TunerListening, WithoutAMicrophoneItSaysSoInOneLine) {
@@ -196,7 +274,7 @@ TEST_F(TunerScreenListening, TheListenButtonShowsTheStringHeardAndRingsItsPeg) {
     tap("listen");
     ASSERT_TRUE(tuner().listener().isListening());
     app.advance(900);
-    EXPECT_EQ(tuner().listener().shown().name, "E");
+    EXPECT_EQ(tuner().listener().shown().name, "E4");
     EXPECT_NEAR(tuner().listener().shown().cents, -15, 2);
     ASSERT_TRUE(tuner().pegHighlight().isVisible());
     const auto& peg = tuner().board().tunerMarker(3);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,29 @@ TEST_F(Tuner, TheScrolledNeckStillFindsThePlaceUnderTheFinger) {
     touchPlace(4, 12);
     EXPECT_EQ(app.soundNames(), std::vector<std::string>{"A5"});
     EXPECT_EQ(tuner().noteBox().text(), "A");
+}
+
+TEST(TunerReference, TheBadgeNamesTheTuningAndTheSamplesPlayAtTheReferencePitch) {
+    ScreensApp app(
+        {.preferences = {
+             {"optionAlwaysShowHelp", false}, {"tuning", "low-g"}, {"capo", 3}, {"referencePitch", 432}}});
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openTool("tuner_lt", "scenes.tuner"));
+    auto& tuner = sceneOf<TunerScene>(app, "scenes.tuner");
+    EXPECT_EQ(tuner.badge().text(), "Low G (G3 C4 E4 A4) \u00b7 capo off \u00b7 A4 = 432 Hz");
+    const std::vector<wtf_02::LineRecord> help = tunerHelpPage();
+    EXPECT_TRUE(std::any_of(help.begin(), help.end(), [](const wtf_02::LineRecord& line) {
+        return line.text && line.text->find("Low G (G3 C4 E4 A4) tuning") != std::string::npos;
+    })) << "the help is written for the tuning chosen";
+
+    app.clearSounds();
+    const auto& peg = tuner.board().tunerMarker(1);
+    const platform::Point p = onScreen(tuner.board(), peg->x(), peg->y());
+    app.harness().touch(platform::TouchPhase::Began, p.x, p.y);
+    app.harness().touch(platform::TouchPhase::Ended, p.x, p.y);
+    ASSERT_EQ(app.sounds().size(), 1u);
+    EXPECT_EQ(app.sounds()[0].name, "G3");
+    EXPECT_DOUBLE_EQ(app.sounds()[0].pitchRatio, 432.0 / 440) << "the reference tone at A4 = 432 Hz";
 }
 
 TEST(TunerCapo, TheTunerPlaysTheOpenStringsWithoutTheCapoAndPutsItBack) {

@@ -83,3 +83,68 @@ TEST(InstrumentPreferences, StoredChoicesApplyAtStartAndChangesAreStoredForTheNe
     ASSERT_TRUE(applyTuning("standard"));
     EXPECT_EQ(MY_UKE->getNote(1, 0), (ukecode::NoteWithOctave{"G", 4}));
 }
+
+// A tuning of the player's own: made, refused when the search cannot serve it, stored, applied
+// after a restart (the chord library's first C major is fingered in it), renamed, and deleted.
+TEST(InstrumentPreferences, APlayersOwnTuningIsStoredSurvivesARestartAndDrivesTheChords) {
+    TempFolder data;
+    {
+        TestApp first({.dataDir = data.path()});
+        ASSERT_TRUE(first.startToTitle());
+        struct Refused {
+            const char* name;
+            const char* strings;
+            const char* reason;  // a part of the message
+        };
+        const Refused refused[] = {
+            {"", "A3 D4 F#4 B4", "name"},
+            {"Low G", "A3 D4 F#4 B4", "already"},
+            {"Unison", "C4 C4 C4 C4", "cannot serve"},
+            {"Too low", "C3 D4 F#4 B4", "between D3 and B4"},
+            {"Too high", "A3 D4 F#4 C5", "between D3 and B4"},
+            {"Garbled", "A3 D4 H4 B4", "four strings"},
+        };
+        for (const Refused& r : refused) {
+            const std::string why = saveCustomTuning("", r.name, r.strings);
+            EXPECT_NE(why.find(r.reason), std::string::npos) << r.name << ": " << why;
+        }
+        EXPECT_TRUE(INSTRUMENT_PREFERENCES.customTunings.empty());
+
+        EXPECT_EQ(saveCustomTuning("", "Open A", "A3 D4 F#4 Bb4"), "");
+        EXPECT_EQ(saveCustomTuning("", "Open A", "A3 D4 F#4 B4"), "There is a tuning called Open A already");
+        ASSERT_TRUE(applyTuning("Open A"));
+        EXPECT_EQ(MY_UKE->getOpenNote(1), (ukecode::NoteWithOctave{"A", 3}));
+        // Edited in use: applied at once.
+        EXPECT_EQ(saveCustomTuning("Open A", "Open A", "A3 D4 F#4 B4"), "");
+        EXPECT_EQ(MY_UKE->getOpenNote(4), (ukecode::NoteWithOctave{"B", 4}));
+    }
+    {
+        TestApp second({.dataDir = data.path()});
+        ASSERT_TRUE(second.startToTitle());
+        EXPECT_EQ(INSTRUMENT_PREFERENCES.tuning, "Open A");
+        ASSERT_EQ(INSTRUMENT_PREFERENCES.customTunings.size(), 1u);
+        ASSERT_GT(MY_UKE->setChord("C", "M"), 0);
+        (void)MY_UKE->getChordDataPattern(1);
+        // C major's first fingering in A3 D4 F#4 B4 sounds C, E and G on every string it plays.
+        const ukecode::FretsByColumn frets = MY_UKE->getChordFingeringPattern().frets;
+        for (int column = 1; column <= 4; ++column) {
+            const std::string_view note =
+                MY_UKE->getNote(column, frets[static_cast<std::size_t>(column - 1)]).name;
+            EXPECT_TRUE(note == "C" || note == "E" || note == "G") << column << ": " << note;
+        }
+        ukecode::Uke standard;
+        ASSERT_GT(standard.setChord("C", "M"), 0);
+        (void)standard.getChordDataPattern(1);
+        EXPECT_NE(frets, standard.getChordFingeringPattern().frets) << "not the standard tuning's fingering";
+
+        // Renamed in use, then deleted: the standard tuning is in use again.
+        EXPECT_EQ(saveCustomTuning("Open A", "My A", "A3 D4 F#4 B4"), "");
+        EXPECT_EQ(INSTRUMENT_PREFERENCES.tuning, "My A");
+        EXPECT_EQ(storeOf(second).getString("app", "tuning"), "My A");
+        EXPECT_TRUE(deleteCustomTuning("My A"));
+        EXPECT_FALSE(deleteCustomTuning("My A"));
+        EXPECT_EQ(INSTRUMENT_PREFERENCES.tuning, "standard");
+        EXPECT_EQ(MY_UKE->getTuningName(), "standard");
+        EXPECT_TRUE(storeOf(second).get("app", "customTunings")->empty());
+    }
+}

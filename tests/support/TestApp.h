@@ -41,6 +41,7 @@ struct TestAppOptions {
 struct PlayedSound {
     double timeMs = 0;
     std::string name;
+    double pitchRatio = 1;  // how much higher than its file it was made to sound
 };
 
 class TestApp {

@@ -48,7 +48,7 @@ TEST(PitchDetectorOnPluckedNotes, SynthesizedNotesOffByAFewCentsReadWithinAThird
 
 TEST(PitchDetectorOnPluckedNotes, EveryShippedSampleReadsItsOwnNoteUntilItFades) {
     const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
-    for (int i = -10; i < 24; ++i) {  // D3 to B5
+    for (int i = -10; i <= 28; ++i) {  // D3 to E6
         const std::string note = std::string(names[(i + 12) % 12]) + std::to_string(3 + (i + 12) / 12);
         const WavData wav = readWav(std::string(STRUMORA_AUDIO_DIR) + "/" + note + ".wav");
         ASSERT_TRUE(wav.error.empty()) << note << ": " << wav.error;

@@ -23,7 +23,7 @@ struct Note {
 std::vector<Note> allNotes() {
     const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
     std::vector<Note> notes;
-    for (int i = -10; i < 24; ++i)  // semitones above C4, which lies 9 below A4: D3 to B5
+    for (int i = -10; i <= 28; ++i)  // semitones above C4, which lies 9 below A4: D3 to E6
         notes.push_back({std::string(names[(i + 12) % 12]) + std::to_string(4 + (i + 12) / 12 - 1),
                          440.0 * std::pow(2.0, (i - 9) / 12.0)});
     return notes;
@@ -61,7 +61,7 @@ TEST_P(NoteSampleTest, IsInTuneWithinTwoCents) {
     ASSERT_NO_FATAL_FAILURE(expectFormat(wav));
     const auto start = static_cast<std::size_t>(0.1 * SAMPLE_RATE);  // past the attack
     ASSERT_GT(wav.samples.size(), start);
-    const auto f = estimatePitch(std::span(wav.samples).subspan(start), SAMPLE_RATE, 120, 1200);
+    const auto f = estimatePitch(std::span(wav.samples).subspan(start), SAMPLE_RATE, 120, 1400);
     ASSERT_TRUE(f.has_value());
     EXPECT_NEAR(1200 * std::log2(*f / GetParam().frequency), 0, 2.0) << "measured " << *f << " Hz";
 }

@@ -133,11 +133,17 @@ TEST(Cli, ScaleGivesNotesEntriesPatternsAndOctaves) {
     const json scale = runJson({"scale", "C", "Major"});
     EXPECT_EQ(scale["notes"], json::parse(R"(["C","D","E","F","G","A","B"])"));
     ASSERT_EQ(scale["entries"].size(), 8u);
-    EXPECT_EQ(scale["entries"][0],
-              json::parse(R"({"note":"C","positions":[[2,0],[4,3],[1,5],[3,8],[2,12]]})"));
-    ASSERT_EQ(scale["patterns"].size(), 4u);
+    EXPECT_EQ(scale["entries"][0], json::parse(R"({"note":"C","positions":[[2,0],[4,3],[1,5],[3,8],[2,12]],
+                              "octaves":[4,5,5,5,5]})"));
+    ASSERT_EQ(scale["patterns"].size(), 5u);
     EXPECT_EQ(scale["patterns"][0][7], json::parse(R"(["C",4,3])"));
     EXPECT_EQ(scale["octaves"], json::parse("[4,4,4,4,4,4,4,5]"));
+    // The text labels every place with the octave it sounds in.
+    const CliRun text = run({"scale", "C", "Major"});
+    EXPECT_NE(text.out.find("  C: C4(2,0) C5(4,3) C5(1,5) C5(3,8) C5(2,12)\n"), std::string::npos)
+        << text.out;
+    EXPECT_NE(text.out.find("  1: C4(2,0) D4(2,2) E4(3,0) F4(3,1) G4(1,0) A4(4,0) B4(4,2) C5(4,3)\n"),
+              std::string::npos);
     // A name of several words may be written as separate arguments.
     EXPECT_EQ(runJson({"scale", "A", "Minor", "Pentatonic"}), runJson({"scale", "10", "Minor Pentatonic"}));
 }
@@ -262,6 +268,19 @@ TEST(Cli, PitchReadsARecordingWindowByWindow) {
     const CliRun text = run({"pitch", path});
     EXPECT_NE(text.out.find("0 ms  -\n"), std::string::npos);
     EXPECT_NE(text.out.find(" Hz  G4  +12."), std::string::npos) << text.out;
+
+    // Against A4 = 432 Hz, A4 itself reads 0 cents; a pitch outside 415 to 466 is refused.
+    const std::string a432 = writeSineWav("pitch-a432.wav", 432, 0.5, 0);
+    for (const json& reading : runJson({"pitch", a432, "--reference", "432"})) {
+        if (reading.is_null()) continue;
+        EXPECT_EQ(reading["note"], "A4");
+        EXPECT_NEAR(reading["cents"].get<double>(), 0, 0.5);
+    }
+    for (const char* bad : {"414", "467", "440.5", "high"}) {
+        const CliRun refused = run({"pitch", a432, "--reference", bad});
+        EXPECT_EQ(refused.status, cli::EXIT_BAD_INPUT) << bad;
+        EXPECT_NE(refused.err.find("415 to 466"), std::string::npos) << bad;
+    }
 
     const CliRun missing = run({"pitch", ::testing::TempDir() + "no-such.wav"});
     EXPECT_EQ(missing.status, cli::EXIT_BAD_INPUT);

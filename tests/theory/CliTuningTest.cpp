@@ -41,10 +41,11 @@ TEST(CliTuning, ACapoNamesWhatSounds) {
     EXPECT_NE(text.out.find("Ranked:\n  D# / Eb major (D#M), roles 5 R 3 R\n"), std::string::npos);
 }
 
-TEST(CliTuning, ACapoKeepsTheShapesAndTheBoardEndsAtFret12) {
-    // Above a capo at 3, D# major is played with the shapes of C major that fit below fret 12.
+TEST(CliTuning, ACapoKeepsTheShapesAndTheNeckEndsAtFret17) {
+    // Above a capo at 3, D# major is played with the shapes of C major on the board's 12 frets;
+    // above a capo at 7 only 10 frets are left before the neck's end.
     const json capo = runJson({"chords", "D#", "M", "--capo", "3"});
-    const json shapes = runJson({"chords", "C", "M", "--to", "9"});
+    const json shapes = runJson({"chords", "C", "M"});
     ASSERT_EQ(capo.size(), shapes.size());
     for (std::size_t i = 0; i < capo.size(); ++i) {
         EXPECT_EQ(capo[i]["frets"], shapes[i]["frets"]) << i;
@@ -53,7 +54,11 @@ TEST(CliTuning, ACapoKeepsTheShapesAndTheBoardEndsAtFret12) {
     EXPECT_EQ(capo[0]["notes"], json::parse(R"(["A#","D#","G","D#"])"));
     const CliRun text = run({"chords", "D#", "M", "--capo", "3"});
     EXPECT_NE(text.out.find("D# (C shape, capo 3): "), std::string::npos) << text.out;
-    EXPECT_NE(text.out.find("with frets 0 to 9\n"), std::string::npos);
+    EXPECT_NE(text.out.find("with frets 0 to 12\n"), std::string::npos);
+    const json high = runJson({"chords", "G", "M", "--capo", "7"});
+    const json highShapes = runJson({"chords", "C", "M", "--to", "10"});
+    ASSERT_EQ(high.size(), highShapes.size());
+    for (std::size_t i = 0; i < high.size(); ++i) EXPECT_EQ(high[i]["frets"], highShapes[i]["frets"]) << i;
 
     // Every command takes both options.
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
@@ -92,5 +97,19 @@ TEST(CliTuning, BadTuningsAndCaposExitTwoNamingTheValidValues) {
         EXPECT_EQ(result.status, cli::EXIT_BAD_INPUT) << c.message;
         EXPECT_EQ(result.out, "") << c.message;
         EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    }
+}
+
+TEST(CliTuning, ExplicitOpenStringsAreATuning) {
+    // D tuning written out gives D tuning's chords.
+    EXPECT_EQ(runJson({"chords", "D", "M", "--tuning", "A4 D4 F#4 B4"}),
+              runJson({"chords", "D", "M", "--tuning", "d-tuning"}));
+    const CliRun text = run({"chords", "C", "M", "--tuning", "A3 D4 Gb4 B4"});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_EQ(text.out.rfind("Tuning A3 D4 F#4 B4\n", 0), 0u) << text.out;
+    for (const char* bad : {"C4 C4 C4 C4", "C2 C4 E4 A4", "A3 D4 F#4", "A3 D4 X4 B4"}) {
+        const CliRun refused = run({"chords", "C", "M", "--tuning", bad});
+        EXPECT_EQ(refused.status, 2) << bad;
+        EXPECT_TRUE(refused.out.empty()) << bad;
     }
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ukecode/MusicFunctions.h"
+#include "ukecode/ScalePositions.h"
+#include "ukecode/Tunings.h"
+#include "ukecode/Uke.h"
 
 using ukecode::MusicFunctions;
 using ukecode::NoteTable;
@@ -64,50 +68,79 @@ TEST(ScalePositions, LeftHandMirrorsColumnsAndKeepsTheOrder) {
     EXPECT_EQ(entries[0].positions, (std::vector<Position>{{3, 0}, {1, 3}, {4, 5}, {2, 8}, {3, 12}}));
 }
 
-TEST(ScalePatterns, PatternIPicksTheIthPositionOfEveryEntry) {
-    const std::vector<ScalePattern> patterns =
-        MusicFunctions::findAllScalePatterns(positionsOf("C", "Major"));
-    ASSERT_EQ(patterns.size(), 4u);
-    EXPECT_EQ(patterns[0], (ScalePattern{{"C", 2, 0},
-                                         {"D", 2, 2},
-                                         {"E", 3, 0},
-                                         {"F", 3, 1},
-                                         {"G", 1, 0},
-                                         {"A", 4, 0},
-                                         {"B", 4, 2},
-                                         {"C", 4, 3}}));
-    EXPECT_EQ(patterns[3], (ScalePattern{{"C", 3, 8},
-                                         {"D", 3, 10},
-                                         {"E", 1, 9},
-                                         {"F", 1, 10},
-                                         {"G", 4, 10},
-                                         {"A", 2, 9},
-                                         {"B", 2, 11},
-                                         {"C", 2, 12}}));
-}
-
-// A, C, E and G have five places in frets 0 to 12, every other note four; the closing root has one
-// fewer, so it limits the count.
-TEST(ScalePatterns, FourPatternsForRootsOnOpenStringsAndThreeOtherwise) {
-    for (std::string_view root : MusicFunctions::NOTES) {
-        const bool onOpenString = root == "A" || root == "C" || root == "E" || root == "G";
-        for (std::string_view scale : MusicFunctions::INTERVALSBYSCALE_SORTED) {
-            const auto patterns = MusicFunctions::findAllScalePatterns(positionsOf(root, scale));
-            EXPECT_EQ(patterns.size(), onOpenString ? 4u : 3u) << root << " " << scale;
-        }
-    }
-}
-
 TEST(ScalePositions, NarrowOrEmptyInputsGiveNoPatterns) {
     EXPECT_TRUE(MusicFunctions::findAllScaleNotes({}, 0, 12, standardNoteTable()).empty());
-    EXPECT_TRUE(MusicFunctions::findAllScalePatterns({}).empty());
-    // Frets 1 to 2 hold no C at all: the closing entry is empty too and there is no pattern.
+    // Frets 1 to 2 hold no C at all: the closing entry is empty too.
     const std::vector<std::string_view> notes = {"C", "D"};
     const auto entries = MusicFunctions::findAllScaleNotes(notes, 1, 2, standardNoteTable());
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_TRUE(entries[0].positions.empty());
     EXPECT_TRUE(entries[2].positions.empty());
-    EXPECT_TRUE(MusicFunctions::findAllScalePatterns(entries).empty());
     // A window beyond the table is cut to the frets that exist.
     EXPECT_EQ(MusicFunctions::findAllScaleNotes(notes, -3, 40, standardNoteTable())[0].positions.size(), 7u);
+}
+
+// The positions of a scale: each a box of four or five frets whose run climbs in pitch place by
+// place, spans an octave and holds the root, in every tuning and above every capo.
+TEST(ScalePositions, EveryPositionClimbsInPitchInEveryTuningAndCapo) {
+    for (const ukecode::TuningSpec& tuning : ukecode::TUNINGS) {
+        for (int capo : {0, 2, 5}) {
+            for (const char* scale : {"Major", "Minor Pentatonic"}) {
+                for (const char* root : {"C", "A", "G"}) {
+                    ukecode::Uke uke;
+                    ASSERT_TRUE(uke.applyTuning(tuning.name));
+                    ASSERT_TRUE(uke.setCapo(capo));
+                    const std::string what =
+                        std::string(tuning.name) + " capo " + std::to_string(capo) + " " + root + " " + scale;
+                    const int count = uke.setScale(root, scale);
+                    EXPECT_GE(count, 2) << what;
+                    for (const ScalePattern& pattern : uke.scalePatterns) {
+                        std::vector<int> pitches;
+                        int lowFret = 99, highFret = 0;
+                        bool rootHeld = false;
+                        for (const ScalePatternNote& e : pattern) {
+                            const ukecode::NoteWithOctave note =
+                                uke.getNote(uke.columnToString(e.column), e.fret);
+                            pitches.push_back(ukecode::notePitch(note.name, note.octave));
+                            lowFret = std::min(lowFret, e.fret);
+                            highFret = std::max(highFret, e.fret);
+                            rootHeld = rootHeld || e.note == root;
+                            EXPECT_LE(e.fret, uke.toCase) << what;
+                        }
+                        EXPECT_TRUE(std::is_sorted(pitches.begin(), pitches.end()) &&
+                                    std::adjacent_find(pitches.begin(), pitches.end()) == pitches.end())
+                            << what;
+                        EXPECT_GE(pitches.back() - pitches.front(), 12) << what;
+                        EXPECT_LE(highFret - lowFret, 4) << what;
+                        EXPECT_TRUE(rootHeld) << what;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST(ScalePositions, TheFirstPositionOfCMajorIsTheOpenOneAndLeftHandMirrorsIt) {
+    ukecode::Uke uke;
+    ASSERT_EQ(uke.setScale("C", "Major"), 5);
+    EXPECT_EQ(uke.scalePatterns[0], (ScalePattern{{"C", 2, 0},
+                                                  {"D", 2, 2},
+                                                  {"E", 3, 0},
+                                                  {"F", 3, 1},
+                                                  {"G", 1, 0},
+                                                  {"A", 4, 0},
+                                                  {"B", 4, 2},
+                                                  {"C", 4, 3}}));
+    // Low G: the open box leaves out the low G string, whose B3 lies beyond fret 3; the box of
+    // frets 2 to 5 starts on it, and runs on to D5.
+    ASSERT_TRUE(uke.applyTuning("low-g"));
+    uke.setScale("C", "Major");
+    EXPECT_EQ(uke.scalePatterns[0].front(), (ScalePatternNote{"C", 2, 0}));
+    EXPECT_EQ(uke.scalePatterns[1].front(), (ScalePatternNote{"A", 1, 2}));
+    EXPECT_EQ(uke.scalePatterns[1].size(), 11u);
+    uke.setLeftHandMode(true);
+    ASSERT_TRUE(uke.applyTuning("standard"));
+    uke.setScale("C", "Major");
+    EXPECT_EQ(uke.scalePatterns[0].front(), (ScalePatternNote{"C", 3, 0}));
+    EXPECT_EQ(uke.scalePatterns[0].back(), (ScalePatternNote{"C", 1, 3}));
 }

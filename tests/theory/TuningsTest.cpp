@@ -1,6 +1,7 @@
 // The named tunings and the capo, carried through the instrument model.
 
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <array>
 #include <set>
@@ -51,11 +52,16 @@ std::string noteText(const NoteWithOctave& note) {
 // numbers of the open strings plus the fret, so octaves and names are checked too.
 TEST(Tunings, EveryFingeringOfTheChordBookSoundsItsChordInEveryTuning) {
     for (const OpenStrings& open : OPEN_STRINGS) {
-        for (int capo : {0, 5}) {
+        for (int capo : {0, 5, 7}) {
             Uke uke;
             ASSERT_TRUE(uke.applyTuning(open.tuning));
             ASSERT_TRUE(uke.setCapo(capo));
-            ASSERT_EQ(uke.toCase, 12 - capo) << "the window ends at the board's last fret";
+            // The window ends at the board's last fret or at the neck's (the 17th), the first of them.
+            ASSERT_EQ(uke.toCase, std::min(12, 17 - capo));
+            if (capo > 0) {
+                EXPECT_EQ(uke.getNote(1, 17 - capo).octave, (open.midi[0] + 17) / 12 - 1) << "the 17th fret";
+                EXPECT_TRUE(uke.getNote(1, 18 - capo).name.empty()) << "no place beyond the neck";
+            }
             int total = 0;
             for (int key = 1; key <= 12; ++key) {
                 for (int type = 1; type <= 29; ++type) {
@@ -73,7 +79,7 @@ TEST(Tunings, EveryFingeringOfTheChordBookSoundsItsChordInEveryTuning) {
                         for (int s = 0; s < 4; ++s) {
                             const int fret = record.frets[s];
                             ASSERT_GE(fret, 0);
-                            ASSERT_LE(fret, 12 - capo) << chord;
+                            ASSERT_LE(fret, uke.toCase) << chord;
                             const int midi = open.midi[s] + capo + fret;
                             const int pitchClass = midi % 12;
                             ASSERT_EQ(record.notes[s], SHARP_NAMES[pitchClass]) << chord;

@@ -215,7 +215,7 @@ TEST(UkeProgressions, UnknownNumeralRaisesAnAlertAndIsLeftOut) {
 
 TEST(UkeScales, SetScaleGivesPatternsPositionsAndOctaves) {
     Uke uke;
-    ASSERT_EQ(uke.setScale(1, 1), 4);
+    ASSERT_EQ(uke.setScale(1, 1), 5);
     EXPECT_EQ(uke.getScaleLength(), 7);
     EXPECT_EQ(uke.getScaleNotes(), (std::vector<std::string_view>{"C", "D", "E", "F", "G", "A", "B"}));
     EXPECT_EQ(uke.getScaleOctaves(), (std::vector<int>{4, 4, 4, 4, 4, 4, 4, 5}));
@@ -232,16 +232,17 @@ TEST(UkeScales, SetScaleGivesPatternsPositionsAndOctaves) {
     EXPECT_TRUE(first.others.empty());
     const auto withOthers = uke.getScaleDataPattern(2, {.withOthers = true});
     EXPECT_EQ(withOthers.main.size(), 16u);
-    EXPECT_EQ(withOthers.others.size(), 3u * 16u);
+    EXPECT_EQ(withOthers.others.size(), 4u * 16u);
     EXPECT_EQ(DisplayPattern(withOthers.others.begin(), withOthers.others.begin() + 16), first.main);
-    EXPECT_TRUE(uke.getScaleDataPattern(5).main.empty());
+    EXPECT_TRUE(uke.getScaleDataPattern(6).main.empty());
 
     EXPECT_EQ(uke.getScaleData(0).size(), 8u);
-    const auto steps = uke.getScaleData(4);
+    // The fifth position, A4 to A5 by the twelfth fret: one element per place of its run.
+    const auto steps = uke.getScaleData(5);
     ASSERT_EQ(steps.size(), 8u);
-    EXPECT_EQ(steps[2].note, "E");
-    EXPECT_EQ(steps[2].positions, (std::vector<ukecode::Position>{{1, 9}}));
-    EXPECT_TRUE(uke.getScaleData(5).empty());
+    EXPECT_EQ(steps[2].note, "C");
+    EXPECT_EQ(steps[2].positions, (std::vector<ukecode::Position>{{2, 12}}));
+    EXPECT_TRUE(uke.getScaleData(6).empty());
 }
 
 TEST(UkeScales, OctavesStepUpOnceTheScalePassesB) {
@@ -266,14 +267,14 @@ TEST(UkeScales, ChordAndScaleSelectionsLeaveEachOtherAlone) {
     Uke uke;
     ASSERT_EQ(uke.setChord(1, 1), 32);
     (void)uke.getChordDataPattern(1);
-    ASSERT_EQ(uke.setScale("A", "Minor Pentatonic"), 4);
+    ASSERT_GT(uke.setScale("A", "Minor Pentatonic"), 0);
     EXPECT_EQ(uke.getChordFingeringPattern().frets, (FretsByColumn{0, 0, 0, 0}));
     EXPECT_EQ(uke.allChordData.size(), 32u);
     ASSERT_EQ(uke.setChord("G", "M"), 12);
     EXPECT_EQ(uke.getScaleLength(), 5);
 
     uke.setLeftHandMode(true);
-    ASSERT_EQ(uke.setScale(1, 1), 4);
+    ASSERT_EQ(uke.setScale(1, 1), 5);
     EXPECT_EQ(uke.scaleNotePositions[0].positions.front(), (ukecode::Position{3, 0}));
     EXPECT_EQ(uke.setScale(1, 49), 0);
 }

@@ -32,7 +32,7 @@ void normalise(std::vector<double>& x, double peak) {
         for (double& v : x) v *= peak / largest;
 }
 
-// 0 at C4 and below, 1 at B5: where the note lies between the two notes the settings describe.
+// 0 at C4 and below, 1 at B5 and above: where the note lies between the two notes the settings describe.
 double notePosition(int midiNote) {
     const double t =
         static_cast<double>(midiNote - SETTINGS_LOW_NOTE) / (SETTINGS_HIGH_NOTE - SETTINGS_LOW_NOTE);

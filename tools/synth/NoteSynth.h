@@ -8,8 +8,9 @@ namespace synth {
 
 constexpr double SAMPLE_RATE = 44100;  // Hz
 constexpr int LOWEST_NOTE = 50;        // MIDI number of D3, the low string of a baritone
-constexpr int HIGHEST_NOTE = 83;       // MIDI number of B5
-// The settings give decay times and lengths at these two notes; the notes below C4 take C4's.
+constexpr int HIGHEST_NOTE = 88;       // MIDI number of E6, the 17th fret of a B4 string
+// The settings give decay times and lengths at these two notes; the notes below C4 take C4's, the
+// notes above B5 take B5's.
 constexpr int SETTINGS_LOW_NOTE = 60;   // C4
 constexpr int SETTINGS_HIGH_NOTE = 83;  // B5
 
