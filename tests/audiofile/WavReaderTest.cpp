@@ -107,8 +107,7 @@ TEST(WavReader, RefusesWhatItCannotReadAtOnceAndSaysWhy) {
         {"rate 0", write("rate0.wav", wavfiles::wav({.rate = 0}, {0})), "a sample rate of 0 Hz is not read"},
         {"rate 1 MHz", write("rate1m.wav", wavfiles::wav({.rate = 1'000'000}, {0})),
          "a sample rate of 1000000 Hz is not read"},
-        // Ten hours of silence at 44.1 kHz: 3.2 GB, beyond what a 32-bit int holds.
-        {"ten hours", sparse("10h.wav", {}, std::uint64_t{10} * 3600 * 44100 * 2),
+        {"ten hours", sparse("10h.wav", wavfiles::TEN_HOURS.spec, wavfiles::TEN_HOURS.bytes),
          "holds 600 minutes of audio; recordings of up to 10 minutes are read"},
         {"one frame past ten minutes", sparse("10m1.wav", {.rate = 8000}, (600 * 8000 + 1) * 2),
          "holds 11 minutes of audio"},

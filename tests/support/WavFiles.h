@@ -106,4 +106,17 @@ inline void writeSparse(const std::filesystem::path& file, const WavSpec& spec, 
     std::filesystem::resize_file(file, head.size() + dataBytes);
 }
 
+// Ten hours of silence, made sparse: at 44.1 kHz in 16 bits, 3.2 GB, beyond what a 32-bit int
+// holds. Node's file system under WebAssembly makes no file over 2 GiB, so there it is ten hours at
+// 1 kHz in 8 bits (36 MB) instead.
+struct SparseRecording {
+    WavSpec spec;
+    std::uint64_t bytes;
+};
+#ifdef __EMSCRIPTEN__
+inline const SparseRecording TEN_HOURS{{.rate = 1000, .bits = 8}, std::uint64_t{10} * 3600 * 1000};
+#else
+inline const SparseRecording TEN_HOURS{{}, std::uint64_t{10} * 3600 * 44100 * 2};
+#endif
+
 }  // namespace wavfiles

@@ -60,7 +60,7 @@ TEST(CliWav, PitchReadingsInBlocksAreThoseOfTheWholeRecording) {
 }
 
 TEST(CliWav, WhatCannotBeReadIsRefusedAtOnceWithAReason) {
-    wavfiles::writeSparse(tempFile("10h.wav"), {}, std::uint64_t{10} * 3600 * 44100 * 2);
+    wavfiles::writeSparse(tempFile("10h.wav"), wavfiles::TEN_HOURS.spec, wavfiles::TEN_HOURS.bytes);
     struct Case {
         const char* name;
         std::string path;
