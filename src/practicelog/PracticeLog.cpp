@@ -140,6 +140,14 @@ PracticeLog::PracticeLog(fs::path file, Options options) : file_(std::move(file)
         return;
     }
     const bool existed = fs::exists(file_, ec);
+    if (options_.readOnly) {
+        if (!existed) {
+            message_ = "There is no practice log at " + file_.string() + ".";
+            return;
+        }
+        openFile(true);
+        return;
+    }
     // Another instance holds this lock while it records; this one then only reads.
     const fs::path lockFile = file_.string() + ".lock";
     lockFd_ = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);

@@ -33,6 +33,9 @@ enum class State {
 struct Options {
     // Limits the database to this many pages (0: no limit), as a nearly full disk does; tests use it.
     int maxPageCount = 0;
+    // Only reads: no instance lock, no migration, no repair; a file of an older schema is not read.
+    // For programs beside the app (strumora-cli).
+    bool readOnly = false;
 };
 
 // The log in one SQLite database file: owner-only (0600), WAL journal, every write in one
