@@ -21,8 +21,18 @@ namespace {
 
 // The migrations in order: entry i brings a database of version i to version i + 1. A database's
 // version is its user_version; a new file is version 0. Only ever append.
-const std::vector<const char*>& migrations() {
-    static const std::vector<const char*> list = {
+// Keeps an item's totals when a session goes (also made again by clear()).
+constexpr const char* REMOVED_TRIGGER =
+    "CREATE TRIGGER sessions_removed AFTER DELETE ON sessions BEGIN"
+    " UPDATE item_totals SET seconds = seconds - OLD.seconds, sessions = sessions - 1,"
+    " tempo_sessions = tempo_sessions - (OLD.bpm > 0),"
+    " last_start = COALESCE((SELECT MAX(start) FROM sessions WHERE tool = OLD.tool AND item = OLD.item), '')"
+    " WHERE tool = OLD.tool AND item = OLD.item;"
+    " DELETE FROM item_totals WHERE tool = OLD.tool AND item = OLD.item AND sessions <= 0;"
+    " END";
+
+const std::vector<std::string>& migrations() {
+    static const std::vector<std::string> list = {
         // 1: the sessions.
         "CREATE TABLE sessions ("
         " id INTEGER PRIMARY KEY,"
@@ -38,6 +48,21 @@ const std::vector<const char*>& migrations() {
         "ALTER TABLE sessions ADD COLUMN score REAL;"
         "UPDATE sessions SET tempos = CAST(bpm AS TEXT) WHERE bpm > 0;"
         "CREATE INDEX sessions_item ON sessions(tool, item);",
+        // 3: totals per item, kept by triggers in the same transaction as each change, so the
+        // progress screen does not scan every session.
+        std::string(
+            "CREATE TABLE item_totals ("
+            " tool TEXT NOT NULL, item TEXT NOT NULL, seconds INTEGER NOT NULL, sessions INTEGER NOT NULL,"
+            " tempo_sessions INTEGER NOT NULL, last_start TEXT NOT NULL, PRIMARY KEY (tool, item));"
+            "INSERT INTO item_totals SELECT tool, item, SUM(seconds), COUNT(*), SUM(bpm > 0), MAX(start)"
+            " FROM sessions GROUP BY tool, item;"
+            "CREATE TRIGGER sessions_added AFTER INSERT ON sessions BEGIN"
+            " INSERT INTO item_totals VALUES (NEW.tool, NEW.item, NEW.seconds, 1, NEW.bpm > 0, NEW.start)"
+            " ON CONFLICT (tool, item) DO UPDATE SET seconds = seconds + NEW.seconds, sessions = sessions + "
+            "1,"
+            " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start);"
+            " END;") +
+            REMOVED_TRIGGER + ";",
     };
     return list;
 }
@@ -283,7 +308,7 @@ bool PracticeLog::migrate() {
     if (!exec(db_, "BEGIN IMMEDIATE")) return failWrite(sqlite3_errcode(db_), "brought up to date");
     const auto& list = migrations();
     for (int v = version; v < schemaVersion(); ++v) {
-        if (!exec(db_, list[static_cast<std::size_t>(v)])) {
+        if (!exec(db_, list[static_cast<std::size_t>(v)].c_str())) {
             const int err = sqlite3_errcode(db_);
             exec(db_, "ROLLBACK");
             return failWrite(err, "brought up to date");
@@ -355,7 +380,15 @@ bool PracticeLog::remove(std::int64_t id) {
 
 bool PracticeLog::clear() {
     if (!writable()) return false;
-    if (!exec(db_, "DELETE FROM sessions")) return failWrite(sqlite3_errcode(db_), "cleared");
+    // Both tables at once: without the triggers the delete is one quick truncation.
+    const bool ok = exec(db_, "BEGIN IMMEDIATE") && exec(db_, "DROP TRIGGER sessions_removed") &&
+                    exec(db_, "DELETE FROM sessions") && exec(db_, "DELETE FROM item_totals") &&
+                    exec(db_, REMOVED_TRIGGER) && exec(db_, "COMMIT");
+    if (!ok) {
+        const int err = sqlite3_errcode(db_);
+        exec(db_, "ROLLBACK");
+        return failWrite(err, "cleared");
+    }
     return true;
 }
 
@@ -399,8 +432,8 @@ std::vector<std::string> PracticeLog::practiceDays() const {
 std::vector<PracticeLog::ItemTotal> PracticeLog::topItems(int count) const {
     std::vector<ItemTotal> out;
     Statement s(db_,
-                "SELECT tool, item, SUM(seconds) AS total, COUNT(*) FROM sessions WHERE item != ''"
-                " GROUP BY tool, item ORDER BY total DESC, item LIMIT ?");
+                "SELECT tool, item, seconds, sessions FROM item_totals WHERE item != ''"
+                " ORDER BY seconds DESC, item LIMIT ?");
     s.bind(1, std::int64_t{count});
     while (s.step() == SQLITE_ROW) {
         out.push_back({s.text(0), s.text(1), static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3))});
@@ -422,8 +455,8 @@ std::vector<PracticeLog::TempoPoint> PracticeLog::tempoHistory(const std::string
 std::vector<PracticeLog::ItemTotal> PracticeLog::tempoItems(const std::vector<std::string>& tools) const {
     std::vector<ItemTotal> out;
     Statement s(db_,
-                "SELECT tool, item, SUM(seconds), COUNT(*), MAX(start) AS last FROM sessions WHERE bpm > 0"
-                " GROUP BY tool, item ORDER BY last DESC");
+                "SELECT tool, item, seconds, sessions FROM item_totals WHERE tempo_sessions > 0"
+                " ORDER BY last_start DESC");
     while (s.step() == SQLITE_ROW) {
         ItemTotal t{s.text(0), s.text(1), static_cast<int>(s.integer(2)), static_cast<int>(s.integer(3))};
         if (tools.empty() || std::find(tools.begin(), tools.end(), t.tool) != tools.end()) out.push_back(t);

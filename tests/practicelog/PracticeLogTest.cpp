@@ -121,6 +121,14 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
         "INSERT INTO sessions (tool, item, start, day, seconds, bpm)"
         " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88);"
         "PRAGMA user_version = 1;",
+        // version 2: every tempo and the score
+        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, tool TEXT NOT NULL, item TEXT NOT NULL,"
+        " start TEXT NOT NULL, day TEXT NOT NULL, seconds INTEGER NOT NULL, bpm INTEGER NOT NULL DEFAULT 0,"
+        " tempos TEXT NOT NULL DEFAULT '', score REAL);"
+        "CREATE INDEX sessions_day ON sessions(day); CREATE INDEX sessions_item ON sessions(tool, item);"
+        "INSERT INTO sessions (tool, item, start, day, seconds, bpm, tempos)"
+        " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88, '88');"
+        "PRAGMA user_version = 2;",
     };
     ASSERT_EQ(static_cast<int>(earlier.size()), PracticeLog::schemaVersion())
         << "add the new version's fixture";
@@ -142,7 +150,24 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
                 EXPECT_EQ(all[0].day, "2025-12-31");
                 EXPECT_EQ(all[0].tempos, "88");
             }
-            EXPECT_TRUE(log.record(session("2026-01-01", 20)));
+            EXPECT_TRUE(log.record(session("2026-01-01", 20, "Island", 96)));
+            // The totals per item hold the earlier sessions too.
+            const auto top = log.topItems(5);
+            ASSERT_FALSE(top.empty());
+            EXPECT_EQ(top[0].seconds, version >= 1 ? 300 : 20);
+        }
+        {
+            PracticeLog log(file_);
+            const auto id = log.record(session("2026-01-02", 40, "Island", 100));
+            ASSERT_TRUE(id);
+            EXPECT_TRUE(log.remove(*id));
+            const auto tempo = log.tempoItems({});
+            // The progressions' Island, and strumming's from the earlier version.
+            ASSERT_EQ(tempo.size(), version >= 1 ? 2u : 1u);
+            EXPECT_TRUE(log.clear());
+            EXPECT_TRUE(log.topItems(5).empty());
+            EXPECT_TRUE(log.record(session("2026-01-03", 40)));
+            EXPECT_EQ(log.topItems(5).size(), 1u);
         }
         EXPECT_EQ(rawVersion(), PracticeLog::schemaVersion());
     }
