@@ -474,9 +474,9 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             throw UsageError("this build of strumora-cli has no practice log");
 #endif
         } else {
-            throw UsageError(
-                "unknown command '" + command +
-                "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, metronome, log");
+            throw UsageError("unknown command '" + command +
+                             "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, "
+                             "metronome, log");
         }
         out << output;
         return 0;

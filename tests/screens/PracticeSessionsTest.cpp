@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "ScreensApp.h"
 #include "modules/practiceSessions.h"
+#include "platform/Files.h"
+#include "platform/widgets/Alert.h"
 
 namespace {
 
@@ -142,6 +146,45 @@ TEST(PracticeSessions, ScriptedPracticeOnEachToolIsRecorded) {
         }
         practice_sessions::closePracticeLog();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A damaged log is set aside on the first session: the player is told once, in one alert, and the
+// sessions go into a fresh log.
+TEST(PracticeSessions, DamagedLogIsSetAsideWithOneMessage) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    const auto file = practice_log::logFileIn(platform::folderPath(platform::Folder::Documents));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "not a database at all";
+    const std::size_t alertsBefore = platform::alerts().history().size();
+    for (int visit = 0; visit < 2; ++visit) {
+        ASSERT_TRUE(app.openFromTitle("tools_lt", "scenes.toolsMenu"));
+        ASSERT_TRUE(app.tapTo("tuner_lt", "scenes.tuner"));
+        for (int i = 0; i < 6; ++i) {
+            app.harness().tapAt(20, 200);
+            app.advance(3000);
+        }
+        ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+        app.advance(300);
+        while (platform::alerts().current() != nullptr) {
+            platform::alerts().answer(1);
+            app.advance(50);
+        }
+        ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+        app.advance(300);
+    }
+    const auto& history = platform::alerts().history();
+    ASSERT_EQ(history.size(), alertsBefore + 1);
+    EXPECT_NE(history.back().message.find("damaged"), std::string::npos) << history.back().message;
+    practice_log::PracticeLog* log = practice_sessions::practiceLog();
+    ASSERT_TRUE(log->setAside());
+    EXPECT_EQ(readText(*log->setAside()), "not a database at all");
+    EXPECT_EQ(log->count(), 2);
+    practice_sessions::closePracticeLog();
 }
 
 }  // namespace
