@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ScreenBench.h"
@@ -105,6 +106,17 @@ void BM_ProgressFirstFrame(benchmark::State& state, const char* device) {
             [&] { return !scenes.isTransitioning() && scenes.currentSceneName() == "scenes.toolsMenu"; },
             3000);
         state.ResumeTiming();
+    }
+    // STRUMORA_PROGRESS_SNAPSHOTS=DIR keeps the frame at this size, to look at.
+    if (const char* dir = std::getenv("STRUMORA_PROGRESS_SNAPSHOTS")) {
+        GOTO_SCENE("scenes.progress");
+        app.harness().advanceUntil(
+            [&] { return !scenes.isTransitioning() && scenes.currentSceneName() == "scenes.progress"; },
+            3000);
+        (void)app.engine().saveScreenshot(fs::path(dir) / (std::string("progress_") + device + ".png"));
+        (void)app.harness().tap("bar-2026-12-31");
+        app.harness().advance(300);
+        (void)app.engine().saveScreenshot(fs::path(dir) / (std::string("progress_day_") + device + ".png"));
     }
     progress_screen::setTodayForTests("");
     practice_sessions::closePracticeLog();

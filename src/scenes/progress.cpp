@@ -365,7 +365,12 @@ private:
         shade->setFillColor({0, 0, 0, 0.5});
         shade->setTouchListener([](const platform::TouchEvent&) { return true; });
         const auto sessions = log->sessionsOn(day);
-        const double height = 110 + std::max<std::size_t>(1, sessions.size()) * 44;
+        // The panel fits the screen; a day with more sessions than fit scrolls its list.
+        constexpr double ROW = 44, CHROME = 110;
+        const double room = layout::REAL_HEIGHT - layout::TOP - 80;
+        const double listHeight =
+            std::min(static_cast<double>(std::max<std::size_t>(1, sessions.size())) * ROW, room - CHROME);
+        const double height = CHROME + listHeight;
         const double top = std::max(layout::TOP + 40, layout::REAL_HEIGHT / 2 - height / 2);
         auto panel = dayPanel_->make<platform::RoundedRect>(w - 2 * MARGIN + 8, height, 14);
         panel->setAnchor(0.5, 0);
@@ -375,24 +380,36 @@ private:
         panel->setStrokeWidth(2);
         auto title = text(*dayPanel_, dayTitle(day), w / 2, top + 12, 24, "script", 0.5);
         title->setId("dayTitle");
-        double y = top + 56;
-        if (sessions.empty()) text(*dayPanel_, "No practice on this day", w / 2, y + 6, 14, "button", 0.5);
+        platform::ScrollViewOptions options;
+        options.id = "daySessions";
+        options.left = MARGIN;
+        options.top = top + 56;
+        options.width = w - 2 * MARGIN;
+        options.height = listHeight;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.showScrollBar = sessions.size() * ROW > listHeight;
+        auto list = dayPanel_->insert(platform::ScrollView::create(std::move(options)));
+        platform::Group& rows = list->content();
+        double y = 0;
+        if (sessions.empty()) text(rows, "No practice on this day", w / 2 - MARGIN, y + 6, 14, "button", 0.5);
         for (const auto& s : sessions) {
             std::string line = s.start.substr(11, 5) + "  " + toolLabel(s.tool);
-            text(*dayPanel_, line, MARGIN + 10, y, 13);
+            text(rows, line, 10, y, 13);
             std::string detail = s.item + "  " + minutesText(s.seconds);
             if (s.bpm > 0) detail += "  " + std::to_string(s.bpm) + " bpm";
-            auto d = text(*dayPanel_, detail, MARGIN + 10, y + 17, 12);
+            auto d = text(rows, detail, 10, y + 17, 12);
             d->setFillColor(col(data::COLOR.headerHL));
             const std::int64_t id = s.id;
-            button(*dayPanel_, "delete-" + std::to_string(id), "Delete", w - MARGIN - 40, y + 14, 64,
+            button(rows, "delete-" + std::to_string(id), "Delete", w - 2 * MARGIN - 40, y + 14, 64,
                    [this, id, day] {
                        if (practice_log::PracticeLog* l = practice_sessions::practiceLog()) l->remove(id);
                        rebuild();
                        openDay(day);
                    });
-            y += 44;
+            y += ROW;
         }
+        list->setScrollHeight(y);
         button(*dayPanel_, "closeDay", "Close", w / 2, top + height - 28, 120, [this] { closeDay(); });
     }
 
