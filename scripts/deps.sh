@@ -9,7 +9,7 @@ set -euo pipefail
 APP=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  nlohmann-json3-dev rapidjson-dev libcurl4-openssl-dev
+  nlohmann-json3-dev rapidjson-dev libcurl4-openssl-dev libsqlite3-dev
   fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-dejavu-core
   help2man xdg-utils
 )

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/appData.h"
+#include "data/practiceActivity.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 
@@ -153,6 +154,7 @@ void TempoWidget::cancelQueued(std::int64_t fromFrame) {
 void TempoWidget::start(bool silentFirst) {
     if (active) return;
     active = true;
+    practice_activity::noteTempo(bpm);
     currentDelay = initialDelay;
     currentBeatCount = 1;
     if (platform::Audio* audio = liveAudio(); audio != nullptr && group_ == 0)
@@ -190,6 +192,7 @@ void TempoWidget::setBPM(int newBpm) {
     if (newBpm <= 0) return;
     bpm = newBpm;
     delay = 60000.0 / bpm;
+    if (active) practice_activity::noteTempo(bpm);
     backgroundLabel_->setText(std::to_string(bpm));
     foregroundLabel_->setText(std::to_string(bpm));
     if (!active) return;

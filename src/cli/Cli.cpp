@@ -10,6 +10,7 @@
 #include "audiofile/WavReader.h"
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
+#include "cli/LogCommand.h"
 #include "cli/MetronomeCommand.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/CustomTuning.h"
@@ -41,6 +42,7 @@ constexpr std::string_view USAGE =
     "  strumora-cli metronome --bpm N --time M/U [--grouping 3+3] [--subdivision "
     "eighths|triplets|sixteenths]\n"
     "      [--swing P] [--accents a,n,s,m,...] [--bars N] [--json]\n"
+    "  strumora-cli log [--data-dir D] [--csv|--json] [--since YYYY-MM-DD]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
@@ -62,7 +64,9 @@ constexpr std::string_view USAGE =
     "minutes long.\n"
     "metronome: the clicks of N bars (default 1) from 0 ms, one per counted note and subdivision;\n"
     "the tempo counts the notes of the lower number (20 to 300), swing is 50 to 75 % (pairs only),\n"
-    "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n";
+    "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n"
+    "log: the practice sessions the app recorded, oldest first (from the day given with --since),\n"
+    "read from the app's data folder or from the data root D the app was started with (--data-dir).\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -457,10 +461,22 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             output = pitchCommand(parseArguments(rest, {.reference = true}));
         } else if (command == "metronome") {
             output = metronomeCommand(rest);
+        } else if (command == "log") {
+#ifdef STRUMORA_CLI_PRACTICE_LOG
+            std::string error;
+            auto log = logCommand(rest, error);
+            if (!log) {
+                err << "strumora-cli: " << error << "\n";
+                return EXIT_BAD_INPUT;
+            }
+            output = *log;
+#else
+            throw UsageError("this build of strumora-cli has no practice log");
+#endif
         } else {
-            throw UsageError(
-                "unknown command '" + command +
-                "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, metronome");
+            throw UsageError("unknown command '" + command +
+                             "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, "
+                             "metronome, log");
         }
         out << output;
         return 0;

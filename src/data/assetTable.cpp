@@ -51,6 +51,8 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"metronome_lt_pressed", "img/title/metronome_lt_pressed.png", 200, 75},
     {"strumming_lt", "img/title/strumming_lt.png", 250, 75},
     {"strumming_lt_pressed", "img/title/strumming_lt_pressed.png", 250, 75},
+    {"progress_lt", "img/title/progress_lt.png", 200, 75},
+    {"progress_lt_pressed", "img/title/progress_lt_pressed.png", 200, 75},
 
     // Menu dots and the symbols drawn on them.
     {"new_pink_dot", "img/title/new_pink_dot.png", 80, 80},

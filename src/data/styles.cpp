@@ -86,6 +86,7 @@ constexpr NamedStyle STYLE_TABLE[] = {
     {"metronome_lt", pushButton("metronome_lt", "metronome_lt_pressed", 1, 0)},
     {"progressions_lt", pushButton("progressions_lt", "progressions_lt_pressed", 1, 0)},
     {"scales_lt", pushButton("scales_lt", "scales_lt_pressed", 1, 0)},
+    {"progress_lt", pushButton("progress_lt", "progress_lt_pressed", 1, 0)},
     {"new_pink_dot", pushButton("new_pink_dot", "new_pink_dot_pressed")},
     {"new_yellow_dot", pushButton("new_yellow_dot", "new_yellow_dot_pressed")},
     {"new_blue_dot", pushButton("new_blue_dot", "new_blue_dot_pressed")},

@@ -1,4 +1,5 @@
 #include "modules/initialisation.h"
+#include "modules/practiceSessions.h"
 
 #include <algorithm>
 #include <chrono>
@@ -332,6 +333,7 @@ void startApplication(platform::Engine& engine, const StartOptions& options) {
     }
     registerPushNotifications();
     prepareVolumeKeys();
+    practice_sessions::startRecording(engine);
 
     layout::DISPLAY_SCALE = data::loadLanguage("default", layout::W);
     showLaunchScreen();

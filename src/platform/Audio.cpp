@@ -181,6 +181,7 @@ struct Audio::Impl {
     bool volumeDisplayHidden = false;
 
     PlayObserver observer;
+    std::optional<double> lastPlay;
     std::FILE* audioLog = nullptr;
 
     void openDevice() {
@@ -444,7 +445,12 @@ int Audio::play(const Sound* sound, int channel) {
     played.frame = impl_->streamFrame();
     played.pitchRatio = impl_->pitchRatio;
     impl_->record(played);
+    impl_->lastPlay = now;
     return used;
+}
+
+std::optional<double> Audio::lastPlayTime() const {
+    return impl_->lastPlay;
 }
 
 void Audio::stop(int channel) {

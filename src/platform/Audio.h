@@ -99,6 +99,9 @@ public:
     // Stops one channel, or every channel with 0.
     void stop(int channel = 0);
     bool isPlaying(int channel) const;
+    // The clock's time of the last sound started, or nothing before the first (the practice log
+    // counts playback as activity from it, in every mode).
+    std::optional<double> lastPlayTime() const;
 
     // Volumes are clamped to 0..1. setVolume with channel 0 sets every channel.
     void setVolume(int channel, double volume);

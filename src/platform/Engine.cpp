@@ -131,6 +131,7 @@ bool Engine::removePoller(ListenerId id) {
 }
 
 bool Engine::injectTouch(TouchPhase phase, double x, double y, std::int64_t id) {
+    lastTouch_ = now();
     return stage_.touch(phase, x, y, id, now());
 }
 

@@ -116,6 +116,8 @@ public:
 
     // Input at content coordinates, dispatched at once (held while a scene transition runs).
     bool injectTouch(TouchPhase phase, double x, double y, std::int64_t id = 0);
+    // The time of the last touch injected (any phase), or nothing before the first.
+    std::optional<double> lastTouchTime() const { return lastTouch_; }
     bool injectKey(std::string_view keyName, KeyPhase phase);
     bool injectKeyEvent(const KeyEvent& event);
     bool injectText(std::string_view text);
@@ -198,6 +200,7 @@ private:
 
     EngineOptions options_;
     Device device_;
+    std::optional<double> lastTouch_;
     std::unique_ptr<Clock> clock_;
     VirtualClock* virtualClock_ = nullptr;
     Timers timers_;

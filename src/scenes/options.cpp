@@ -12,6 +12,7 @@
 #include "modules/initialisation.h"
 #include "modules/instrumentPreferences.h"
 #include "modules/nativeControls.h"
+#include "modules/practiceSessions.h"
 #include "modules/preferences.h"
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_widgets.h"
@@ -134,6 +135,7 @@ public:
                                pendingTuning_ = name;
                                showTuning();
                            }});
+        addPracticeLogRows(referenceY + ReferencePitchRow::HEIGHT + CustomTuningRows::HEIGHT, top);
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
         addHeaderButtons(view(), {.back = "title"},
@@ -167,6 +169,44 @@ public:
     }
 
 private:
+    // The progress screen, and clearing the practice log after a confirmation.
+    void addPracticeLogRows(double y, double top) {
+        std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
+                                                  .id = "progress",
+                                                  .style = "tuningButton",
+                                                  .x = layout::CX,
+                                                  .y = y,
+                                                  .label = "Progress"},
+                                                 {.type = "textButton",
+                                                  .id = "clearPracticeLog",
+                                                  .style = "tuningButton",
+                                                  .x = layout::CX,
+                                                  .y = y + TUNING_BUTTON_DROP + 6,
+                                                  .label = "Clear practice log"}};
+        wtf_02::addWidgetList(*page_, specs,
+                              [](const platform::TouchEvent& event) {
+                                  const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+                                  if (spec == nullptr || event.phase != platform::TouchPhase::Ended)
+                                      return true;
+                                  if (spec->id == "progress") GOTO_SCENE("scenes.progress");
+                                  if (spec->id == "clearPracticeLog") confirmClearPracticeLog();
+                                  return true;
+                              },
+                              {.parentView = page_, .headerOffset = top});
+    }
+
+    static void confirmClearPracticeLog() {
+        showNativeAlert(
+            "Clear practice log", "Every practice session recorded on this device will be deleted.",
+            {"Cancel", "Clear"}, [](int button) {
+                if (button != 2) return;
+                practice_log::PracticeLog* log = practice_sessions::practiceLog();
+                if (log == nullptr || !log->clear()) {
+                    showNativeAlert("Practice log", "The practice log could not be cleared.", {"OK"});
+                }
+            });
+    }
+
     // The tuning is one row of its own: a button naming the tuning, each touch the next of the four.
     // Like the check boxes, the choice holds until the screen is left.
     void addTuningRow(double y, double top) {

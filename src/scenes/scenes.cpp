@@ -21,5 +21,6 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.metronome", makeMetronomeScene);
     scenes.registerScene("scenes.options", makeOptionsScene);
     scenes.registerScene("scenes.about", makeAboutScene);
+    scenes.registerScene("scenes.progress", makeProgressScene);
     scenes.registerScene("scenes.twitterFeed", makeTwitterFeedScene);
 }

@@ -79,6 +79,12 @@ std::vector<MenuEntry> toolEntries() {
          .symbol = "metronome_sym",
          .goTo = "metronome",
          .labelXAdjust = -15 * ds},
+        {.label = "progress_lt",
+         .dotId = "progressB",
+         .dot = "new_pink_dot",
+         .symbolId = "progress",
+         .symbol = "tools_sym",
+         .goTo = "progress"},
     };
 }
 

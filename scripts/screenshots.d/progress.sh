@@ -1,0 +1,36 @@
+# Stops of the progress screen (sourced by scripts/screenshots): with no practice yet, after a month of
+# generated practice (up to today), and today's sessions in the day's panel. to_tool comes from
+# finder_scales.sh, sourced before this file.
+to_progress() {
+    echo "wait 2500"
+    drag 180 560 180 60
+    echo "wait 600"
+    drag 180 560 180 60
+    echo "wait 1200"
+    echo "tap tools_lt"
+    echo "wait 800"
+    drag 180 560 180 160
+    echo "wait 600"
+    echo "tap progress_lt"
+    echo "wait 900"
+}
+run progress_empty "$NO_HELP" "$(
+    to_progress
+    echo "screenshot $OUT/progress_empty.png"
+    echo "quit"
+)"
+mkdir -p "$work/progress_month"
+"$BUILD_DIR/bench/practicelog/practice_log_seed" "$work/progress_month" 30 3 >/dev/null
+run progress_month "$NO_HELP" "$(
+    to_progress
+    echo "screenshot $OUT/progress_month.png"
+    echo "tap bar-$(date +%F)"
+    echo "wait 500"
+    echo "screenshot $OUT/progress_day.png"
+    echo "tap closeDay"
+    echo "wait 300"
+    drag 180 560 180 160
+    echo "wait 600"
+    echo "screenshot $OUT/progress_month_scrolled.png"
+    echo "quit"
+)"
