@@ -147,22 +147,34 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
     // Spectral flux: the rise of the log magnitudes from each frame to the next, summed over bins.
     // Each bin is compared with the larger of its two frames before, so that noise flickering from
     // frame to frame adds little.
+    // Two frames go through one transform, the first as its real part and the second as its
+    // imaginary part, and are told apart by the symmetry of a real signal's spectrum.
     std::vector<double> re(size), im(size), previous(size / 2 + 1, 0), older(size / 2 + 1, 0),
         flux(frames, 0);
-    for (std::size_t f = 0; f < frames; ++f) {
+    std::array<std::vector<double>, 2> magnitudes{std::vector<double>(size / 2 + 1),
+                                                  std::vector<double>(size / 2 + 1)};
+    for (std::size_t f = 0; f < frames; f += 2) {
+        const bool pair = f + 1 < frames;
         for (std::size_t i = 0; i < size; ++i) {
             re[i] = samples[f * hop + i] * window[i];
-            im[i] = 0;
+            im[i] = pair ? samples[(f + 1) * hop + i] * window[i] : 0;
         }
         fft(re, im, size);
-        double rise = 0;
         for (std::size_t bin = firstBin; bin < lastBin; ++bin) {
-            const double level = std::log1p(FLUX_SCALE * std::hypot(re[bin], im[bin]));
-            if (f > 1) rise += std::max(0.0, level - std::max(previous[bin], older[bin]));
-            older[bin] = previous[bin];
-            previous[bin] = level;
+            const std::size_t mirror = (size - bin) % size;
+            magnitudes[0][bin] = 0.5 * std::hypot(re[bin] + re[mirror], im[bin] - im[mirror]);
+            magnitudes[1][bin] = 0.5 * std::hypot(re[bin] - re[mirror], im[bin] + im[mirror]);
         }
-        flux[f] = rise;
+        for (std::size_t k = 0; k < (pair ? 2u : 1u); ++k) {
+            double rise = 0;
+            for (std::size_t bin = firstBin; bin < lastBin; ++bin) {
+                const double level = std::log1p(FLUX_SCALE * magnitudes[k][bin]);
+                if (f + k > 1) rise += std::max(0.0, level - std::max(previous[bin], older[bin]));
+                older[bin] = previous[bin];
+                previous[bin] = level;
+            }
+            flux[f + k] = rise;
+        }
     }
 
     // Adaptive threshold: twice the median of the surrounding 100 ms, plus a tenth of the loudest
