@@ -216,9 +216,13 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
         if (blocks.empty()) continue;
         const double attack = *std::max_element(blocks.begin(), blocks.end());
         const std::size_t quietBlocks = std::max<std::size_t>(1, blocks.size() / 8);
-        double before =
-            *std::min_element(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(quietBlocks));
-        std::size_t onset = searchFrom;
+        // The level before: the mean of the stretch's first eighth (a minimum would find the zero
+        // crossings of a ringing note).
+        double before = 0;
+        for (std::size_t b = 0; b < quietBlocks; ++b) before += blocks[b] / static_cast<double>(quietBlocks);
+        // A rise of the spectrum without one of the level (a note changing colour as it rings) is
+        // no strum.
+        std::optional<std::size_t> onset;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
             if (blocks[b] > std::max(8 * before, 0.02 * attack)) {
                 onset = searchFrom + b * BLOCK;
@@ -226,8 +230,8 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
             }
             before = std::min(before, blocks[b]) * 0.5 + before * 0.5;
         }
-        if (!onsets.empty() && onset < onsets.back() + gap) continue;
-        onsets.push_back(onset);
+        if (!onset || (!onsets.empty() && *onset < onsets.back() + gap)) continue;
+        onsets.push_back(*onset);
     }
     return onsets;
 }
