@@ -137,6 +137,69 @@ void corpusScore(benchmark::State& state) {
 // Arg(1) lists the strums read wrongly.
 BENCHMARK(corpusScore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Play-along takes: in each tuning, the correct down strums of the corpus one a beat at 90 bpm
+// after a two-beat count-in, each on its beat or 40 ms early or late. Every onset is placed on the
+// beat nearest it and read against the chord due there: the offset's error against the strum's
+// true shift, and whether each strum was found and heard as its chord.
+void playAlongScore(benchmark::State& state) {
+    const auto& strums = corpus();
+    if (strums.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    const double rate = listen_corpus::RATE, beatMs = 60000.0 / 90;
+    constexpr int COUNT_IN = 2;
+    const ukecode::StrumAnalysisOptions options{.sampleRate = rate};
+    ukecode::StrumAnalyser analyser(options);
+    std::vector<double> errors;
+    int beats = 0, found = 0, matched = 0, extra = 0;
+    for (auto _ : state) {
+        errors.clear();
+        beats = found = matched = extra = 0;
+        for (const char* tuning : {"standard", "low-g", "d-tuning", "baritone"}) {
+            std::vector<const listen_corpus::Strum*> take;
+            for (const listen_corpus::Strum& strum : strums)
+                if (strum.tuning == tuning && strum.fault == Fault::None && !strum.up) take.push_back(&strum);
+            std::vector<float> recording(
+                static_cast<std::size_t>((COUNT_IN + take.size() + 1) * beatMs / 1000 * rate), 0);
+            std::vector<double> shifts;
+            for (std::size_t i = 0; i < take.size(); ++i) {
+                const double shift = i % 3 == 1 ? 40 : i % 3 == 2 ? -40 : 0;
+                shifts.push_back(shift);
+                const auto at = static_cast<std::size_t>(
+                    ((COUNT_IN + static_cast<double>(i)) * beatMs + shift) / 1000 * rate);
+                const std::vector<float>& samples = take[i]->samples;
+                for (std::size_t k = take[i]->onset;
+                     k < samples.size() && at + k - take[i]->onset < recording.size(); ++k)
+                    recording[at + k - take[i]->onset] += samples[k];
+            }
+            std::vector<bool> heard(take.size(), false);
+            for (std::size_t onset : ukecode::detectOnsets(recording, options)) {
+                const double ms = static_cast<double>(onset) * 1000 / rate;
+                const long beat = std::lround(ms / beatMs) - COUNT_IN;
+                if (beat < 0 || beat >= static_cast<long>(take.size()) ||
+                    heard[static_cast<std::size_t>(beat)]) {
+                    ++extra;
+                    continue;
+                }
+                const auto i = static_cast<std::size_t>(beat);
+                heard[i] = true;
+                ++found;
+                errors.push_back(std::abs(ms - (static_cast<double>(beat + COUNT_IN) * beatMs) - shifts[i]));
+                matched += analyser.analyse(recording, onset, expectedOf(*take[i])).match;
+            }
+            beats += static_cast<int>(take.size());
+        }
+    }
+    state.counters["beats"] = beats;
+    state.counters["found_pct"] = 100.0 * found / std::max(1, beats);
+    state.counters["extra_onsets"] = extra;
+    state.counters["chord_right_pct"] = 100.0 * matched / std::max(1, found);
+    state.counters["offset_error_median_ms"] = percentile(errors, 0.5);
+    state.counters["offset_error_p95_ms"] = percentile(errors, 0.95);
+}
+BENCHMARK(playAlongScore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // One second around one strum: its onset found and the strum read.
 void analyseOneStrum(benchmark::State& state) {
     const auto& strums = corpus();

@@ -33,6 +33,9 @@ constexpr double FLUX_SCALE = 1;
 // A note two strings play is missing one of them below this share of twice a single note's level.
 constexpr double DOUBLED_SHARE = 0.0;
 
+// How much a 32-sample block's energy must exceed the stretch before it to start a strum.
+constexpr double RISE = 4;
+
 constexpr int FIT_SWEEPS = 80;
 // The fit's sparsity: a note must explain at least this share of the strongest band to be kept.
 constexpr double FIT_PENALTY = 0.02;
@@ -177,7 +180,7 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
         }
     }
 
-    // Adaptive threshold: twice the median of the surrounding 100 ms, plus a tenth of the loudest
+    // Adaptive threshold: twice the median of the surrounding 100 ms, plus a twentieth of the loudest
     // rise in the recording, so steady noise and the ringing of earlier strums never count.
     const double loudest = *std::max_element(flux.begin(), flux.end());
     if (loudest <= 0) return onsets;
@@ -197,7 +200,7 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
                       flux.begin() + static_cast<std::ptrdiff_t>(to));
         std::nth_element(around.begin(), around.begin() + static_cast<std::ptrdiff_t>(around.size() / 2),
                          around.end());
-        const double threshold = 2 * around[around.size() / 2] + 0.1 * loudest;
+        const double threshold = 2 * around[around.size() / 2] + 0.05 * loudest;
         if (flux[f] < threshold) continue;
         if (lastPeak && f * hop < *lastPeak + gap) continue;
         lastPeak = f * hop;
@@ -215,20 +218,17 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
         }
         if (blocks.empty()) continue;
         const double attack = *std::max_element(blocks.begin(), blocks.end());
-        const std::size_t quietBlocks = std::max<std::size_t>(1, blocks.size() / 8);
-        // The level before: the mean of the stretch's first eighth (a minimum would find the zero
-        // crossings of a ringing note).
-        double before = 0;
-        for (std::size_t b = 0; b < quietBlocks; ++b) before += blocks[b] / static_cast<double>(quietBlocks);
-        // A rise of the spectrum without one of the level (a note changing colour as it rings) is
-        // no strum.
+        // A block rises when it is RISE times the mean of the eight blocks that end two before it
+        // (what was already ringing, a previous strum included).
         std::optional<std::size_t> onset;
+        double trailing = 0;
         for (std::size_t b = 0; b < blocks.size(); ++b) {
-            if (blocks[b] > std::max(8 * before, 0.02 * attack)) {
+            if (b >= 2) trailing += blocks[b - 2] / 8;
+            if (b >= 10) trailing -= blocks[b - 10] / 8;
+            if (b >= 10 && blocks[b] > std::max(RISE * trailing, 0.02 * attack)) {
                 onset = searchFrom + b * BLOCK;
                 break;
             }
-            before = std::min(before, blocks[b]) * 0.5 + before * 0.5;
         }
         if (!onset || (!onsets.empty() && *onset < onsets.back() + gap)) continue;
         onsets.push_back(*onset);
