@@ -230,12 +230,10 @@ TEST(StrumAnalysis, EveryChordOfTheBookIsRecognisedByItsNotes) {
     for (int root = 0; root < 12; ++root) {
         for (const ukecode::music_tables::ChordType& type : ukecode::music_tables::CHORD_TYPES) {
             std::array<double, 12> chroma{};
-            unsigned bits = 0;
             for (std::string_view code : type.variants[0])
                 for (const auto& interval : ukecode::music_tables::INTERVAL_SEMITONES)
                     if (interval.code == code) {
                         chroma[static_cast<std::size_t>((root + interval.semitones) % 12)] = 1;
-                        bits |= 1u << ((root + interval.semitones) % 12);
                     }
             SCOPED_TRACE(std::to_string(root) + std::string(type.code));
             const ukecode::ExpectedChord expected{root, type.code, {}};
