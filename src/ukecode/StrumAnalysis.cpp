@@ -36,6 +36,9 @@ constexpr double DOUBLED_SHARE = 0.0;
 // How much a 32-sample block's energy must exceed the stretch before it to start a strum.
 constexpr double RISE = 4;
 
+// The share of the spectrum of the stretch before a strum taken off its own.
+constexpr double RINGING_SHARE = 0.7;
+
 constexpr int FIT_SWEEPS = 80;
 // The fit's sparsity: a note must explain at least this share of the strongest band to be kept.
 constexpr double FIT_PENALTY = 0.02;
@@ -297,15 +300,25 @@ StrumReading StrumAnalyser::analyse(std::span<const float> samples, std::size_t 
         reading.tooQuiet = true;
         return reading;
     }
-    spectrum(samples, start);
 
     // Each semitone band's level: the highest magnitude within half a semitone of its note.
     const double nyquistNote = 69 + 12 * std::log2(0.45 * options_.sampleRate / 440);
     const int highestBand = std::min(HIGHEST_BAND, static_cast<int>(nyquistNote));
     constexpr int BANDS = HIGHEST_BAND - LOWEST_BAND + 1;
+    // What rang before the strum (the previous chord, steady noise) is taken off, so that only the
+    // notes the strum struck are read.
+    std::array<double, BANDS> ringing{};
+    if (start >= windowSize_) {
+        spectrum(samples, start - windowSize_);
+        for (int band = LOWEST_BAND; band <= highestBand; ++band)
+            ringing[static_cast<std::size_t>(band - LOWEST_BAND)] = peakNear(midiHz(band), 50, nullptr);
+    }
+    spectrum(samples, start);
     std::array<double, BANDS> bands{};
-    for (int band = LOWEST_BAND; band <= highestBand; ++band)
-        bands[static_cast<std::size_t>(band - LOWEST_BAND)] = peakNear(midiHz(band), 50, nullptr);
+    for (int band = LOWEST_BAND; band <= highestBand; ++band) {
+        const auto b = static_cast<std::size_t>(band - LOWEST_BAND);
+        bands[b] = std::max(0.0, peakNear(midiHz(band), 50, nullptr) - RINGING_SHARE * ringing[b]);
+    }
 
     // The notes' levels: a non-negative least-squares fit of the bands by each note's partials,
     // by coordinate descent from the highest note down (so that an octave's own fundamental is
@@ -442,6 +455,8 @@ StrumReading StrumAnalyser::analyse(std::span<const float> samples, std::size_t 
         if (levelOf(midi) >= sounding && levelOf(midi) > levelOf(midi - 1) &&
             levelOf(midi) > levelOf(midi + 1))
             chroma[static_cast<std::size_t>(midi % OCTAVE)] += levelOf(midi);
+    // Square roots, so that a note two strings double does not outweigh the chord's others.
+    for (double& value : chroma) value = std::sqrt(value);
     reading.heard = matchChord(chroma);
     const ChordReading weighted = matchChord(chroma, expected, EXPECTED_BIAS);
     reading.chordMatches = weighted.root == expected.root && weighted.type == expected.type;
