@@ -10,6 +10,7 @@
 #include "audiofile/WavReader.h"
 #include "cli/ChordDiagram.h"
 #include "cli/CliArguments.h"
+#include "cli/ListenCommand.h"
 #include "cli/LogCommand.h"
 #include "cli/MetronomeCommand.h"
 #include "ukecode/ChordNameReader.h"
@@ -43,6 +44,8 @@ constexpr std::string_view USAGE =
     "eighths|triplets|sixteenths]\n"
     "      [--swing P] [--accents a,n,s,m,...] [--bars N] [--json]\n"
     "  strumora-cli log [--data-dir D] [--csv|--json] [--since YYYY-MM-DD]\n"
+    "  strumora-cli listen FILE.wav --chord C [--frets F1,F2,F3,F4] [--json]\n"
+    "  strumora-cli listen FILE.wav --progression \"C G7 Am F\" --bpm N [--beats N] [--count-in N] [--json]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
@@ -66,7 +69,13 @@ constexpr std::string_view USAGE =
     "the tempo counts the notes of the lower number (20 to 300), swing is 50 to 75 % (pairs only),\n"
     "--accents gives one letter per counted note: a(ccent) n(ormal) s(oft) m(ute).\n"
     "log: the practice sessions the app recorded, oldest first (from the day given with --since),\n"
-    "read from the app's data folder or from the data root D the app was started with (--data-dir).\n";
+    "read from the app's data folder or from the data root D the app was started with (--data-dir).\n"
+    "listen: each strum of a recording (its onset in ms) against a chord: the chord heard, and for each\n"
+    "string (1 = the G string of standard tuning) the note expected and the note heard, ok (within 30\n"
+    "cents), wrong or missing. --frets gives the voicing by string (x: unplayed; default: the one the\n"
+    "screens show). With --progression, one chord a bar of --beats beats (default 4) at --bpm, after a\n"
+    "count-in of --count-in beats from the recording's start: the chord due at each strum, its offset\n"
+    "from the beat (ms) and a summary.\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -457,6 +466,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             output = progressionCommand(parseArguments(rest, {.window = true}));
         } else if (command == "voice-lead") {
             output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
+        } else if (command == "listen") {
+            output = listenCommand(parseArguments(rest, {.listen = true}));
         } else if (command == "pitch") {
             output = pitchCommand(parseArguments(rest, {.reference = true}));
         } else if (command == "metronome") {
@@ -476,7 +487,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else {
             throw UsageError("unknown command '" + command +
                              "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, "
-                             "metronome, log");
+                             "metronome, log, listen");
         }
         out << output;
         return 0;

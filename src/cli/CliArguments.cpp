@@ -48,6 +48,30 @@ int parseWindowFret(std::string_view option, const std::string* value) {
     return parseFret(*value);
 }
 
+// Four frets by string, separated by commas; "x" leaves a string unplayed.
+std::array<int, 4> parseFretList(std::string_view text) {
+    const std::string help = "--frets needs four frets by string, 0 to 17 or x, such as 0,0,0,3";
+    std::array<int, 4> frets{};
+    std::size_t count = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        const std::string_view part = text.substr(start, end - start);
+        if (count == frets.size()) throw UsageError(help);
+        const std::optional<int> fret = wholeNumber(part);
+        if (part == "x" || part == "X")
+            frets[count] = -1;
+        else if (fret && *fret >= 0 && *fret <= MusicFunctions::MAX_FRETS)
+            frets[count] = *fret;
+        else
+            throw UsageError(help);
+        ++count;
+        start = end + 1;
+    }
+    if (count != frets.size()) throw UsageError(help);
+    return frets;
+}
+
 }  // namespace
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed) {
@@ -77,6 +101,39 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
                                  " (frets between the lowest and the highest fretted note)");
             parsed.span = span;
             ++i;
+        } else if (allowed.listen && (arg == "--chord" || arg == "--progression")) {
+            if (value == nullptr)
+                throw UsageError(arg + " needs chord symbols such as \"C\" or \"C G7 Am F\"");
+            if (arg == "--chord") {
+                parsed.chord = *value;
+            } else {
+                parsed.progression.clear();
+                std::string symbol;
+                for (char c : *value + " ") {
+                    if (c != ' ') {
+                        symbol += c;
+                    } else if (!symbol.empty()) {
+                        parsed.progression.push_back(symbol);
+                        symbol.clear();
+                    }
+                }
+                if (parsed.progression.empty())
+                    throw UsageError("--progression needs at least one chord symbol");
+            }
+            ++i;
+        } else if (allowed.listen && arg == "--frets") {
+            parsed.frets = parseFretList(value ? *value : std::string_view{});
+            ++i;
+        } else if (allowed.listen && (arg == "--bpm" || arg == "--beats" || arg == "--count-in")) {
+            const auto [low, high] = arg == "--bpm"     ? std::pair(20, 300)
+                                     : arg == "--beats" ? std::pair(1, 16)
+                                                        : std::pair(0, 16);
+            const std::optional<int> number = value ? wholeNumber(*value) : std::nullopt;
+            if (!number || *number < low || *number > high)
+                throw UsageError(arg + " needs a whole number from " + std::to_string(low) + " to " +
+                                 std::to_string(high));
+            (arg == "--bpm" ? parsed.bpm : arg == "--beats" ? parsed.beats : parsed.countIn) = *number;
+            ++i;
         } else if (arg == "--tuning") {
             if (value == nullptr) throw UsageError("--tuning needs a name: " + tuningNames());
             parsed.tuning = parseTuning(*value);
@@ -96,6 +153,10 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
             if (allowed.left) valid += ", --left";
             if (allowed.window) valid += ", --from N, --to M, --span N";
             if (allowed.reference) valid += ", --reference HZ";
+            if (allowed.listen)
+                valid +=
+                    ", --chord C, --frets F1,F2,F3,F4, --progression \"C G7\", --bpm N, --beats N, "
+                    "--count-in N";
             valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }

@@ -3,6 +3,7 @@
 // Parsing and checking of strumora-cli arguments. Every check throws UsageError with a message
 // that names the valid values.
 
+#include <array>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -22,6 +23,7 @@ struct AllowedOptions {
     bool left = false;       // --left
     bool window = false;     // --from N, --to M, --span N
     bool reference = false;  // --reference HZ
+    bool listen = false;     // --chord, --frets, --progression, --bpm, --beats, --count-in
 };
 
 struct ParsedArguments {
@@ -35,6 +37,13 @@ struct ParsedArguments {
     std::optional<int> span;          // --span N: the largest stretch of a fingering, 0 to 4
     bool playerView = false;          // --player-view: chord symbols, flats by key, natural fingers
     double reference = 440;           // A4 in Hz, 415 to 466
+    // The listen command's options.
+    std::string chord;                        // --chord SYMBOL
+    std::optional<std::array<int, 4>> frets;  // --frets F1,F2,F3,F4 by string; -1 for x
+    std::vector<std::string> progression;     // --progression "C G7 Am F"
+    int bpm = 0;                              // --bpm N, 20 to 300
+    int beats = 4;                            // --beats N a bar, 1 to 16
+    int countIn = 0;                          // --count-in N beats, 0 to 16
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);
