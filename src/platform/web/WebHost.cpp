@@ -10,6 +10,7 @@
 //   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
+//   strumoraStores        how many stores of the data root to IndexedDB have finished
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
 //                         ({x, y, width, height}), or null
 #include <emscripten/emscripten.h>
@@ -153,6 +154,34 @@ int hostApp(HostLaunch launch, HostFinish finish) {
             } catch (e) {
             }
             FS.mount(IDBFS, {}, root);
+            // One store at a time; changes made while one runs are stored by one more right after
+            // it.
+            Module.strumoraStore = function() {
+                if (!Module.strumoraStorageReady) return;
+                if (Module.strumoraStoring) {
+                    Module.strumoraStoreAgain = true;
+                    return;
+                }
+                Module.strumoraStoring = true;
+                Module.strumoraStoreAgain = false;
+                FS.syncfs(
+                    false, function(error) {
+                        if (error) console.log("Cannot store the changed files: " + error);
+                        Module.strumoraStoring = false;
+                        window.strumoraStores = (window.strumoraStores | 0) + 1;
+                        if (Module.strumoraStoreAgain) Module.strumoraStore();
+                    });
+            };
+            // A page being hidden may be discarded without another chance: what is written is
+            // stored now (a store already running is followed by one more).
+            var storeBeforeHiding = function() {
+                if (Module.strumoraStorageReady) Module.strumoraStore();
+            };
+            document.addEventListener(
+                "visibilitychange", function() {
+                    if (document.visibilityState == "hidden") storeBeforeHiding();
+                });
+            window.addEventListener("pagehide", storeBeforeHiding);
             FS.syncfs(
                 true, function(error) {
                     if (error) console.log("Cannot load the stored files: " + error);
@@ -181,24 +210,8 @@ int hostCaptureRefusals() {
 }
 
 void hostFilesChanged() {
-    // One store at a time; changes made while one runs are stored by one more right after it.
     EM_ASM({
-        if (!Module.strumoraStorageReady) return;
-        if (Module.strumoraStoring) {
-            Module.strumoraStoreAgain = true;
-            return;
-        }
-        var store = function() {
-            Module.strumoraStoring = true;
-            Module.strumoraStoreAgain = false;
-            FS.syncfs(
-                false, function(error) {
-                    if (error) console.log("Cannot store the changed files: " + error);
-                    Module.strumoraStoring = false;
-                    if (Module.strumoraStoreAgain) store();
-                });
-        };
-        store();
+        if (Module.strumoraStore) Module.strumoraStore();
     });
 }
 

@@ -2,7 +2,8 @@
 // in headless Chromium as a phone with a touch screen, walks the path a player takes (title page,
 // two swipes up, tools menu, chord library, the picker to D major, play) with real touch events,
 // and compares each stop with the native app's headless run of the same path. Then it changes an
-// option in the page, reloads, and checks that the option is still set. It walks the same path on
+// option in the page, reloads without leaving the options screen, and checks that the option is
+// still set. It walks the same path on
 // a tablet, and reports what the first load cost. Prints "browser: N passed, N failed" last and
 // exits with 1 when anything failed.
 //
@@ -334,7 +335,8 @@ async function phoneRun(browser, server, refs, sizes, log) {
   return { title, firstLoad, later };
 }
 
-// A check box set in the options screen stays set after a reload.
+// A check box set in the options screen stays set after a reload of the page while the options
+// screen is still shown.
 async function preferenceRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
@@ -362,11 +364,15 @@ async function preferenceRun(browser, server, refs, sizes, log) {
   await load(page, url, refs.title, 'preferences');
   await openOptions();
   const before = await boxShot('phone_options_before');
+  const storesBefore = await page.evaluate(() => window.strumoraStores | 0);
   await tap(page, box);
   await sleep(400);
   const after = await boxShot('phone_options_after');
-  await tap(page, 'back');
-  await sleep(1500);
+  // Reloaded without leaving the screen: the option is stored as it changes.
+  const stored = await page
+    .waitForFunction((n) => (window.strumoraStores | 0) > n, { timeout: 5000, polling: 50 }, storesBefore)
+    .then(() => true, () => false);
+  check('options: the change reaches the browser store without leaving the screen', stored);
   const reloadedAt = performance.now();
   await page.reload({ waitUntil: 'domcontentloaded' });
   if ((await titleFrame(page, refs.title, reloadedAt)) === null) throw new Error('preferences: no title frame after the reload');
