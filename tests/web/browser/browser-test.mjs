@@ -4,7 +4,8 @@
 // and compares each stop with the native app's headless run of the same path. Then it changes an
 // option in the page, reloads without leaving the options screen, and checks that the option is
 // still set. It walks the same path on
-// a tablet, and reports what the first load cost. Prints "browser: N passed, N failed" last and
+// a tablet, opens both sideways and turns them (the upright layout, centred), goes back through
+// three screens and out by the browser's back, and reports what the first load cost. Prints "browser: N passed, N failed" last and
 // exits with 1 when anything failed.
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
@@ -387,6 +388,104 @@ async function preferenceRun(browser, server, refs, sizes, log) {
   await page.close();
 }
 
+// Waits until the page has shown the title (by the scene it reports, not by its look, which a
+// letterboxed page does not share with the reference) and gives it time to settle.
+async function untilTitle(page, what) {
+  const shown = await page
+    .waitForFunction(() => window.strumoraScene === 'scenes.title' && window.strumoraFrames > 0,
+      { timeout: TITLE_TIMEOUT_MS, polling: 50 })
+    .then(() => true, () => false);
+  if (!shown) throw new Error(`${what}: no title page within ${TITLE_TIMEOUT_MS / 1000} s`);
+  await sleep(3000);
+}
+
+// A device held sideways: the page opens in landscape and shows the upright layout centred, turns
+// upright and fills the screen, turns back, and each time looks like the native upright screen.
+// The tools menu is reached and compared in landscape and again after a turn.
+async function orientationRun(browser, server, refs, size, upright, label, log) {
+  const context = await browser.createBrowserContext();
+  const sideways = { ...upright, width: upright.height, height: upright.width, isLandscape: true };
+  const page = await newPage(context, sideways, log);
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, `${label} landscape`);
+  const compare = async (name, stop) => {
+    const frame = await contentFrame(page, size);
+    const web = await shot(page, `${label}_${name}`, frame);
+    // The crop is where the centred content must be: matching the native screen there is the test.
+    matchStop(`${label} ${name} (content at ${frame.x.toFixed(1)},${frame.y.toFixed(1)} size ${frame.width.toFixed(1)}x${frame.height.toFixed(1)} CSS px)`, stop, web, refs);
+    return frame;
+  };
+  const turn = async (viewport) => {
+    await page.setViewport(viewport);
+    await sleep(1000);
+  };
+  let frame = await compare('landscape_title', 'title');
+  check(`${label}: opened sideways, the upright layout sits between bars`, frame.width < sideways.width * 0.75,
+    `${frame.width.toFixed(1)} of ${sideways.width} CSS px wide`);
+  await turn(upright);
+  frame = await compare('turned_upright_title', 'title');
+  checkFillsViewport(`${label} turned upright`, frame, upright, viewportDevice(upright));
+  await turn(sideways);
+  frame = await compare('turned_sideways_title', 'title');
+  // The tools menu, reached by touch in landscape, and turned.
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await compare('landscape_tools_menu', 'tools');
+  await turn(upright);
+  await compare('turned_upright_tools_menu', 'tools');
+  await context.close();
+}
+
+// The back gesture: the browser's back goes back a screen at a time, and on the title leaves the
+// app for the page that was open before it.
+async function backRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.goto('about:blank');
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'back gesture');
+  const frame = await contentFrame(page, sizes.phone);
+  const scene = () => page.evaluate(() => window.strumoraScene);
+  const until = (name) => page
+    .waitForFunction((n) => window.strumoraScene === n, { timeout: 5000, polling: 50 }, name)
+    .then(() => true, () => false);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  const entered = await until('scenes.chordLibrary');
+  check('back gesture: title, tools menu, chord library entered', entered, `on ${await scene()}`);
+  await sleep(900);
+  const back = () => page.evaluate(() => window.history.back());
+  for (const to of ['scenes.toolsMenu', 'scenes.title']) {
+    await back();
+    const arrived = await until(to);
+    check(`back gesture: back to ${to}`, arrived, `on ${await scene()}`);
+    await sleep(900);
+  }
+  await back();
+  let left = false;
+  for (let i = 0; i < 100 && !left; ++i) {
+    await sleep(50);
+    left = page.url() === 'about:blank';
+  }
+  check('back gesture: back on the title leaves the app', left, page.url());
+  await context.close();
+}
+
 // The title page, the tools menu and the chord library as a tablet shows them, compared with the
 // native tablet run and saved to be looked at.
 async function tabletRun(browser, server, refs, sizes, log) {
@@ -466,6 +565,9 @@ async function main() {
     report(phone);
     await preferenceRun(browser, server, refs, sizes, log);
     await tabletRun(browser, server, tablet.images, sizes, log);
+    await orientationRun(browser, server, refs, sizes.phone, PHONE, 'phone', log);
+    await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
+    await backRun(browser, server, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {
