@@ -10,6 +10,8 @@
 //   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
+//   strumoraSoundNotice   the last line shown because a sound could not play (not there yet, or
+//                         its fetch failed)
 //   strumoraHistory       the back gesture's state: {entry, titleSeen, ignoredPops}
 //   strumoraStores        how many stores of the data root to IndexedDB have finished
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
@@ -247,6 +249,24 @@ bool hostResourceArriving(const std::filesystem::path& file) {
         return EM_ASM_INT({ return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0; }) != 0;
     }
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
+}
+
+void hostSoundNotThere(bool arriving) {
+    // A line over the page for a few seconds, renewed by each sound that cannot play.
+    EM_ASM(
+        {
+            var text =
+                $0 ? "Sounds are still loading" : "Sounds could not be loaded \u2014 reload to try again";
+            window.strumoraSoundNotice = text;
+            var notice = document.getElementById("notice");
+            if (!notice) return;
+            notice.textContent = text;
+            notice.style.display = "block";
+            clearTimeout(Module.strumoraNoticeTimer);
+            Module.strumoraNoticeTimer = setTimeout(
+                function() { notice.style.display = "none"; }, 3000);
+        },
+        arriving ? 1 : 0);
 }
 
 int hostCaptureRefusals() {

@@ -486,6 +486,55 @@ async function backRun(browser, server, sizes, log) {
   await context.close();
 }
 
+// Play before the sounds have come says that they are still loading; once their fetch has failed,
+// play says that they could not be loaded.
+async function soundsBlockedRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.setRequestInterception(true);
+  let held = null;
+  page.on('request', (request) => {
+    if (request.url().endsWith('/strumora-later.data')) held = request;
+    else request.continue();
+  });
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'sounds blocked');
+  const frame = await contentFrame(page, sizes.phone);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  const notice = async () => {
+    await sleep(1500);
+    return page.evaluate(() => {
+      const element = document.getElementById('notice');
+      return { text: window.strumoraSoundNotice ?? '', shown: Boolean(element && element.style.display === 'block') };
+    });
+  };
+  await tap(page, 'play');
+  const loading = await notice();
+  await shot(page, 'phone_sounds_loading');
+  check('sounds on their way: play says they are still loading',
+    held !== null && loading.shown && loading.text === 'Sounds are still loading', `"${loading.text}"`);
+  if (held) await held.abort('failed');
+  await sleep(500);
+  await tap(page, 'pause').catch(() => {});
+  await sleep(500);
+  await tap(page, 'play');
+  const failed = await notice();
+  await shot(page, 'phone_sounds_failed');
+  check('sounds blocked: play says they could not be loaded',
+    failed.shown && failed.text.startsWith('Sounds could not be loaded') && failed.text.includes('reload'), `"${failed.text}"`);
+  await context.close();
+}
+
 // The title page, the tools menu and the chord library as a tablet shows them, compared with the
 // native tablet run and saved to be looked at.
 async function tabletRun(browser, server, refs, sizes, log) {
@@ -568,6 +617,7 @@ async function main() {
     await orientationRun(browser, server, refs, sizes.phone, PHONE, 'phone', log);
     await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
     await backRun(browser, server, sizes, log);
+    await soundsBlockedRun(browser, server, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {
