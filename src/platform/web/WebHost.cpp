@@ -66,6 +66,9 @@ void publish(Engine& engine) {
                 window.strumoraFirstFrameAt = performance.now();
                 var loading = document.getElementById("loading");
                 if (loading) loading.style.display = "none";
+                var progress = document.getElementById("progress");
+                if (progress) progress.style.display = "none";
+                Module.strumoraFirstFrameShown = true;
                 if (Module.strumoraLoadLater) Module.strumoraLoadLater();
             });
         }

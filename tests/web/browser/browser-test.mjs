@@ -491,6 +491,8 @@ async function backRun(browser, server, sizes, log) {
 async function soundsBlockedRun(browser, server, sizes, log) {
   const context = await browser.createBrowserContext();
   const page = await newPage(context, PHONE, log);
+  // The page's own fetches, not its service worker's (which would fetch the sounds for its cache).
+  await page.setBypassServiceWorker(true);
   await page.setRequestInterception(true);
   let held = null;
   page.on('request', (request) => {
@@ -533,6 +535,133 @@ async function soundsBlockedRun(browser, server, sizes, log) {
   check('sounds blocked: play says they could not be loaded',
     failed.shown && failed.text.startsWith('Sounds could not be loaded') && failed.text.includes('reload'), `"${failed.text}"`);
   await context.close();
+}
+
+// From the title into the chord library by touch (the first-run help of the tools menu closed).
+async function toChordLibrary(page, frame) {
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+}
+
+// Play on the chord library; the loudest sample the page's audio output carried in the next second
+// (null when the page has no output node to listen to).
+async function playPeak(page) {
+  const metered = await page.evaluate(() => {
+    const node = window.Module?.SDL2?.audio?.scriptProcessorNode;
+    if (!node) return false;
+    window.strumoraTestPeak = 0;
+    node.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) window.strumoraTestPeak = Math.max(window.strumoraTestPeak, Math.abs(v));
+    });
+    return true;
+  });
+  await tap(page, 'play');
+  await sleep(1200);
+  return metered ? page.evaluate(() => window.strumoraTestPeak) : null;
+}
+
+// Installable and offline: after one visit the page passes Chromium's installability check, starts
+// offline with its sounds, and shows as an installed app would (standalone). A new build is taken
+// on the next start. Runs on a copy of the page's folder, which it changes to make the new build.
+async function offlineRun(browser, sizes, log) {
+  const site = path.join(work, 'site');
+  fs.cpSync(args['web-dir'], site, { recursive: true });
+  const server = await startServer(site);
+  // The browser's own profile: Chromium installs no app from an incognito context. The copy's server
+  // is an origin of its own, which no earlier run has visited.
+  const context = browser.defaultBrowserContext();
+  const pages = [];
+  try {
+    const page = await newPage(context, PHONE, log);
+    pages.push(page);
+    const url = server.url + args.page;
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'first visit');
+    // The sharper images too, which the worker keeps as they pass (it controls the page once active).
+    await page.waitForFunction(() => window.strumoraSharpLoaded === true, { timeout: 30_000, polling: 50 }).catch(() => {});
+    const ready = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true))
+      .catch(() => false);
+    check('offline: the service worker is installed on the first visit', ready);
+    const cdp = await page.createCDPSession();
+    const installability = await cdp.send('Page.getInstallabilityErrors').then((r) => r.installabilityErrors, (e) => [{ errorId: `(not asked: ${e.message})` }]);
+    check('installable: Chromium finds no installability errors', installability.length === 0,
+      installability.map((e) => e.errorId).join(', '));
+    const manifest = await cdp.send('Page.getAppManifest').catch(() => null);
+    check('installable: the manifest is read without errors', manifest && manifest.errors.length === 0 && manifest.data?.includes('standalone'),
+      manifest ? manifest.errors.map((e) => e.message).join('; ') : 'no manifest');
+
+    // Offline: the page and its sounds from the cache. The server drops every request from now on (the
+    // page's offline mode does not reach its service worker).
+    await page.setOfflineMode(true);
+    server.setOffline(true);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'offline reload');
+    const sounds = await page
+      .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 20_000, polling: 50 })
+      .then(() => true, () => false);
+    await shot(page, 'phone_offline_title');
+    // The browser's own check for a new worker script may go out; nothing else may.
+    const fromServer = server.offlineHits().filter((p) => !p.startsWith('/strumora-sw.js'));
+    const sharp = await page.evaluate(() => window.strumoraSharpLoaded === true);
+    check('offline: the reload starts the app with its sounds and sharp images, nothing else asked of the server',
+      sounds && sharp && fromServer.length === 0,
+      `sounds ${sounds}, sharp images ${sharp}; ${fromServer.length ? `asked for ${fromServer.join(' ')}` : 'nothing asked'}`);
+    const frame = await contentFrame(page, sizes.phone);
+    await toChordLibrary(page, frame);
+    const peak = await playPeak(page);
+    check('offline: play reaches the audio output', peak !== null && peak > 0.02, `peak ${peak === null ? 'unmetered' : peak.toFixed(3)}`);
+    await page.setOfflineMode(false);
+    server.setOffline(false);
+
+    // Standalone, as the installed app's window shows it (the display mode emulated).
+    const standalone = await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'display-mode', value: 'standalone' }] })
+      .then(() => page.evaluate(() => window.matchMedia('(display-mode: standalone)').matches), () => false);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'standalone');
+    await shot(page, 'phone_standalone_title');
+    console.log(`standalone: the display mode ${standalone ? 'is emulated' : 'could not be emulated'} for the screenshot`);
+    await page.close();
+
+    // A new build: the worker's version and the page change. The first start after it still runs the
+    // kept build and fetches the new one; the next start takes it.
+    const marker = '<!-- the next build -->';
+    const sw = path.join(site, 'strumora-sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
+    fs.appendFileSync(path.join(site, args.page), marker + '\n');
+    const pageHas = async (p) => (await p.content()).includes('the next build');
+    const first = await newPage(context, PHONE, log);
+    pages.push(first);
+    await first.goto(url, { waitUntil: 'domcontentloaded' });
+    await untilTitle(first, 'start after the new build');
+    const oldKept = !(await pageHas(first));
+    await first.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {}));
+    await sleep(3000);
+    await first.close();
+    const second = await newPage(context, PHONE, log);
+    pages.push(second);
+    await second.goto(url, { waitUntil: 'domcontentloaded' });
+    let taken = false;
+    for (let i = 0; i < 100 && !taken; ++i) {
+      await sleep(100);
+      taken = await pageHas(second).catch(() => false);
+    }
+    check('a new build: kept for the start that finds it, taken on the next start', oldKept && taken,
+      `first start ${oldKept ? 'ran the kept build' : 'already had the new page'}; next start ${taken ? 'runs the new build' : 'still the kept one'}`);
+    await second.close();
+  } finally {
+    for (const p of pages) await p.close().catch(() => {});
+    await server.close();
+  }
 }
 
 // The title page, the tools menu and the chord library as a tablet shows them, compared with the
@@ -618,6 +747,7 @@ async function main() {
     await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
     await backRun(browser, server, sizes, log);
     await soundsBlockedRun(browser, server, sizes, log);
+    await offlineRun(browser, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {

@@ -14,6 +14,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.css': 'text/css; charset=utf-8',
   '.png': 'image/png',
   '.svg': 'image/svg+xml',
@@ -39,7 +40,15 @@ export async function startServer(root) {
     return records;
   };
 
+  // Offline, every request is dropped unanswered, as without a network (its path kept in offlineHits).
+  let offline = false;
+  const offlineHits = [];
   const server = http.createServer((req, res) => {
+    if (offline) {
+      offlineHits.push(req.url);
+      req.socket.destroy();
+      return;
+    }
     const record = { path: req.url, status: 0, bytes: 0, gzipBytes: 0, file: null, at: performance.now() - started };
     log.push(record);
     const reply = (status, body, type = 'text/plain; charset=utf-8') => {
@@ -91,6 +100,13 @@ export async function startServer(root) {
     measureGzip,
     // A time of this process's performance.now() on the clock of the records' times.
     at: (now) => now - started,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    setOffline: (value) => {
+      offline = value;
+    },
+    offlineHits: () => [...offlineHits],
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections?.();
+    }),
   };
 }
