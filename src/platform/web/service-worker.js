@@ -12,12 +12,14 @@ const PAGE_FILES = [
   'strumora.html', 'strumora.js', 'strumora.wasm', 'strumora.data', 'strumora-later.js',
   'strumora-later.data', 'manifest.webmanifest', 'strumora-256.png', 'strumora-512.png',
 ];
-// Kept once fetched: only a sharp screen asks for them.
+// Kept when a sharp screen's page asks (or once fetched): only such a screen needs them.
 const LATER_FILES = ['strumora-sharp.js', 'strumora-sharp.data'];
 const scope = new URL(self.registration.scope);
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES.map((f) => new Request(f, { cache: 'reload' })))));
+  // The browser's own cache answers what the page has just loaded (revalidated: the host sends
+  // no-cache), so filling this cache costs little more than asking.
+  event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(PAGE_FILES.map((f) => new Request(f, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {
@@ -31,6 +33,11 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
   if (event.data === 'strumora-take-over') self.skipWaiting();
+  if (event.data === 'strumora-keep-sharp') {
+    // Asked at every start: only what the cache does not hold yet is fetched.
+    event.waitUntil(caches.open(CACHE).then((cache) => Promise.all(LATER_FILES.map((f) =>
+      cache.match(f).then((kept) => kept || cache.add(new Request(f, { cache: 'no-cache' })))))));
+  }
 });
 
 // The name of one of our files that url stands for ('strumora.html' for the folder), or null.

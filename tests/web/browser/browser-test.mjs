@@ -67,6 +67,7 @@ const { values: args } = parseArgs({
     out: { type: 'string' },
     chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
     'node-modules': { type: 'string' },
+    only: { type: 'string' },
   },
 });
 for (const name of ['web-dir', 'native', 'out', 'node-modules', 'chromium'])
@@ -592,6 +593,11 @@ async function offlineRun(browser, sizes, log) {
     const ready = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true))
       .catch(() => false);
     check('offline: the service worker is installed on the first visit', ready);
+    // A sharp screen's worker keeps the @4x images as well.
+    const sharpKept = await page
+      .waitForFunction(() => caches.match('strumora-sharp.data').then(Boolean), { timeout: 30_000, polling: 200 })
+      .then(() => true, () => false);
+    check('offline: the worker keeps the @4x images for a sharp screen', sharpKept);
     const cdp = await page.createCDPSession();
     const installability = await cdp.send('Page.getInstallabilityErrors').then((r) => r.installabilityErrors, (e) => [{ errorId: `(not asked: ${e.message})` }]);
     check('installable: Chromium finds no installability errors', installability.length === 0,
@@ -626,10 +632,12 @@ async function offlineRun(browser, sizes, log) {
     // Standalone, as the installed app's window shows it (the display mode emulated).
     const standalone = await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'display-mode', value: 'standalone' }] })
       .then(() => page.evaluate(() => window.matchMedia('(display-mode: standalone)').matches), () => false);
-    await page.reload({ waitUntil: 'domcontentloaded' });
-    await untilTitle(page, 'standalone');
-    await shot(page, 'phone_standalone_title');
-    console.log(`standalone: the display mode ${standalone ? 'is emulated' : 'could not be emulated'} for the screenshot`);
+    if (standalone) {
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await untilTitle(page, 'standalone');
+      await shot(page, 'phone_standalone_title');
+    }
+    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated by this Chromium: no screenshot'}`);
     await page.close();
 
     // A new build: the worker's version and the page change. The first start after it still runs the
@@ -662,6 +670,40 @@ async function offlineRun(browser, sizes, log) {
     for (const p of pages) await p.close().catch(() => {});
     await server.close();
   }
+}
+
+// A first visit as on a phone network: 9 Mbit/s down, 85 ms latency, a CPU four times slower.
+// Reported, not asserted: the time to the title and to the sounds, and the bytes before the title
+// (raw, and gzipped as the slow link sends them).
+async function throttledRun(browser, server, refs, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.setCacheEnabled(false);
+  // The link is the server's own (Chromium's network emulation does not slow the loopback here).
+  server.setLink({ bitsPerSecond: 9e6, latencyMs: 85 });
+  await page.emulateCPUThrottling(4);
+  const requestedAt = performance.now();
+  const first = server.log.length;
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  const title = await titleFrame(page, refs.title, requestedAt);
+  // Requests that came in before the page's first frame (the later packages are asked for after it).
+  const drawnAt = server.at(requestedAt + (title ? (title.firstFrameMs ?? title.ms) : 0));
+  const sounds = await page
+    .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 120_000, polling: 100 })
+    .then(() => performance.now() - requestedAt, () => null);
+  server.setLink(null);
+  const records = server.measureGzip(server.log.slice(first).filter((r) => r.status === 200));
+  const sum = (list, key) => list.reduce((n, r) => n + r[key], 0);
+  const beforeTitle = records.filter((r) => r.at <= drawnAt);
+  const s = (ms) => (ms === null ? 'never' : `${(ms / 1000).toFixed(2)} s`);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+  console.log(`throttled first load (9 Mbit/s, 85 ms, CPU x4): the first frame at ${s(title ? title.firstFrameMs : null)}, ` +
+    `the title on screen at ${s(title ? title.ms : null)} (goal 3 s), ` +
+    `the sounds at ${s(sounds)}; before the title ${mb(sum(beforeTitle, 'bytes'))} raw, ${mb(sum(beforeTitle, 'gzipBytes'))} gzipped ` +
+    `(goal 2.5 MB); with the sounds ${mb(sum(records, 'bytes'))} raw, ${mb(sum(records, 'gzipBytes'))} gzipped`);
+  fs.writeFileSync(path.join(out, 'throttled-load.json'),
+    JSON.stringify({ titleMs: title ? title.ms : null, soundsMs: sounds, beforeTitle: beforeTitle.map(({ file, ...r }) => r), all: records.map(({ file, ...r }) => r) }, null, 2) + '\n');
+  await context.close();
 }
 
 // The title page, the tools menu and the chord library as a tablet shows them, compared with the
@@ -739,15 +781,21 @@ async function main() {
       args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
       userDataDir: path.join(work, 'profile'),
     });
-    const phone = await phoneRun(browser, server, refs, sizes, log);
-    report(phone);
-    await preferenceRun(browser, server, refs, sizes, log);
-    await tabletRun(browser, server, tablet.images, sizes, log);
-    await orientationRun(browser, server, refs, sizes.phone, PHONE, 'phone', log);
-    await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
-    await backRun(browser, server, sizes, log);
-    await soundsBlockedRun(browser, server, sizes, log);
-    await offlineRun(browser, sizes, log);
+    // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds, offline,
+    // throttled), for working on one of them.
+    const only = args.only ? args.only.split(',') : null;
+    const want = (name) => !only || only.includes(name);
+    if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
+    if (want('preferences')) await preferenceRun(browser, server, refs, sizes, log);
+    if (want('tablet')) await tabletRun(browser, server, tablet.images, sizes, log);
+    if (want('orientation')) {
+      await orientationRun(browser, server, refs, sizes.phone, PHONE, 'phone', log);
+      await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
+    }
+    if (want('back')) await backRun(browser, server, sizes, log);
+    if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
+    if (want('offline')) await offlineRun(browser, sizes, log);
+    if (want('throttled')) await throttledRun(browser, server, refs, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {
