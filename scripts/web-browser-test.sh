@@ -10,7 +10,8 @@
 # OUT (screenshots and the first-load figures, default WEB_BUILD_DIR/screenshots), CHROMIUM (the
 # browser, default chromium on PATH), NATIVE_DEVICE (the native app's --device for the phone's
 # references, default 390x844@3: the browser device of the phone viewport, which the page is), WEB_CACHE (the cache folder, as
-# for scripts/web-setup.sh).
+# for scripts/web-setup.sh), ONLY (a comma-separated list of the test's runs to do, e.g.
+# ONLY=offline,back; all by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -91,6 +92,6 @@ page=${WEB_PAGE:-strumora.html}
 echo "web-browser-test: testing $site in $chromium"
 if ! node "$tests/browser-test.mjs" --web-dir "$site" --native "$BUILD_DIR/strumora" --out "$OUT" \
     --node-modules "$modules/node_modules" --chromium "$chromium" --page "$page" \
-    ${NATIVE_DEVICE:+--device "$NATIVE_DEVICE"}; then
+    ${NATIVE_DEVICE:+--device "$NATIVE_DEVICE"} ${ONLY:+--only "$ONLY"}; then
     fail "the browser test failed (screenshots and the page's console in $OUT)"
 fi

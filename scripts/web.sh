@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Strumora for the browser and serves it on this machine only:
 #   scripts/web.sh [--port N]      builds, then serves http://127.0.0.1:N/strumora.html (default 8080)
+#                                  as a host would: gzipped, revalidated, with the right types
 #   scripts/web.sh --build-only    builds and prints the folder that holds the page
 # Two stages: a native build (NATIVE_BUILD_DIR, default build/) draws the images, synthesizes the
 # sounds and copies the fonts and data; the WebAssembly build (BUILD_DIR, default build-web-app/)
@@ -24,7 +25,7 @@ while [ $# -gt 0 ]; do
             ;;
         --port=*) port=${1#--port=} ;;
         --) shift; cmake_args=("$@"); break ;;
-        -h | --help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "web.sh: unknown option '$1' (see --help)" >&2; exit 2 ;;
     esac
     shift
@@ -44,7 +45,8 @@ web=${BUILD_DIR:-build-web-app}
     if [ ! -f "$native/CMakeCache.txt" ]; then
         cmake -S . -B "$native" -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}"
     fi
-    cmake --build "$native" -j"$jobs" --target strumora-art strumora-fonts strumora-samples strumora-data-files
+    cmake --build "$native" -j"$jobs" --target strumora-art strumora-fonts strumora-samples strumora-data-files \
+        strumora-icons
 } >&2
 
 # Stage two, WebAssembly: the app with the resources packed in.
@@ -64,5 +66,4 @@ if [ "$build_only" = 1 ]; then
     exit 0
 fi
 echo "Strumora: http://127.0.0.1:$port/strumora.html (Ctrl-C stops the server)"
-cd "$site"
-exec python3 -m http.server --bind 127.0.0.1 "$port"
+exec python3 scripts/web-serve.py "$site" "$port"

@@ -244,13 +244,21 @@ struct Audio::Impl {
     // Decodes the sound's samples unless that was done or tried; false when it cannot be played.
     bool decode(Sound& sound) {
         if (sound.chunk_ != nullptr) return true;
-        if (sound.undecodable_) return false;
+        if (sound.undecodable_) {
+            if (sound.arriving_) hostSoundNotThere(false);
+            return false;
+        }
         Mix_Chunk* chunk = Mix_LoadWAV(sound.path_.c_str());
         if (chunk == nullptr) {
-            // Silent while its file is still on its way; tried again on a later play.
-            if (sound.arriving_ && hostResourceArriving(sound.path_)) return false;
+            // Silent while its file is still on its way; tried again on a later play. The host says
+            // why nothing sounds (arriving_ stays set for a file that never came).
+            if (sound.arriving_ && hostResourceArriving(sound.path_)) {
+                hostSoundNotThere(true);
+                return false;
+            }
             log("Cannot load sound " + sound.path_.string() + ": " + Mix_GetError());
             sound.undecodable_ = true;
+            if (sound.arriving_) hostSoundNotThere(false);
             return false;
         }
         keepExactSamples(chunk);

@@ -44,6 +44,11 @@ bool hostResourceArriving(const std::filesystem::path& file);
 // tests can stand in for files that arrive while the app runs.
 void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem::path&)> arriving);
 
+// A sound was asked to play whose file has not arrived: still on its way (arriving) or never to
+// come (its fetch failed). A browser page says so; a desktop, whose files are all there, does
+// nothing.
+void hostSoundNotThere(bool arriving);
+
 // How often the system refused a microphone that was opened (a browser asks the user only after
 // the capture device is open, and may be told no). A capture opened before the count rose has been
 // refused.

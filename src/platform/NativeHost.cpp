@@ -37,6 +37,8 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
     arrivingForTesting() = std::move(arriving);
 }
 
+void hostSoundNotThere(bool) {}
+
 int hostCaptureRefusals() {
     return 0;
 }

@@ -1,6 +1,7 @@
 // The options screen: the user options as check boxes in a scroll view, the tuning, and the app's
-// version and build date at the top right. The check boxes hold the pending values while the screen is open;
-// every departure, by the back button or the back key, stores them all and applies them at once.
+// version and build date at the top right. Every change of a check box or of the tuning is stored at
+// once, so that a closed or discarded page keeps it; every departure, by the back button or the back
+// key, stores them all again and applies them.
 
 #include <memory>
 #include <string>
@@ -117,8 +118,12 @@ public:
                             .x = layout::W - CHECKBOX_RIGHT,
                             .y = y});
         }
-        // A check box flips itself when touched; nothing else happens until the screen is left.
-        wtf_02::addWidgetList(*page_, rows, [](const platform::TouchEvent&) { return true; },
+        // A check box flips itself when touched; its value is stored at once.
+        wtf_02::addWidgetList(*page_, rows,
+                              [this](const platform::TouchEvent&) {
+                                  keepCheckboxes();
+                                  return true;
+                              },
                               {.parentView = page_, .headerOffset = top});
         for (const OptionRow& row : ROWS) {
             checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
@@ -160,15 +165,19 @@ public:
             return;
         }
         setActivityIndicatorVisible(true);
+        keepCheckboxes();
+        if (pendingTuning_ != INSTRUMENT_PREFERENCES.tuning) (void)applyTuning(pendingTuning_);
+    }
+
+private:
+    void keepCheckboxes() {
         for (std::size_t i = 0; i < std::size(ROWS); ++i) {
             if (checkboxes_[i]) APP_PREFERENCES.*ROWS[i].field = checkboxes_[i]->isPressed();
         }
         SHOW_FIRST_RUN_HELP = APP_PREFERENCES.optionAlwaysShowHelp;
         STORE_APP_PREFERENCES();
-        if (pendingTuning_ != INSTRUMENT_PREFERENCES.tuning) (void)applyTuning(pendingTuning_);
     }
 
-private:
     // The progress screen, and clearing the practice log after a confirmation.
     void addPracticeLogRows(double y, double top) {
         std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
@@ -208,7 +217,7 @@ private:
     }
 
     // The tuning is one row of its own: a button naming the tuning, each touch the next of the four.
-    // Like the check boxes, the choice holds until the screen is left.
+    // Like the check boxes, the choice is stored at once.
     void addTuningRow(double y, double top) {
         std::vector<wtf_02::WidgetSpec> specs = {{.type = "text",
                                                   .id = "tuningShadow",
@@ -249,6 +258,7 @@ private:
         for (std::size_t i = 0; i < names.size(); ++i)
             if (names[i] == pendingTuning_) next = (i + 1) % names.size();
         pendingTuning_ = names[next];
+        (void)applyTuning(pendingTuning_);
         showTuning();
         custom_.show();
     }

@@ -16,6 +16,7 @@
 #include "modules/nativeControls.h"
 #include "modules/wtf_02.h"
 #include "platform/AppEvents.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
@@ -136,7 +137,13 @@ private:
                 platform::engine().scenes().hideOverlay(platform::SceneEffect::Fade, SUSPEND_MS);
         });
 
-        if (auto* http = platform::engine().service<platform::Http>()) {
+        // In a browser page the video plays in a tab of its own, which shows for itself whether the
+        // network is there; the page's own test request would be refused by the browser's rules for
+        // requests to other sites and say "required" while the video plays.
+        auto* http = platform::currentDevice().preset.platformName == "Web"
+                         ? nullptr
+                         : platform::engine().service<platform::Http>();
+        if (http != nullptr) {
             http->get(networkTestUrl(), {}, [](const platform::HttpResponse& response) {
                 if (response.networkError)
                     showNativeAlert(build::TITLE, "Network access required to watch videos", {"Ok"});

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -67,17 +68,27 @@ std::string catalogue() {
     return file.dump();
 }
 
+// The text of every text object under group, depth first.
+void allTexts(const platform::Group& group, Strings& into) {
+    for (const auto& child : group.children()) {
+        if (const auto* text = dynamic_cast<const platform::Text*>(child.get())) into.push_back(text->text());
+        if (const auto* inner = dynamic_cast<const platform::Group*>(child.get())) allTexts(*inner, into);
+    }
+}
+
 void seed(const std::string& name, const std::string& text) {
     ASSERT_TRUE(platform::writeFileAtomic(platform::pathFor(name, platform::Folder::Documents), text));
 }
 
 class VideoScreens : public ::testing::Test {
 protected:
-    void start(std::vector<json> bookmarks = {}) {
-        app_ = std::make_unique<ScreensApp>(ScreensAppOptions{.beforeStart = [bookmarks] {
-            seed("SMR_YOUTUBE_VIDEO_LIST.json", catalogue());
-            if (!bookmarks.empty()) seed("favouriteVideos.json", json(bookmarks).dump());
-        }});
+    void start(std::vector<json> bookmarks = {}, std::string device = "") {
+        app_ = std::make_unique<ScreensApp>(
+            ScreensAppOptions{.device = std::move(device), .beforeStart = [bookmarks] {
+                                  seed("SMR_YOUTUBE_VIDEO_LIST.json", catalogue());
+                                  if (!bookmarks.empty())
+                                      seed("favouriteVideos.json", json(bookmarks).dump());
+                              }});
         ASSERT_TRUE(app_->startToTitle());
         ASSERT_NE(VIDEO_LIBRARY, nullptr);
     }
@@ -362,6 +373,26 @@ TEST_F(VideoScreens, TheViewerWritesThePageAndKeepsBookmarks) {
     EXPECT_EQ(json::parse(*platform::readFile(
                   platform::pathFor("favouriteVideos.json", platform::Folder::Documents))),
               json::array());
+}
+
+// In a browser page the video opens in a new tab: the viewer says so, and no network alert
+// contradicts it.
+TEST_F(VideoScreens, InABrowserTheViewerSpeaksOfANewTabAndRaisesNoNetworkAlert) {
+    start({video("v2", "Sea Song", "Bob")}, "390x844@3");
+    ASSERT_TRUE(goTo("scenes.videoMenu"));
+    ASSERT_TRUE(app_->tapTo("saved", "scenes.videoFeed"));
+    tapRow(1);
+    app_->advance(300);
+    ASSERT_TRUE(viewerShown());
+    EXPECT_TRUE(answerAlerts().empty());
+    const auto* browser = app_->engine().service<platform::Browser>();
+    ASSERT_FALSE(browser->opened().empty());
+    Strings texts;
+    allTexts(app_->engine().stage().root(), texts);
+    allTexts(app_->engine().stage().topLayer(), texts);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Opened in a new tab"), texts.end());
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("default web browser"), std::string::npos) << text;
 }
 
 TEST_F(VideoScreens, SuspendClosesTheViewerAndTheBackKeyLeavesTheFeed) {

@@ -1,4 +1,5 @@
-// The options screen as a user meets it: each check box stored and read back in the next run, a box
+// The options screen as a user meets it: each check box stored as it is touched and read back in the
+// next run (also when the screen was never left), the tuning stored as it is chosen, a box
 // switched on and off again, leaving by the back key, left-hand mode on the chord library at once,
 // the welcome page brought back by "Show Initial Help", the version lines, and labels that fit.
 
@@ -11,6 +12,7 @@
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/instrumentPreferences.h"
 #include "modules/preferences.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Preferences.h"
@@ -51,28 +53,48 @@ std::optional<bool> stored(PagesApp& app, const char* key) {
 
 }  // namespace
 
-TEST(Options, EachBoxIsStoredAndReadBackInTheNextRun) {
-    for (const Row& row : ROWS) {
-        TempFolder data;
-        const AppPreferences before = {.optionAlwaysShowHelp = false};
-        {
-            PagesApp app({.dataDir = data.path()});
-            ASSERT_TRUE(app.startToTitle());
-            ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
-            for (const Row& r : ROWS) EXPECT_EQ(checked(app, r.key), before.*r.field) << r.key << " shown";
-            ASSERT_TRUE(app.harness().tap(row.key));
-            EXPECT_EQ(APP_PREFERENCES.*row.field, before.*row.field) << row.key << " waits for leaving";
-            ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+TEST(Options, EachBoxIsStoredAtOnceAndReadBackInTheNextRun) {
+    for (const bool leave : {true, false}) {
+        for (const Row& row : ROWS) {
+            TempFolder data;
+            const AppPreferences before = {.optionAlwaysShowHelp = false};
+            {
+                PagesApp app({.dataDir = data.path()});
+                ASSERT_TRUE(app.startToTitle());
+                ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
+                for (const Row& r : ROWS)
+                    EXPECT_EQ(checked(app, r.key), before.*r.field) << r.key << " shown";
+                ASSERT_TRUE(app.harness().tap(row.key));
+                EXPECT_EQ(stored(app, row.key), !(before.*row.field)) << row.key << " is stored on the touch";
+                if (leave) {
+                    ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+                }
+            }
+            PagesApp next({.dataDir = data.path(), .preferences = {}});
+            ASSERT_TRUE(next.startToTitle());
+            for (const Row& r : ROWS) {
+                const bool expected = r.key == row.key ? !(before.*r.field) : before.*r.field;
+                EXPECT_EQ(APP_PREFERENCES.*r.field, expected)
+                    << "after switching " << row.key << ": " << r.key;
+            }
+            ASSERT_TRUE(next.openFromTitle("options_lt", "scenes.options"));
+            EXPECT_EQ(checked(next, row.key), !(before.*row.field)) << row.key;
         }
-        PagesApp next({.dataDir = data.path(), .preferences = {}});
-        ASSERT_TRUE(next.startToTitle());
-        for (const Row& r : ROWS) {
-            const bool expected = r.key == row.key ? !(before.*r.field) : before.*r.field;
-            EXPECT_EQ(APP_PREFERENCES.*r.field, expected) << "after switching " << row.key << ": " << r.key;
-        }
-        ASSERT_TRUE(next.openFromTitle("options_lt", "scenes.options"));
-        EXPECT_EQ(checked(next, row.key), !(before.*row.field)) << row.key;
     }
+}
+
+TEST(Options, TheTuningIsStoredAsItIsChosen) {
+    TempFolder data;
+    {
+        PagesApp app({.dataDir = data.path()});
+        ASSERT_TRUE(app.startToTitle());
+        ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
+        ASSERT_TRUE(app.harness().tap("tuning"));
+        EXPECT_EQ(app.engine().service<platform::Preferences>()->getString("app", "tuning"), "low-g");
+    }
+    PagesApp next({.dataDir = data.path(), .preferences = {}});
+    ASSERT_TRUE(next.startToTitle());
+    EXPECT_EQ(INSTRUMENT_PREFERENCES.tuning, "low-g");
 }
 
 TEST(Options, EveryWayOfLeavingStoresWhatTheBoxesShow) {

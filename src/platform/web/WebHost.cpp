@@ -10,11 +10,16 @@
 //   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
 //   strumoraScene         the current scene's name (also document.body.dataset.scene)
+//   strumoraSoundNotice   the last line shown because a sound could not play (not there yet, or
+//                         its fetch failed)
+//   strumoraHistory       the back gesture's state: {entry, titleSeen, ignoredPops}
+//   strumoraStores        how many stores of the data root to IndexedDB have finished
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
 //                         ({x, y, width, height}), or null
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -34,6 +39,7 @@ namespace platform {
 namespace {
 
 constexpr const char* DATA_ROOT = "/data";
+constexpr const char* TITLE_SCENE_NAME = "scenes.title";
 
 // Lives for the whole page: the main loop outlives every stack frame of the start.
 struct WebHost {
@@ -60,6 +66,9 @@ void publish(Engine& engine) {
                 window.strumoraFirstFrameAt = performance.now();
                 var loading = document.getElementById("loading");
                 if (loading) loading.style.display = "none";
+                var progress = document.getElementById("progress");
+                if (progress) progress.style.display = "none";
+                Module.strumoraFirstFrameShown = true;
                 if (Module.strumoraLoadLater) Module.strumoraLoadLater();
             });
         }
@@ -70,12 +79,31 @@ void publish(Engine& engine) {
     const std::string& scene = engine.scenes().currentSceneName();
     if (scene != host->scene) {
         host->scene = scene;
+        // The back gesture: while a screen other than the title is shown, one history entry of ours
+        // lies above the page's own, so that the browser's back comes to the app as a popstate
+        // (see hostApp) instead of leaving it. On the title there is none: back leaves the app, as
+        // on a phone. The entry is put back after each app back that lands on another screen, and
+        // taken away when the app itself returns to the title.
         EM_ASM(
             {
-                window.strumoraScene = UTF8ToString($0);
-                document.body.dataset.scene = window.strumoraScene;
+                var scene = UTF8ToString($0);
+                window.strumoraScene = scene;
+                document.body.dataset.scene = scene;
+                var history = Module.strumoraHistory;
+                if (!history) return;
+                if (scene == UTF8ToString($1)) {
+                    history.titleSeen = true;
+                    if (history.entry) {
+                        history.entry = false;
+                        history.ignoredPops++;
+                        window.history.back();
+                    }
+                } else if (history.titleSeen && !history.entry) {
+                    history.entry = true;
+                    window.history.pushState({strumora : scene}, "");
+                }
             },
-            scene.c_str());
+            scene.c_str(), TITLE_SCENE_NAME);
     }
 }
 
@@ -110,7 +138,7 @@ void loopStep() {
         host->finish(code);
         // A page cannot close itself; it says what happened instead of keeping a frozen frame.
         EM_ASM({ Module.canvas.style.visibility = "hidden"; });
-        showMessage("Strumora has closed. Reload the page to start it again.");
+        showMessage("Strumora has closed. You can close this tab, or reload the page to start again.");
         return;
     }
     publish(*host->engine);
@@ -125,8 +153,13 @@ std::optional<std::filesystem::path> hostDataRoot() {
 std::string hostDevicePreset() {
     double width = 0, height = 0;
     emscripten_get_element_css_size("#canvas", &width, &height);
-    // The device is the viewport itself, so the content area fills the page.
-    return browserDevice(width, height, emscripten_get_device_pixel_ratio()).name;
+    // The device is the viewport held upright, so the content area fills the page in portrait. No
+    // screen has a layout for a wide screen: a page opened sideways gets the upright layout, centred
+    // between bars, and the picture follows every later turn or resize of the viewport (the output
+    // takes the canvas's new size and the content is fitted into it again), with no reload.
+    return browserDevice(std::min(width, height), std::max(width, height),
+                         emscripten_get_device_pixel_ratio())
+        .name;
 }
 
 HostWindowSize hostWindowSize() {
@@ -153,6 +186,52 @@ int hostApp(HostLaunch launch, HostFinish finish) {
             } catch (e) {
             }
             FS.mount(IDBFS, {}, root);
+            // One store at a time; changes made while one runs are stored by one more right after
+            // it.
+            Module.strumoraStore = function() {
+                if (!Module.strumoraStorageReady) return;
+                if (Module.strumoraStoring) {
+                    Module.strumoraStoreAgain = true;
+                    return;
+                }
+                Module.strumoraStoring = true;
+                Module.strumoraStoreAgain = false;
+                FS.syncfs(
+                    false, function(error) {
+                        if (error) console.log("Cannot store the changed files: " + error);
+                        Module.strumoraStoring = false;
+                        window.strumoraStores = (window.strumoraStores | 0) + 1;
+                        if (Module.strumoraStoreAgain) Module.strumoraStore();
+                    });
+            };
+            // A page being hidden may be discarded without another chance: what is written is
+            // stored now (a store already running is followed by one more).
+            var storeBeforeHiding = function() {
+                if (Module.strumoraStorageReady) Module.strumoraStore();
+            };
+            document.addEventListener(
+                "visibilitychange", function() {
+                    if (document.visibilityState == "hidden") storeBeforeHiding();
+                });
+            window.addEventListener("pagehide", storeBeforeHiding);
+            // The browser's back while our history entry is on top: the app's own back (the back
+            // key), unless the entry was taken away by the app itself.
+            // (Built by assignments: a comma outside parentheses would split the macro's argument.)
+            Module.strumoraHistory = {};
+            Module.strumoraHistory.entry = false;
+            Module.strumoraHistory.titleSeen = false;
+            Module.strumoraHistory.ignoredPops = 0;
+            window.addEventListener(
+                "popstate", function() {
+                    var history = Module.strumoraHistory;
+                    if (history.ignoredPops > 0) {
+                        history.ignoredPops--;
+                        return;
+                    }
+                    if (!history.entry) return;
+                    history.entry = false;
+                    Module.ccall("strumora_web_back", null, [], []);
+                });
             FS.syncfs(
                 true, function(error) {
                     if (error) console.log("Cannot load the stored files: " + error);
@@ -175,34 +254,44 @@ bool hostResourceArriving(const std::filesystem::path& file) {
     return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
 }
 
+void hostSoundNotThere(bool arriving) {
+    // A line over the page for a few seconds, renewed by each sound that cannot play.
+    EM_ASM(
+        {
+            var text =
+                $0 ? "Sounds are still loading" : "Sounds could not be loaded \u2014 reload to try again";
+            window.strumoraSoundNotice = text;
+            var notice = document.getElementById("notice");
+            if (!notice) return;
+            notice.textContent = text;
+            notice.style.display = "block";
+            clearTimeout(Module.strumoraNoticeTimer);
+            Module.strumoraNoticeTimer = setTimeout(
+                function() { notice.style.display = "none"; }, 3000);
+        },
+        arriving ? 1 : 0);
+}
+
 int hostCaptureRefusals() {
     // Counted by the page, which watches the browser's answers to SDL's microphone requests.
     return EM_ASM_INT({ return Module.strumoraMicrophoneRefusals | 0; });
 }
 
 void hostFilesChanged() {
-    // One store at a time; changes made while one runs are stored by one more right after it.
     EM_ASM({
-        if (!Module.strumoraStorageReady) return;
-        if (Module.strumoraStoring) {
-            Module.strumoraStoreAgain = true;
-            return;
-        }
-        var store = function() {
-            Module.strumoraStoring = true;
-            Module.strumoraStoreAgain = false;
-            FS.syncfs(
-                false, function(error) {
-                    if (error) console.log("Cannot store the changed files: " + error);
-                    Module.strumoraStoring = false;
-                    if (Module.strumoraStoreAgain) store();
-                });
-        };
-        store();
+        if (Module.strumoraStore) Module.strumoraStore();
     });
 }
 
 }  // namespace platform
+
+// The back key, for the browser's back gesture.
+extern "C" EMSCRIPTEN_KEEPALIVE void strumora_web_back() {
+    platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr) return;
+    engine->injectKey("back", platform::KeyPhase::Down);
+    engine->injectKey("back", platform::KeyPhase::Up);
+}
 
 // The box of the shown object with that id as JSON in CSS pixels of the page, or "" when none is
 // shown. The string stays valid until the next call.

@@ -48,3 +48,22 @@ target_link_options(strumora PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS_createPath','FS_createDataFile','addRunDependency','removeRunDependency']"
   --shell-file ${strumora_web_shell}
   --preload-file ${strumora_web_resources}@/resources)
+
+# Installable and offline: the web app manifest with the app icon (drawn by the native build's
+# rasterizer, STRUMORA_NATIVE_ICONS: its hicolor folder), and the service worker, versioned by a
+# hash of the page's files, written after each link.
+if(NOT STRUMORA_NATIVE_ICONS)
+  get_filename_component(strumora_native_build ${STRUMORA_NATIVE_RESOURCES} DIRECTORY)
+  set(STRUMORA_NATIVE_ICONS ${strumora_native_build}/packaging/icons/hicolor)
+endif()
+add_custom_command(TARGET strumora POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest ${strumora_web_site}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${STRUMORA_NATIVE_ICONS}/256x256/apps/org.strumora.Strumora.png
+          ${strumora_web_site}/strumora-256.png
+  COMMAND ${CMAKE_COMMAND} -E copy ${STRUMORA_NATIVE_ICONS}/512x512/apps/org.strumora.Strumora.png
+          ${strumora_web_site}/strumora-512.png
+  COMMAND ${CMAKE_COMMAND} -DSITE=${strumora_web_site} -DTEMPLATE=${CMAKE_CURRENT_LIST_DIR}/service-worker.js
+          -P ${CMAKE_CURRENT_LIST_DIR}/service-worker.cmake
+  COMMENT "Writing the manifest, the icons and the service worker of the page")
+set_property(TARGET strumora APPEND PROPERTY LINK_DEPENDS
+  "${CMAKE_CURRENT_LIST_DIR}/manifest.webmanifest;${CMAKE_CURRENT_LIST_DIR}/service-worker.js")

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Browser.h"
+#include "platform/Device.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Shapes.h"
@@ -100,8 +101,15 @@ bool WebView::requestFile(const std::filesystem::path& file) {
     Browser* browser = engine().service<Browser>();
     opened_ = std::filesystem::is_regular_file(file, ec) && browser && browser->openFile(file);
     if (opened_) {
-        showMessage("Opened in your web browser",
-                    "The page is showing in your default web browser. Come back here when you are done.");
+        // In a browser page the file opens in a new tab of the same browser.
+        if (currentDevice().preset.platformName == "Web") {
+            showMessage(
+                "Opened in a new tab",
+                "The page is showing in a new tab of this browser. Come back to this tab when you are done.");
+        } else {
+            showMessage("Opened in your web browser",
+                        "The page is showing in your default web browser. Come back here when you are done.");
+        }
     } else {
         log("ERROR - web view cannot open " + requested_);
         showMessage("The page could not be opened", file.filename().string());

@@ -2,8 +2,10 @@
 // in headless Chromium as a phone with a touch screen, walks the path a player takes (title page,
 // two swipes up, tools menu, chord library, the picker to D major, play) with real touch events,
 // and compares each stop with the native app's headless run of the same path. Then it changes an
-// option in the page, reloads, and checks that the option is still set. It walks the same path on
-// a tablet, and reports what the first load cost. Prints "browser: N passed, N failed" last and
+// option in the page, reloads without leaving the options screen, and checks that the option is
+// still set. It walks the same path on
+// a tablet, opens both sideways and turns them (the upright layout, centred), goes back through
+// three screens and out by the browser's back, and reports what the first load cost. Prints "browser: N passed, N failed" last and
 // exits with 1 when anything failed.
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
@@ -65,6 +67,7 @@ const { values: args } = parseArgs({
     out: { type: 'string' },
     chromium: { type: 'string', default: process.env.CHROMIUM ?? '' },
     'node-modules': { type: 'string' },
+    only: { type: 'string' },
   },
 });
 for (const name of ['web-dir', 'native', 'out', 'node-modules', 'chromium'])
@@ -334,7 +337,8 @@ async function phoneRun(browser, server, refs, sizes, log) {
   return { title, firstLoad, later };
 }
 
-// A check box set in the options screen stays set after a reload.
+// A check box set in the options screen stays set after a reload of the page while the options
+// screen is still shown.
 async function preferenceRun(browser, server, refs, sizes, log) {
   const page = await newPage(browser, PHONE, log);
   const url = server.url + args.page;
@@ -362,11 +366,15 @@ async function preferenceRun(browser, server, refs, sizes, log) {
   await load(page, url, refs.title, 'preferences');
   await openOptions();
   const before = await boxShot('phone_options_before');
+  const storesBefore = await page.evaluate(() => window.strumoraStores | 0);
   await tap(page, box);
   await sleep(400);
   const after = await boxShot('phone_options_after');
-  await tap(page, 'back');
-  await sleep(1500);
+  // Reloaded without leaving the screen: the option is stored as it changes.
+  const stored = await page
+    .waitForFunction((n) => (window.strumoraStores | 0) > n, { timeout: 5000, polling: 50 }, storesBefore)
+    .then(() => true, () => false);
+  check('options: the change reaches the browser store without leaving the screen', stored);
   const reloadedAt = performance.now();
   await page.reload({ waitUntil: 'domcontentloaded' });
   if ((await titleFrame(page, refs.title, reloadedAt)) === null) throw new Error('preferences: no title frame after the reload');
@@ -379,6 +387,323 @@ async function preferenceRun(browser, server, refs, sizes, log) {
   check('options: touching the check box changes it', flipped.mismatched > 0.2, fmt(flipped));
   check('options: the check box is still set after a reload', kept.mismatched < 0.1 && kept.mean < flipped.mean / 3, fmt(kept));
   await page.close();
+}
+
+// Waits until the page has shown the title (by the scene it reports, not by its look, which a
+// letterboxed page does not share with the reference) and gives it time to settle.
+async function untilTitle(page, what) {
+  const shown = await page
+    .waitForFunction(() => window.strumoraScene === 'scenes.title' && window.strumoraFrames > 0,
+      { timeout: TITLE_TIMEOUT_MS, polling: 50 })
+    .then(() => true, () => false);
+  if (!shown) throw new Error(`${what}: no title page within ${TITLE_TIMEOUT_MS / 1000} s`);
+  await sleep(3000);
+}
+
+// A device held sideways: the page opens in landscape and shows the upright layout centred, turns
+// upright and fills the screen, turns back, and each time looks like the native upright screen.
+// The tools menu is reached and compared in landscape and again after a turn.
+async function orientationRun(browser, server, refs, size, upright, label, log) {
+  const context = await browser.createBrowserContext();
+  const sideways = { ...upright, width: upright.height, height: upright.width, isLandscape: true };
+  const page = await newPage(context, sideways, log);
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, `${label} landscape`);
+  const compare = async (name, stop) => {
+    const frame = await contentFrame(page, size);
+    const web = await shot(page, `${label}_${name}`, frame);
+    // The crop is where the centred content must be: matching the native screen there is the test.
+    matchStop(`${label} ${name} (content at ${frame.x.toFixed(1)},${frame.y.toFixed(1)} size ${frame.width.toFixed(1)}x${frame.height.toFixed(1)} CSS px)`, stop, web, refs);
+    return frame;
+  };
+  const turn = async (viewport) => {
+    await page.setViewport(viewport);
+    await sleep(1000);
+  };
+  let frame = await compare('landscape_title', 'title');
+  check(`${label}: opened sideways, the upright layout sits between bars`, frame.width < sideways.width * 0.75,
+    `${frame.width.toFixed(1)} of ${sideways.width} CSS px wide`);
+  await turn(upright);
+  frame = await compare('turned_upright_title', 'title');
+  checkFillsViewport(`${label} turned upright`, frame, upright, viewportDevice(upright));
+  await turn(sideways);
+  frame = await compare('turned_sideways_title', 'title');
+  // The tools menu, reached by touch in landscape, and turned.
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await compare('landscape_tools_menu', 'tools');
+  await turn(upright);
+  await compare('turned_upright_tools_menu', 'tools');
+  await context.close();
+}
+
+// The back gesture: the browser's back goes back a screen at a time, and on the title leaves the
+// app for the page that was open before it.
+async function backRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.goto('about:blank');
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'back gesture');
+  const frame = await contentFrame(page, sizes.phone);
+  const scene = () => page.evaluate(() => window.strumoraScene);
+  const until = (name) => page
+    .waitForFunction((n) => window.strumoraScene === n, { timeout: 5000, polling: 50 }, name)
+    .then(() => true, () => false);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  const entered = await until('scenes.chordLibrary');
+  check('back gesture: title, tools menu, chord library entered', entered, `on ${await scene()}`);
+  await sleep(900);
+  const back = () => page.evaluate(() => window.history.back());
+  for (const to of ['scenes.toolsMenu', 'scenes.title']) {
+    await back();
+    const arrived = await until(to);
+    check(`back gesture: back to ${to}`, arrived, `on ${await scene()}`);
+    await sleep(900);
+  }
+  await back();
+  let left = false;
+  for (let i = 0; i < 100 && !left; ++i) {
+    await sleep(50);
+    left = page.url() === 'about:blank';
+  }
+  check('back gesture: back on the title leaves the app', left, page.url());
+  await context.close();
+}
+
+// Play before the sounds have come says that they are still loading; once their fetch has failed,
+// play says that they could not be loaded.
+async function soundsBlockedRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  // The page's own fetches, not its service worker's (which would fetch the sounds for its cache).
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  let held = null;
+  page.on('request', (request) => {
+    if (request.url().endsWith('/strumora-later.data')) held = request;
+    else request.continue();
+  });
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'sounds blocked');
+  const frame = await contentFrame(page, sizes.phone);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+  const notice = async () => {
+    await sleep(1500);
+    return page.evaluate(() => {
+      const element = document.getElementById('notice');
+      return { text: window.strumoraSoundNotice ?? '', shown: Boolean(element && element.style.display === 'block') };
+    });
+  };
+  await tap(page, 'play');
+  const loading = await notice();
+  await shot(page, 'phone_sounds_loading');
+  check('sounds on their way: play says they are still loading',
+    held !== null && loading.shown && loading.text === 'Sounds are still loading', `"${loading.text}"`);
+  if (held) await held.abort('failed');
+  await sleep(500);
+  await tap(page, 'pause').catch(() => {});
+  await sleep(500);
+  await tap(page, 'play');
+  const failed = await notice();
+  await shot(page, 'phone_sounds_failed');
+  check('sounds blocked: play says they could not be loaded',
+    failed.shown && failed.text.startsWith('Sounds could not be loaded') && failed.text.includes('reload'), `"${failed.text}"`);
+  await context.close();
+}
+
+// From the title into the chord library by touch (the first-run help of the tools menu closed).
+async function toChordLibrary(page, frame) {
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'chords_lt');
+  await sleep(900);
+}
+
+// Play on the chord library; the loudest sample the page's audio output carried in the next second
+// (null when the page has no output node to listen to).
+async function playPeak(page) {
+  const metered = await page.evaluate(() => {
+    const node = window.Module?.SDL2?.audio?.scriptProcessorNode;
+    if (!node) return false;
+    window.strumoraTestPeak = 0;
+    node.addEventListener('audioprocess', (e) => {
+      for (let c = 0; c < e.outputBuffer.numberOfChannels; ++c)
+        for (const v of e.outputBuffer.getChannelData(c)) window.strumoraTestPeak = Math.max(window.strumoraTestPeak, Math.abs(v));
+    });
+    return true;
+  });
+  await tap(page, 'play');
+  await sleep(1200);
+  return metered ? page.evaluate(() => window.strumoraTestPeak) : null;
+}
+
+// Installable and offline: after one visit the page passes Chromium's installability check, starts
+// offline with its sounds, and shows as an installed app would (standalone). A new build is taken
+// on the next start. Runs on a copy of the page's folder, which it changes to make the new build.
+async function offlineRun(browser, sizes, log) {
+  const site = path.join(work, 'site');
+  fs.cpSync(args['web-dir'], site, { recursive: true });
+  const server = await startServer(site);
+  // The browser's own profile: Chromium installs no app from an incognito context. The copy's server
+  // is an origin of its own, which no earlier run has visited.
+  const context = browser.defaultBrowserContext();
+  const pages = [];
+  try {
+    const page = await newPage(context, PHONE, log);
+    pages.push(page);
+    const url = server.url + args.page;
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'first visit');
+    // The sharper images too, which the worker keeps as they pass (it controls the page once active).
+    await page.waitForFunction(() => window.strumoraSharpLoaded === true, { timeout: 30_000, polling: 50 }).catch(() => {});
+    const ready = await page.evaluate(() => navigator.serviceWorker.ready.then(() => true))
+      .catch(() => false);
+    check('offline: the service worker is installed on the first visit', ready);
+    // A sharp screen's worker keeps the @4x images as well.
+    const sharpKept = await page
+      .waitForFunction(() => caches.match('strumora-sharp.data').then(Boolean), { timeout: 30_000, polling: 200 })
+      .then(() => true, () => false);
+    check('offline: the worker keeps the @4x images for a sharp screen', sharpKept);
+    const cdp = await page.createCDPSession();
+    const installability = await cdp.send('Page.getInstallabilityErrors').then((r) => r.installabilityErrors, (e) => [{ errorId: `(not asked: ${e.message})` }]);
+    check('installable: Chromium finds no installability errors', installability.length === 0,
+      installability.map((e) => e.errorId).join(', '));
+    const manifest = await cdp.send('Page.getAppManifest').catch(() => null);
+    check('installable: the manifest is read without errors', manifest && manifest.errors.length === 0 && manifest.data?.includes('standalone'),
+      manifest ? manifest.errors.map((e) => e.message).join('; ') : 'no manifest');
+
+    // Offline: the page and its sounds from the cache. The server drops every request from now on (the
+    // page's offline mode does not reach its service worker).
+    await page.setOfflineMode(true);
+    server.setOffline(true);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'offline reload');
+    const sounds = await page
+      .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 20_000, polling: 50 })
+      .then(() => true, () => false);
+    await shot(page, 'phone_offline_title');
+    // The browser's own check for a new worker script may go out; nothing else may.
+    const fromServer = server.offlineHits().filter((p) => !p.startsWith('/strumora-sw.js'));
+    const sharp = await page.evaluate(() => window.strumoraSharpLoaded === true);
+    check('offline: the reload starts the app with its sounds and sharp images, nothing else asked of the server',
+      sounds && sharp && fromServer.length === 0,
+      `sounds ${sounds}, sharp images ${sharp}; ${fromServer.length ? `asked for ${fromServer.join(' ')}` : 'nothing asked'}`);
+    const frame = await contentFrame(page, sizes.phone);
+    await toChordLibrary(page, frame);
+    const peak = await playPeak(page);
+    check('offline: play reaches the audio output', peak !== null && peak > 0.02, `peak ${peak === null ? 'unmetered' : peak.toFixed(3)}`);
+    await page.setOfflineMode(false);
+    server.setOffline(false);
+
+    // Standalone, as the installed app's window shows it (the display mode emulated).
+    const standalone = await cdp.send('Emulation.setEmulatedMedia', { features: [{ name: 'display-mode', value: 'standalone' }] })
+      .then(() => page.evaluate(() => window.matchMedia('(display-mode: standalone)').matches), () => false);
+    if (standalone) {
+      await page.reload({ waitUntil: 'domcontentloaded' });
+      await untilTitle(page, 'standalone');
+      await shot(page, 'phone_standalone_title');
+    }
+    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated by this Chromium: no screenshot'}`);
+    await page.close();
+
+    // A new build: the worker's version and the page change. The first start after it still runs the
+    // kept build and fetches the new one; the next start takes it.
+    const marker = '<!-- the next build -->';
+    const sw = path.join(site, 'strumora-sw.js');
+    fs.writeFileSync(sw, fs.readFileSync(sw, 'utf8').replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
+    fs.appendFileSync(path.join(site, args.page), marker + '\n');
+    const pageHas = async (p) => (await p.content()).includes('the next build');
+    const first = await newPage(context, PHONE, log);
+    pages.push(first);
+    await first.goto(url, { waitUntil: 'domcontentloaded' });
+    await untilTitle(first, 'start after the new build');
+    const oldKept = !(await pageHas(first));
+    await first.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()).catch(() => {}));
+    await sleep(3000);
+    await first.close();
+    const second = await newPage(context, PHONE, log);
+    pages.push(second);
+    await second.goto(url, { waitUntil: 'domcontentloaded' });
+    let taken = false;
+    for (let i = 0; i < 100 && !taken; ++i) {
+      await sleep(100);
+      taken = await pageHas(second).catch(() => false);
+    }
+    check('a new build: kept for the start that finds it, taken on the next start', oldKept && taken,
+      `first start ${oldKept ? 'ran the kept build' : 'already had the new page'}; next start ${taken ? 'runs the new build' : 'still the kept one'}`);
+    await second.close();
+  } finally {
+    for (const p of pages) await p.close().catch(() => {});
+    await server.close();
+  }
+}
+
+// A first visit as on a phone network: 9 Mbit/s down, 85 ms latency, a CPU four times slower.
+// Reported, not asserted: the time to the title and to the sounds, and the bytes before the title
+// (raw, and gzipped as the slow link sends them).
+async function throttledRun(browser, server, refs, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.setCacheEnabled(false);
+  // The link is the server's own (Chromium's network emulation does not slow the loopback here).
+  server.setLink({ bitsPerSecond: 9e6, latencyMs: 85 });
+  await page.emulateCPUThrottling(4);
+  const requestedAt = performance.now();
+  const first = server.log.length;
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  const title = await titleFrame(page, refs.title, requestedAt);
+  // Requests that came in before the page's first frame (the later packages are asked for after it).
+  const drawnAt = server.at(requestedAt + (title ? (title.firstFrameMs ?? title.ms) : 0));
+  const sounds = await page
+    .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 120_000, polling: 100 })
+    .then(() => performance.now() - requestedAt, () => null);
+  server.setLink(null);
+  const records = server.measureGzip(server.log.slice(first).filter((r) => r.status === 200));
+  const sum = (list, key) => list.reduce((n, r) => n + r[key], 0);
+  const beforeTitle = records.filter((r) => r.at <= drawnAt);
+  const s = (ms) => (ms === null ? 'never' : `${(ms / 1000).toFixed(2)} s`);
+  const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
+  console.log(`throttled first load (9 Mbit/s, 85 ms, CPU x4): the first frame at ${s(title ? title.firstFrameMs : null)}, ` +
+    `the title on screen at ${s(title ? title.ms : null)} (goal 3 s), ` +
+    `the sounds at ${s(sounds)}; before the title ${mb(sum(beforeTitle, 'bytes'))} raw, ${mb(sum(beforeTitle, 'gzipBytes'))} gzipped ` +
+    `(goal 2.5 MB); with the sounds ${mb(sum(records, 'bytes'))} raw, ${mb(sum(records, 'gzipBytes'))} gzipped`);
+  fs.writeFileSync(path.join(out, 'throttled-load.json'),
+    JSON.stringify({ titleMs: title ? title.ms : null, soundsMs: sounds, beforeTitle: beforeTitle.map(({ file, ...r }) => r), all: records.map(({ file, ...r }) => r) }, null, 2) + '\n');
+  await context.close();
 }
 
 // The title page, the tools menu and the chord library as a tablet shows them, compared with the
@@ -456,10 +781,21 @@ async function main() {
       args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
       userDataDir: path.join(work, 'profile'),
     });
-    const phone = await phoneRun(browser, server, refs, sizes, log);
-    report(phone);
-    await preferenceRun(browser, server, refs, sizes, log);
-    await tabletRun(browser, server, tablet.images, sizes, log);
+    // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds, offline,
+    // throttled), for working on one of them.
+    const only = args.only ? args.only.split(',') : null;
+    const want = (name) => !only || only.includes(name);
+    if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
+    if (want('preferences')) await preferenceRun(browser, server, refs, sizes, log);
+    if (want('tablet')) await tabletRun(browser, server, tablet.images, sizes, log);
+    if (want('orientation')) {
+      await orientationRun(browser, server, refs, sizes.phone, PHONE, 'phone', log);
+      await orientationRun(browser, server, tablet.images, sizes.tablet, TABLET, 'tablet', log);
+    }
+    if (want('back')) await backRun(browser, server, sizes, log);
+    if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
+    if (want('offline')) await offlineRun(browser, sizes, log);
+    if (want('throttled')) await throttledRun(browser, server, refs, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {
