@@ -386,7 +386,8 @@ void ChordProgressionsScene::readStrumPattern() {
             return showStrumMode();
         }
     }
-    const int builtIn = std::clamp(number, 1, STRUM_PATTERN_COUNT);
+    // A pattern of the player's that is gone falls back to the first.
+    const int builtIn = number >= 1 && number <= STRUM_PATTERN_COUNT ? number : 1;
     pattern_.setPattern(builtIn, strumPatternSlots(builtIn), "Pattern " + std::to_string(builtIn));
     showStrumMode();
 }
