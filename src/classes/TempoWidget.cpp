@@ -136,7 +136,7 @@ double TempoWidget::runTimeOfFrame(std::int64_t frame) const {
     // A sound started at once is heard a buffer (the lead) after it starts: the callbacks run that
     // much before the click is heard, when its frame is mixed.
     if (const platform::Audio* audio = liveAudio())
-        return audio->clockTimeOfFrame(frame - audio->leadFrames());
+        return audio->drawTimeOfFrame(frame - audio->leadFrames());
     return static_cast<double>(frame) * 1000.0 / frameRate();
 }
 

@@ -249,6 +249,17 @@ constexpr NamedStyle STYLE_TABLE[] = {
                                      .width = 76,
                                      .height = 36,
                                      .strokeWidth = 2}},
+    // A slot of the pattern editor: eight fit across the narrowest screen.
+    {"strumSlotButton", TextButtonStyle{.fillColor = ButtonColors{COLOR.footerBar, COLOR.footerHL},
+                                        .strokeColor = ButtonColors{PLUM_EDGE, SKY_EDGE},
+                                        .labelColor = ButtonColors{CREAM, COLOR.white},
+                                        .font = "button",
+                                        .fontSize = 16,
+                                        .shape = "roundedRect",
+                                        .cornerRadius = 8,
+                                        .width = 36,
+                                        .height = 44,
+                                        .strokeWidth = 2}},
 };
 
 constexpr bool namesAreUnique() {

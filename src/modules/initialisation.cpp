@@ -16,6 +16,7 @@
 #include "modules/deploymentSettings.h"
 #include "modules/externalMessages.h"
 #include "modules/instrumentPreferences.h"
+#include "modules/latencyPreferences.h"
 #include "modules/launchScreen.h"
 #include "modules/nativeControls.h"
 #include "modules/preferences.h"
@@ -201,6 +202,7 @@ void START_APP(const ChainRecordPtr&) {
     if (audio != nullptr) {
         for (int channel = 1; channel <= platform::Audio::CHANNELS; ++channel) audio->setVolume(channel, 1);
     }
+    applyStoredLatency();
 
     if (platform_flags::IS_IOS) {
         if (auto* controls = engine.service<platform::SystemControls>()) controls->deferSystemGestures();

@@ -183,6 +183,8 @@ struct Audio::Impl {
     PlayObserver observer;
     std::optional<double> lastPlay;
     std::FILE* audioLog = nullptr;
+    double measuredLatencyMs = 0;
+    std::string deviceName;
 
     void openDevice() {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -197,6 +199,15 @@ struct Audio::Impl {
             return;
         }
         deviceOpen = true;
+#if SDL_VERSION_ATLEAST(2, 24, 0) && !defined(__EMSCRIPTEN__)
+        // The default output device's name, so that a latency measured on it is kept for it alone.
+        char* name = nullptr;
+        SDL_AudioSpec spec{};
+        if (SDL_GetDefaultAudioInfo(&name, &spec, 0) == 0 && name != nullptr) {
+            deviceName = name;
+            SDL_free(name);
+        }
+#endif
         Mix_AllocateChannels(CHANNELS);
         int frequency = 0;
         Uint16 format = 0;
@@ -268,7 +279,9 @@ struct Audio::Impl {
         return true;
     }
 
-    int rate() const { return facts ? facts->frequency : VIRTUAL_FREQUENCY; }
+    int rate() const {
+        return facts ? facts->frequency : VIRTUAL_FREQUENCY;
+    }
 
     std::int64_t clockFrame() const {
         const double ms = clock ? clock() : 0.0;
@@ -562,6 +575,22 @@ std::int64_t Audio::leadFrames() const {
 
 std::int64_t Audio::heardFrame() const {
     return impl_->heardFrame();
+}
+
+double Audio::drawTimeOfFrame(std::int64_t frame) const {
+    return impl_->clockTimeOfFrame(frame) + impl_->measuredLatencyMs;
+}
+
+void Audio::setMeasuredLatencyMs(double ms) {
+    impl_->measuredLatencyMs = ms;
+}
+
+double Audio::measuredLatencyMs() const {
+    return impl_->measuredLatencyMs;
+}
+
+std::string Audio::outputDeviceName() const {
+    return impl_->deviceName;
 }
 
 double Audio::clockTimeOfFrame(std::int64_t frame) const {

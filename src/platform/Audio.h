@@ -142,6 +142,13 @@ public:
     std::int64_t heardFrame() const;
     // The clock's time (ms) at which a frame is heard, for drawing what goes with a sound.
     double clockTimeOfFrame(std::int64_t frame) const;
+    // The time to draw what goes with a frame: clockTimeOfFrame plus the latency the player measured
+    // (what the output adds beyond its buffer: a Bluetooth link, a sound server).
+    double drawTimeOfFrame(std::int64_t frame) const;
+    void setMeasuredLatencyMs(double ms);
+    double measuredLatencyMs() const;
+    // The name of the output device as SDL gives it ("" headless or when it gives none).
+    std::string outputDeviceName() const;
     // A group number of its own, for cancelling together what one owner queued.
     int newQueueGroup();
     // Queues the sound to begin at startFrame at the volume given (times the media volume). Returns

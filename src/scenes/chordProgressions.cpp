@@ -9,12 +9,14 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/strumPatternStore.h"
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/chordProgressionsDetails.h"
 #include "scenes/scenes.h"
+#include "scenes/strumPatterns.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
 #include "ukecode/PlayerView.h"
@@ -26,6 +28,8 @@ namespace {
 constexpr double PLAY_ROW_LIFT = 36;     // design units from the footer's top to the play row
 constexpr double ROW_GAP = 52;           // design units between the rows of the left column
 constexpr double UNDER_HEADER_GAP = 62;  // design units from a header button to the one under it
+constexpr double MODE_INSET = 42;        // design units from the left edge to the strum mode buttons
+constexpr double MODE_ROW_GAP = 50;      // design units between the strum count and the mode buttons
 constexpr double KEY_COLUMN = 0.28;      // of the width: the picker's key column, leaving room for the names
 
 std::string counterText(int chord, int count) {
@@ -101,6 +105,7 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
     buildChordList();
     capo_.show();
     showChord();
+    readStrumPattern();
 }
 
 void ChordProgressionsScene::hide(const platform::SceneEvent& event) {
@@ -152,6 +157,15 @@ void ChordProgressionsScene::buildButtons() {
          .y = bottomRow,
          .hidden = true},
     };
+    // The strum mode and, in a pattern, the bars per chord: under the strum count, clear of the board.
+    for (const auto& [id, row] : {std::pair{"strumMode", 1}, std::pair{"barsPerChord", 2}}) {
+        specs.push_back({.type = "textButton",
+                         .id = id,
+                         .style = "listenButton",
+                         .x = MODE_INSET * ds,
+                         .y = underBack + row * MODE_ROW_GAP * ds,
+                         .label = ""});
+    }
     for (int k = 1; k <= 4; ++k) {
         specs.push_back({.type = "imageButton",
                          .id = "strum" + std::to_string(k),
@@ -163,9 +177,17 @@ void ChordProgressionsScene::buildButtons() {
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     smooth_.build(view(), BUTTONX(5, 5) - 8 * ds, bottomRow - 2 * ROW_GAP * ds, onTouch);
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
-    buttons_ = {header.back, header.help, button(0),
-                button(1),   button(2),   button(3),
-                button(4),   button(5),   {button(6), button(7), button(8), button(9)}};
+    buttons_ = {header.back,
+                header.help,
+                button(0),
+                button(1),
+                button(2),
+                button(3),
+                button(4),
+                button(5),
+                {button(8), button(9), button(10), button(11)},
+                specs[6].reference<wtf_02::TextButton>(),
+                specs[7].reference<wtf_02::TextButton>()};
 }
 
 void ChordProgressionsScene::buildTempo() {
@@ -224,6 +246,10 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
         openScreenHelp(buttons_.help, chordProgressionsHelpPage());
     } else if (id == "info") {
         openDetails();
+    } else if (id == "strumMode") {
+        toggleStrumPattern();
+    } else if (id == "barsPerChord") {
+        nextPatternBars();
     } else if (id.starts_with("strum")) {
         nextStrumCount();
     } else if (id == "soundToggle") {
@@ -346,7 +372,44 @@ void ChordProgressionsScene::nextStrumCount() {
     strums_ = strums_ % 4 + 1;
     buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(false);
     // The beat counter reloads at the next chord change, so the chord on show keeps its strums.
-    tempo_->initialBeatCount = strums_;
+    if (!pattern_.on()) tempo_->initialBeatCount = strums_;
+}
+
+void ChordProgressionsScene::readStrumPattern() {
+    const int number = selection::CURRENT_STRUMMING_TYPE;
+    if (number > STRUM_PATTERN_COUNT) {
+        StrumPatternStore store;
+        store.load();
+        const auto own = static_cast<std::size_t>(number - STRUM_PATTERN_COUNT - 1);
+        if (own < store.patterns().size()) {
+            pattern_.setPattern(number, store.patterns()[own].slots, store.patterns()[own].name);
+            return showStrumMode();
+        }
+    }
+    // A pattern of the player's that is gone falls back to the first.
+    const int builtIn = number >= 1 && number <= STRUM_PATTERN_COUNT ? number : 1;
+    pattern_.setPattern(builtIn, strumPatternSlots(builtIn), "Pattern " + std::to_string(builtIn));
+    showStrumMode();
+}
+
+void ChordProgressionsScene::showStrumMode() {
+    buttons_.strumMode->setLabel(pattern_.modeLabel());
+    buttons_.bars->setLabel(pattern_.barsLabel());
+    buttons_.bars->setHidden(!pattern_.on());
+    // The strums per chord do not apply in a pattern.
+    buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(pattern_.on());
+    // The beat counter reloads at the next chord change.
+    tempo_->initialBeatCount = pattern_.on() ? pattern_.ticksPerChord() : strums_;
+}
+
+void ChordProgressionsScene::toggleStrumPattern() {
+    pattern_.setOn(!pattern_.on());
+    showStrumMode();
+}
+
+void ChordProgressionsScene::nextPatternBars() {
+    pattern_.nextBars();
+    showStrumMode();
 }
 
 void ChordProgressionsScene::pickerClosed(int key, int progression) {
@@ -402,8 +465,9 @@ void ChordProgressionsScene::reset() {
 
 void ChordProgressionsScene::beat() {
     if (firstBeat_) {
-        // Playing always starts on the chord on show.
+        // Playing always starts on the chord on show, and a pattern on its first slot.
         firstBeat_ = false;
+        patternTick_ = 0;
         showChord();
         return;
     }
@@ -411,7 +475,8 @@ void ChordProgressionsScene::beat() {
 }
 
 void ChordProgressionsScene::strum() {
-    if (!playable_) return;
+    const bool rest = pattern_.on() && pattern_.slotOfTick(patternTick_++).stroke == ukecode::Stroke::Rest;
+    if (!playable_ || rest) return;
     // With an audio stream the notes were queued by frame with the tick (strumAhead).
     board_->strumStrings(
         STRUM_DELAY_MS, STRUM_SPEED, frets_,
@@ -440,7 +505,13 @@ void ChordProgressionsScene::strumAhead(const TickAhead& tick) {
     } else if (!playable_) {
         return;
     }
-    board_->queueStrum(tick.frame, STRUM_DELAY_MS, frets, "", tempo_->queueGroup());
+    if (!pattern_.on())
+        return board_->queueStrum(tick.frame, STRUM_DELAY_MS, frets, "", tempo_->queueGroup());
+    const ukecode::StrumSlot& slot = pattern_.slotOfTick(tick.beat && firstBeat_ ? 0 : patternTick_);
+    if (slot.stroke == ukecode::Stroke::Rest) return;
+    // The built-in patterns have no accents: every strum of theirs at full volume.
+    const double volume = pattern_.number() <= STRUM_PATTERN_COUNT ? 1.0 : strumVolume(slot);
+    board_->queueStrum(tick.frame, STRUM_DELAY_MS, frets, strumDirection(slot), tempo_->queueGroup(), volume);
 }
 
 // ---------------------------------------------------------------- help
@@ -452,6 +523,8 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
                         "all the way up to a 16-bar blues.",
                         "Any progression can be practised in any key, at any tempo from 30 to 180 bpm.",
                         "Swipe left and right to cycle through the chords generated for the progression.",
+                        "Press \"Ticks\" to strum in the pattern chosen on the strumming screen, one "
+                        "pattern a bar, and the button under it to set the bars per chord (1/2, 1, 2 or 4).",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo.",
                         "The options on the main screen:"},

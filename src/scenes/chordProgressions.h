@@ -3,8 +3,10 @@
 // The chord progressions screen: a progression of the catalogue turned into chords in a chosen key,
 // one chord on the board at a time with its name in a box. Play starts the metronome: after four
 // count-in clicks every tick strums the chord on show, and every 1 to 4 ticks the next chord comes,
-// looping until paused. While stopped, swipes left and right step through the chords; holding
-// brings up the tempo slider (also while playing); the info button opens the progression details.
+// looping until paused; or, in a strum pattern (scenes/progressionPattern.h), every tick plays the
+// pattern's next slot and the chord changes every ½ to 4 bars. While stopped, swipes left and right step
+// through the chords; holding brings up the tempo slider (also while playing); the info button opens the
+// progression details.
 
 #include <memory>
 #include <optional>
@@ -13,10 +15,12 @@
 
 #include "classes/TempoWidget.h"
 #include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/nameBox.h"
+#include "scenes/progressionPattern.h"
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
 #include "ukecode/FretboardView.h"
@@ -51,6 +55,10 @@ public:
     // Wraps: 0 is the last chord and n + 1 the first.
     void goToChord(int chord);
     void nextStrumCount();
+    // One strum a tick, or the strumming screen's pattern; and the bars per chord in a pattern.
+    void toggleStrumPattern();
+    void nextPatternBars();
+    const ProgressionPattern& strumPattern() const { return pattern_; }
     void pickerClosed(int key, int progression);
     void openDetails();
     // Moves the capo one fret up and shows the chord on show above it.
@@ -81,6 +89,7 @@ private:
     struct Buttons {
         std::shared_ptr<wtf_02::ImageButton> back, help, info, reset, soundToggle, clickToggle, play, pause;
         std::vector<std::shared_ptr<wtf_02::ImageButton>> strum;  // strum1 ... strum4
+        std::shared_ptr<wtf_02::TextButton> strumMode, bars;
     };
     struct DisplayOptions {
         bool fingering = true;
@@ -103,6 +112,8 @@ private:
     void beat();
     // Makes the pick that waited for the board's fade-out current.
     void applyPick();
+    void readStrumPattern();
+    void showStrumMode();
 
     std::shared_ptr<ukecode::FretboardView> board_;
     HoldOrSwipeGesture gesture_;
@@ -132,6 +143,8 @@ private:
     bool strumSound_ = true;
     bool firstBeat_ = false;
     DisplayOptions options_;
+    ProgressionPattern pattern_;
+    int patternTick_ = 0;  // the pattern's slot of the next tick heard, from the first after the count-in
 };
 
 // The help page of the chord progressions screen.

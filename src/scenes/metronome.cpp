@@ -161,6 +161,8 @@ void MetronomeScene::create(const platform::SceneEvent&) {
         button("interval", "metronomeButton", left, row + 3 * gap, ""),
         button("end", "metronomeButton", right, row + 3 * gap, ""),
         button("timer", "listenButton", layout::CX + 100 * ds, row, ""),
+        // The latency calibration: beside the play button.
+        button("latency", "listenButton", layout::CX - 110 * ds, playY, "Latency"),
         {.type = "imageButton", .id = "play", .style = "playButton", .x = layout::CX, .y = playY},
         {.type = "imageButton",
          .id = "pause",
@@ -184,8 +186,8 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     intervalButton_ = specs[12].reference<wtf_02::TextButton>();
     endButton_ = specs[13].reference<wtf_02::TextButton>();
     timerButton_ = specs[14].reference<wtf_02::TextButton>();
-    playButton_ = specs[15].reference<wtf_02::ImageButton>();
-    pauseButton_ = specs[16].reference<wtf_02::ImageButton>();
+    playButton_ = specs[16].reference<wtf_02::ImageButton>();
+    pauseButton_ = specs[17].reference<wtf_02::ImageButton>();
 
     dots_ = view().make<platform::Group>();
     dots_->setId("accentDots");
@@ -619,6 +621,9 @@ bool MetronomeScene::onButton(const platform::TouchEvent& event) {
         setBpm(fine_ ? settings_.bpm + step : settings_.bpm / step * step + step);
     } else if (id == "tap") {
         tapTempo();
+    } else if (id == "latency") {
+        stop();
+        GOTO_SCENE("scenes.latencyCalibration");
     } else if (id == "fine") {
         toggleFine();
     } else if (id == "meter") {

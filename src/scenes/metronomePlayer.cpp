@@ -38,7 +38,7 @@ std::int64_t MetronomePlayer::leadFrames() const {
 
 double MetronomePlayer::runTimeOfFrame(std::int64_t frame) const {
     if (const platform::Audio* audio = liveAudio())
-        return audio->clockTimeOfFrame(frame - audio->leadFrames());
+        return audio->drawTimeOfFrame(frame - audio->leadFrames());
     return static_cast<double>(frame) * 1000.0 / frameRate();
 }
 

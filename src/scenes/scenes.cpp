@@ -18,6 +18,8 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.tuner", makeTunerScene);
     scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
     scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
+    scenes.registerScene("scenes.strumEditor", makeStrumEditorScene);
+    scenes.registerScene("scenes.latencyCalibration", makeLatencyCalibrationScene);
     scenes.registerScene("scenes.metronome", makeMetronomeScene);
     scenes.registerScene("scenes.options", makeOptionsScene);
     scenes.registerScene("scenes.about", makeAboutScene);

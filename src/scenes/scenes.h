@@ -24,6 +24,8 @@ std::unique_ptr<platform::Scene> makeVideoViewerOverlayScene();
 std::unique_ptr<platform::Scene> makeTunerScene();
 std::unique_ptr<platform::Scene> makeChordProgressionsScene();
 std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
+std::unique_ptr<platform::Scene> makeStrumEditorScene();
+std::unique_ptr<platform::Scene> makeLatencyCalibrationScene();
 std::unique_ptr<platform::Scene> makeMetronomeScene();
 std::unique_ptr<platform::Scene> makeOptionsScene();
 std::unique_ptr<platform::Scene> makeAboutScene();

@@ -1,9 +1,18 @@
 #include "scenes/strumArrows.h"
 
+#include <algorithm>
+
 #include "data/settings.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Engine.h"
+#include "platform/Text.h"
 #include "utils/globals.h"
+
+namespace {
+
+constexpr double CHUCK_GREY = 0.55;  // a muted chuck's arrow, tinted
+
+}  // namespace
 
 StrumArrows::StrumArrows(platform::Group& parent) {
     group_ = parent.make<platform::Group>();
@@ -12,7 +21,7 @@ StrumArrows::StrumArrows(platform::Group& parent) {
 }
 
 StrumArrows::~StrumArrows() {
-    for (int s = 1; s <= STRUM_SLOTS; ++s) cancelPulse(s);
+    for (int s = 1; s <= static_cast<int>(MAX_SLOTS); ++s) cancelPulse(s);
 }
 
 void StrumArrows::cancelPulse(int slot) {
@@ -36,32 +45,43 @@ StrumArrows::Peak StrumArrows::fittedPeak(const platform::DisplayObject& arrow, 
     if (!(unitWidth > 0) || !(unitHeight > 0)) return {peak, peak};
     const double gap = PEAK_GAP * ds;
     // Across: the screen's edges and the neighbouring columns.
+    const bool fourAcross = large_ && !sixteen_;
     const double spacing =
-        large_ ? BUTTONX(2, 4) - BUTTONX(1, 4) : BUTTONX(2, STRUM_SLOTS) - BUTTONX(1, STRUM_SLOTS);
+        fourAcross ? BUTTONX(2, 4) - BUTTONX(1, 4) : BUTTONX(2, STRUM_SLOTS) - BUTTONX(1, STRUM_SLOTS);
     const double halfWidth = std::min({x - gap, layout::W - x - gap, spacing / 2 - gap});
     // Down: the screen's top and bottom, and the other row of the large arrows.
     const double middle = group_->y() + y;
     double halfHeight = std::min(middle - layout::TOP - gap, layout::H - middle - gap);
-    if (large_) halfHeight = std::min(halfHeight, SECOND_ROW * ds / 2 - gap);
+    if (large_ || sixteen_) halfHeight = std::min(halfHeight, SECOND_ROW * ds / 2 - gap);
     // Each way as far as it has room for: a column too narrow to grow in still grows in length.
     return {std::max(rest, std::min(peak, 2 * halfWidth / unitWidth)),
             std::max(rest, std::min(peak, 2 * halfHeight / unitHeight))};
 }
 
-void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
-    for (int s = 1; s <= STRUM_SLOTS; ++s) cancelPulse(s);
+void StrumArrows::layOut(const std::vector<ukecode::StrumSlot>& pattern, bool large) {
+    for (int s = 1; s <= static_cast<int>(MAX_SLOTS); ++s) cancelPulse(s);
     group_->removeAll();
     slots_ = {};
     large_ = large;
+    count_ = static_cast<int>(std::min(pattern.size(), MAX_SLOTS));
+    sixteen_ = count_ > STRUM_SLOTS;
+    const bool sixteen = sixteen_;
     const double ds = layout::DISPLAY_SCALE;
     platform::Tweens& tweens = platform::engine().tweens();
-    for (int s = 1; s <= STRUM_SLOTS; ++s) {
-        const std::string_view direction = pattern[static_cast<std::size_t>(s - 1)];
-        if (direction != "D" && direction != "U") continue;  // a rest keeps its column empty
-        const bool down = direction == "D";
+    for (int s = 1; s <= count_; ++s) {
+        const ukecode::StrumSlot& slot = pattern[static_cast<std::size_t>(s - 1)];
+        if (slot.stroke == ukecode::Stroke::Rest) continue;  // a rest keeps its column empty
+        const bool down = slot.stroke != ukecode::Stroke::Up;
+        const bool chuck = slot.stroke == ukecode::Stroke::Chuck;
         down_[static_cast<std::size_t>(s - 1)] = down;
-        const double x = large ? BUTTONX((s - 1) % 4 + 1, 4) : BUTTONX(s, STRUM_SLOTS);
-        const double y = large ? (s > 4 ? SECOND_ROW * ds : 0) : ROW_DROP * ds;
+        double x = 0, y = 0;
+        if (sixteen) {
+            x = BUTTONX((s - 1) % STRUM_SLOTS + 1, STRUM_SLOTS);
+            y = s > STRUM_SLOTS ? SECOND_ROW * ds : 0;
+        } else {
+            x = large ? BUTTONX((s - 1) % 4 + 1, 4) : BUTTONX(s, STRUM_SLOTS);
+            y = large ? (s > 4 ? SECOND_ROW * ds : 0) : ROW_DROP * ds;
+        }
         const std::string style = down ? "strumDown" : "strumUp";
         Slot& parts = slots_[static_cast<std::size_t>(s - 1)];
         parts.shadow = wtf_02::image({.type = "image",
@@ -71,12 +91,14 @@ void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
                                       .y = y + SHADOW_DROP * ds,
                                       .parent = group_.get(),
                                       .tint = {0, 0, 0}});
-        parts.arrow = wtf_02::image({.type = "image",
-                                     .id = "strumArrow" + std::to_string(s),
-                                     .style = style,
-                                     .x = x,
-                                     .y = y,
-                                     .parent = group_.get()});
+        wtf_02::WidgetSpec arrow{.type = "image",
+                                 .id = "strumArrow" + std::to_string(s),
+                                 .style = style,
+                                 .x = x,
+                                 .y = y,
+                                 .parent = group_.get()};
+        if (chuck) arrow.tint = {CHUCK_GREY, CHUCK_GREY, CHUCK_GREY};
+        parts.arrow = wtf_02::image(arrow);
         parts.highlight = wtf_02::image({.type = "image",
                                          .id = "strumHighlight" + std::to_string(s),
                                          .style = style + "HL",
@@ -85,7 +107,16 @@ void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
                                          .parent = group_.get(),
                                          .alpha = 0.0});
         peaks_[static_cast<std::size_t>(s - 1)] = fittedPeak(*parts.arrow, down, x, y);
-        for (const auto& faded : {parts.shadow, parts.arrow}) {
+        if (slot.accent) {
+            auto mark = group_->make<platform::Text>(">", wtf_02::normalFont(), ACCENT_SIZE * ds);
+            mark->setId("strumAccent" + std::to_string(s));
+            mark->setFillColor({1, 1, 1, 1});
+            // Above the arrow at its resting size, clear of its swell.
+            const double top = parts.arrow->height() * parts.arrow->yScale() / 2;
+            mark->setPosition(x, y - top - ACCENT_LIFT * ds);
+            parts.accent = mark;
+        }
+        for (const auto& faded : {parts.shadow, parts.arrow, parts.accent}) {
             if (!faded) continue;
             faded->setAlpha(0);
             tweens.to(faded, {.time = FADE_IN_MS, .alpha = 1.0});
@@ -94,7 +125,7 @@ void StrumArrows::layOut(const StrumPattern& pattern, bool large) {
 }
 
 void StrumArrows::pulse(int s) {
-    if (s < 1 || s > STRUM_SLOTS) return;
+    if (s < 1 || s > count_) return;
     const Slot& parts = slots_[static_cast<std::size_t>(s - 1)];
     if (!parts.arrow) return;
     cancelPulse(s);

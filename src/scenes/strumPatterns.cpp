@@ -53,3 +53,31 @@ std::string strumPatternLabel(int pattern) {
     }
     return label;
 }
+
+std::vector<ukecode::StrumSlot> strumPatternSlots(int pattern) {
+    std::vector<ukecode::StrumSlot> slots;
+    for (std::string_view slot : strumPattern(pattern)) {
+        slots.push_back({.stroke = slot == "D"   ? ukecode::Stroke::Down
+                                   : slot == "U" ? ukecode::Stroke::Up
+                                                 : ukecode::Stroke::Rest});
+    }
+    return slots;
+}
+
+std::string_view strumDirection(const ukecode::StrumSlot& slot) {
+    switch (slot.stroke) {
+        case ukecode::Stroke::Down:
+        case ukecode::Stroke::Chuck:
+            return "D";
+        case ukecode::Stroke::Up:
+            return "U";
+        case ukecode::Stroke::Rest:
+            break;
+    }
+    return " ";
+}
+
+double strumVolume(const ukecode::StrumSlot& slot) {
+    if (slot.stroke == ukecode::Stroke::Chuck) return slot.accent ? 0.5 : 0.3;
+    return slot.accent ? 1.0 : 0.8;
+}

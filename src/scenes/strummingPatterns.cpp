@@ -7,6 +7,7 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/nativeControls.h"
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr double PLAY_ROW_LIFT = 36;  // design units from the footer's top to the play row
 constexpr double ROW_GAP = 52;        // design units between the rows of the left column
+constexpr double EDIT_INSET = 42;     // design units from the left edge to the edit button's centre
 constexpr double TITLE_WIDTH = 0.58;  // of the width: the label fits between the header's buttons
 
 }  // namespace
@@ -37,7 +39,8 @@ StrummingPatternsScene::~StrummingPatternsScene() = default;
 
 void StrummingPatternsScene::create(const platform::SceneEvent&) {
     returnTo = "toolsMenu";
-    pattern_ = std::clamp(selection::CURRENT_STRUMMING_TYPE, 1, STRUM_PATTERN_COUNT);
+    // The player's patterns are read, and the pattern chosen, as the screen shows (refreshPatterns).
+    slots_ = strumPatternSlots(1);
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
     const double ds = layout::DISPLAY_SCALE;
@@ -52,8 +55,7 @@ void StrummingPatternsScene::create(const platform::SceneEvent&) {
     gesture_.build(view());
     // Under the header, so that a swelling arrow of the top row never covers the header's buttons.
     arrows_ = std::make_unique<StrumArrows>(view());
-    header_ = addHeaderWithBoxAndSubtitle(
-        view(), {.text = strumPatternLabel(pattern_), .maxWidth = TITLE_WIDTH * layout::W});
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = "", .maxWidth = TITLE_WIDTH * layout::W});
     header_.setSubtitle("");
 
     buildButtons();
@@ -70,8 +72,40 @@ void StrummingPatternsScene::show(const platform::SceneEvent& event) {
     ANALYTIC("strummingPatterns");
     openStrings_ = APP_PREFERENCES.optionChordOpenStrings;
     largeStrum_ = APP_PREFERENCES.optionLargeStrum;
-    arrows_->layOut(strumPattern(pattern_), largeStrum_);
+    // The editor may have added, changed or removed a pattern, and chosen the one to show.
+    refreshPatterns(selection::CURRENT_STRUMMING_TYPE);
     capo_.show();
+    if (!store_.problem().empty()) showNativeAlert(build::TITLE, store_.problem(), {"Ok"});
+}
+
+void StrummingPatternsScene::refreshPatterns(int pattern) {
+    store_.load();
+    picker_->changeWheelData({{.labels = pickerLabels()}});
+    showPattern(std::clamp(pattern, 1, patternCount()));
+}
+
+std::vector<std::string> StrummingPatternsScene::pickerLabels() const {
+    std::vector<std::string> labels;
+    for (int p = 1; p <= STRUM_PATTERN_COUNT; ++p) labels.push_back(strumPatternLabel(p));
+    for (const UserStrumPattern& own : store_.patterns()) labels.push_back(own.name);
+    return labels;
+}
+
+void StrummingPatternsScene::showPattern(int pattern) {
+    pattern_ = pattern;
+    slot_ = 1;
+    if (pattern_ <= STRUM_PATTERN_COUNT) {
+        slots_ = strumPatternSlots(pattern_);
+        header_.setTitle(strumPatternLabel(pattern_));
+        header_.setSubtitle("");
+    } else {
+        const UserStrumPattern& own =
+            store_.patterns()[static_cast<std::size_t>(pattern_ - STRUM_PATTERN_COUNT - 1)];
+        slots_ = own.slots;
+        header_.setTitle(own.name);
+        header_.setSubtitle(ukecode::strumText(own.slots));
+    }
+    arrows_->layOut(slots_, largeStrum_);
 }
 
 void StrummingPatternsScene::hide(const platform::SceneEvent& event) {
@@ -102,6 +136,12 @@ void StrummingPatternsScene::buildButtons() {
          .x = BUTTONX(1, 5),
          .y = bottomRow - ROW_GAP * ds},
         {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
+        {.type = "textButton",
+         .id = "editPattern",
+         .style = "listenButton",
+         .x = EDIT_INSET * ds,
+         .y = bottomRow - 2 * ROW_GAP * ds,
+         .label = "Edit"},
         {.type = "imageButton",
          .id = "pause",
          .style = "pauseButton",
@@ -111,7 +151,13 @@ void StrummingPatternsScene::buildButtons() {
     };
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
-    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3)};
+    buttons_ = {header.back,
+                header.help,
+                button(0),
+                button(1),
+                button(2),
+                button(4),
+                specs[3].reference<wtf_02::TextButton>()};
 }
 
 void StrummingPatternsScene::buildTempo() {
@@ -136,9 +182,7 @@ void StrummingPatternsScene::buildTempo() {
 }
 
 void StrummingPatternsScene::buildPicker() {
-    std::vector<std::string> labels;
-    for (int p = 1; p <= STRUM_PATTERN_COUNT; ++p) labels.push_back(strumPatternLabel(p));
-    picker_ = addPickerFooter(view(), {.columndata = {{.labels = std::move(labels)}},
+    picker_ = addPickerFooter(view(), {.columndata = {{.labels = pickerLabels()}},
                                        .handler =
                                            [this](const std::vector<platform::PickerValue>& values) {
                                                if (!values.empty()) pickerClosed(values[0].index);
@@ -167,6 +211,10 @@ bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
         play();
     } else if (id == "pause") {
         stop();
+    } else if (id == "editPattern") {
+        stop();
+        selection::CURRENT_STRUMMING_TYPE = pattern_;
+        GOTO_SCENE("scenes.strumEditor");
     }
     return true;
 }
@@ -198,16 +246,18 @@ void StrummingPatternsScene::slotStep() {
     arrows_->pulse(slot_);
     // With an audio stream the notes were queued by frame with the tick (strumAhead).
     board_->strumStringsWithDirection(
-        STRUM_DELAY_MS, STRUM_SPEED, strumPattern(pattern_)[static_cast<std::size_t>(slot_ - 1)],
+        STRUM_DELAY_MS, STRUM_SPEED, strumDirection(slots_[static_cast<std::size_t>(slot_ - 1)]),
         {.showOpen = openStrings_, .playSound = strumSound_ && !tempo_->queuesSound()});
-    slot_ = slot_ % STRUM_SLOTS + 1;
+    slot_ = slot_ % static_cast<int>(slots_.size()) + 1;
 }
 
 void StrummingPatternsScene::strumAhead(const TickAhead& tick) {
     if (!tick.frame_ || !strumSound_ || !tempo_->queuesSound()) return;
     const int slot = tick.beat && firstBeat_ ? 1 : slot_;
-    board_->queueStrum(tick.frame, STRUM_DELAY_MS, {},
-                       strumPattern(pattern_)[static_cast<std::size_t>(slot - 1)], tempo_->queueGroup());
+    const ukecode::StrumSlot& strum = slots_[static_cast<std::size_t>(slot - 1)];
+    // The built-in patterns have no accents: every strum of theirs at full volume.
+    const double volume = pattern_ <= STRUM_PATTERN_COUNT ? 1.0 : strumVolume(strum);
+    board_->queueStrum(tick.frame, STRUM_DELAY_MS, {}, strumDirection(strum), tempo_->queueGroup(), volume);
 }
 
 void StrummingPatternsScene::nextCapo() {
@@ -216,15 +266,11 @@ void StrummingPatternsScene::nextCapo() {
 }
 
 void StrummingPatternsScene::pickerClosed(int pattern) {
-    if (pattern == pattern_ || pattern < 1 || pattern > STRUM_PATTERN_COUNT) return;
+    if (pattern == pattern_ || pattern < 1 || pattern > patternCount()) return;
     // A silent first tick and an immediate stop: the metronome ends in the state a stop leaves.
     tempo_->start(true);
     stop();
-    slot_ = 1;
-    pattern_ = pattern;
-    header_.setTitle(strumPatternLabel(pattern_));
-    header_.setSubtitle("");
-    arrows_->layOut(strumPattern(pattern_), largeStrum_);
+    showPattern(pattern);
 }
 
 // ---------------------------------------------------------------- help
@@ -232,7 +278,8 @@ void StrummingPatternsScene::pickerClosed(int pattern) {
 std::vector<wtf_02::LineRecord> strummingPatternsHelpPage() {
     return toolHelpLines(
         {.title = "Strumming Patterns",
-         .paragraphs = {"This tool holds 32 strumming patterns that you can use with any style of music.",
+         .paragraphs = {"This tool holds 32 strumming patterns that you can use with any style of music, and "
+                        "after them the patterns you make yourself with Edit.",
                         "Any pattern can be practised at any tempo from 30 to 180 bpm.",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo.",

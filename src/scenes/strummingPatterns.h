@@ -1,14 +1,18 @@
 #pragma once
 
-// The strumming patterns screen: one of 32 patterns of eight slots drawn as arrows. Play starts the
-// metronome: after four count-in clicks every tick plays the next slot, pulsing its arrow and
-// strumming the open strings down or up, looping until paused. Holding brings up the tempo slider.
+// The strumming patterns screen: one of 32 patterns of eight slots, or one of the player's own
+// (listed after them, numbered on from 33), drawn as arrows. Play starts the metronome: after four
+// count-in clicks every tick plays the next slot, pulsing its arrow and strumming the open strings
+// down or up, looping until paused. Holding brings up the tempo slider; Edit opens the pattern
+// editor on the pattern shown.
 
 #include <memory>
 #include <vector>
 
 #include "classes/TempoWidget.h"
+#include "modules/strumPatternStore.h"
 #include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
@@ -40,6 +44,9 @@ public:
     void pickerClosed(int pattern);
 
     int currentPattern() const { return pattern_; }
+    // Built-in and own patterns together.
+    int patternCount() const { return STRUM_PATTERN_COUNT + static_cast<int>(store_.patterns().size()); }
+    const std::vector<ukecode::StrumSlot>& slots() const { return slots_; }
     // The slot the next tick plays.
     int slot() const { return slot_; }
     bool strumSoundOn() const { return strumSound_; }
@@ -54,6 +61,7 @@ public:
 private:
     struct Buttons {
         std::shared_ptr<wtf_02::ImageButton> back, help, soundToggle, clickToggle, play, pause;
+        std::shared_ptr<wtf_02::TextButton> edit;
     };
 
     void buildButtons();
@@ -65,6 +73,10 @@ private:
     // Moves the capo one fret up: the open strum sounds from it.
     void nextCapo();
     void patternStart();
+    // Reads the player's patterns again and shows pattern (clamped to those there are).
+    void refreshPatterns(int pattern);
+    void showPattern(int pattern);
+    std::vector<std::string> pickerLabels() const;
 
     std::shared_ptr<ukecode::FretboardView> board_;
     HoldOrSwipeGesture gesture_;
@@ -75,6 +87,8 @@ private:
     std::unique_ptr<TempoControl> tempoControl_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
+    StrumPatternStore store_;
+    std::vector<ukecode::StrumSlot> slots_;
 
     int pattern_ = 1;
     int slot_ = 1;

@@ -209,9 +209,9 @@ public:
     // first at frame and the others delayMs apart, in the order strumStrings (empty direction) or
     // strumStringsWithDirection ("D", "U") sounds them; frets by column (all 0: the open strings).
     // The picture is drawn by the same strum without sound when the frame is heard. group: the
-    // audio queue group that a stop cancels.
+    // audio queue group that a stop cancels; volume: of every note.
     void queueStrum(std::int64_t frame, double delayMs, const FretsByColumn& frets,
-                    std::string_view direction, int group);
+                    std::string_view direction, int group, double volume = 1);
 
     // Picks the instrument's current fingering string by string, 333 ms apart, waits 666 ms, strums
     // it 16 ms apart and completes 1 ms after the last note.

@@ -186,7 +186,7 @@ void FretboardView::strumStringsWithDirection(double delayMs, double speed, std:
 }
 
 void FretboardView::queueStrum(std::int64_t frame, double delayMs, const FretsByColumn& frets,
-                               std::string_view direction, int group) {
+                               std::string_view direction, int group, double volume) {
     if (setup_.audio == nullptr || !setup_.findNoteSample) return;
     const bool leftHanded = myUke().leftHandModeActive;
     const bool up = direction == "U";
@@ -198,8 +198,8 @@ void FretboardView::queueStrum(std::int64_t frame, double delayMs, const FretsBy
         const int fret = frets[static_cast<std::size_t>(column - 1)];
         if (!validPlace(fret, column)) continue;
         if (const platform::Sound* sound = setup_.findNoteSample(sampleKey(column, fret))) {
-            (void)setup_.audio->queue(sound, frame + std::llround(static_cast<double>(i) * framesApart), 1.0,
-                                      group);
+            (void)setup_.audio->queue(sound, frame + std::llround(static_cast<double>(i) * framesApart),
+                                      volume, group);
         }
     }
 }

@@ -403,3 +403,58 @@ TEST(ChordProgressionsCatalogue, AnEmptyOrUnplayableCatalogueShowsNothingAndPlay
     ASSERT_TRUE(app.harness().tap("info"));
     EXPECT_EQ(HELP_OVERLAY_REFERENCE, nullptr);
 }
+
+TEST_F(ChordProgressions, StrummedInPatternFiveAtTwoBarsPerChord) {
+    // The strumming screen's pattern is the one strummed: pattern 5, "DUD-DUD-".
+    selection::CURRENT_STRUMMING_TYPE = 5;
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    ASSERT_TRUE(app.tapTo("progressions_lt", "scenes.chordProgressions"));
+    EXPECT_FALSE(screen().strumPattern().on()) << "one strum a tick is the default";
+    EXPECT_FALSE(shown("barsPerChord"));
+    ASSERT_TRUE(app.harness().tap("strumMode"));
+    ASSERT_TRUE(shown("barsPerChord"));
+    // ½ -> 1 -> 2 bars: the default is one.
+    EXPECT_EQ(screen().strumPattern().barsLabel(), "1 bar");
+    ASSERT_TRUE(app.harness().tap("barsPerChord"));
+    EXPECT_EQ(screen().strumPattern().barsLabel(), "2 bars");
+    EXPECT_EQ(screen().strumPattern().ticksPerChord(), 16);
+
+    std::vector<std::vector<std::string>> downs;
+    for (const auto& chord : screen().chords()) downs.push_back(strumOf(*MY_UKE, chord));
+    app.clearSounds();
+    const double start = app.harness().now();
+    ASSERT_TRUE(app.harness().tap("play"));
+    app.advance((4 + 48) * TICK_MS + 200);  // the count-in, then each chord for two bars, and round
+    // Each tick as heard: the chord's number and D or U, "-" for silence, each note 16 ms apart.
+    const std::vector<Heard> notes = heard(app, start, false);
+    std::string got, want;
+    for (int tick = 0; tick < 49; ++tick) {
+        const double at = (4 + tick) * TICK_MS;
+        std::vector<std::string> sounded;
+        for (const Heard& note : notes) {
+            if (note.timeMs < at - 0.5 || note.timeMs > at + 100) continue;
+            EXPECT_NEAR(note.timeMs, at + 16.0 * static_cast<double>(sounded.size()), 0.5) << "tick " << tick;
+            sounded.push_back(note.name);
+        }
+        std::string heardAs = sounded.empty() ? "-" : "?";
+        for (std::size_t c = 0; c < downs.size(); ++c) {
+            std::vector<std::string> up(downs[c].rbegin(), downs[c].rend());
+            if (sounded == downs[c]) heardAs = std::to_string(c + 1) + "D";
+            if (sounded == up) heardAs = std::to_string(c + 1) + "U";
+        }
+        got += heardAs + " ";
+        const char slot = std::string_view("DUD-DUD-")[static_cast<std::size_t>(tick % 8)];
+        const int chord = tick / 16 % 3 + 1;
+        want += slot == '-' ? std::string("- ") : std::to_string(chord) + slot + " ";
+    }
+    EXPECT_EQ(got, want);
+    ASSERT_TRUE(app.harness().tap("pause"));
+
+    // Half a bar: two chords a bar, the pattern running on across the change.
+    ASSERT_TRUE(app.harness().tap("barsPerChord"));
+    ASSERT_TRUE(app.harness().tap("barsPerChord"));
+    EXPECT_EQ(screen().strumPattern().ticksPerChord(), 4);
+    ASSERT_TRUE(app.harness().tap("strumMode"));
+    EXPECT_FALSE(screen().strumPattern().on());
+    EXPECT_FALSE(shown("barsPerChord"));
+}

@@ -27,7 +27,7 @@ TEST(StrumArrowsPeak, TheSwollenArrowStaysOnTheScreenAndOffItsNeighbours) {
         ASSERT_TRUE(app.startToTitle());
         auto layer = std::make_shared<platform::Group>();
         StrumArrows arrows(*layer);
-        const StrumPattern all = {"D", "U", "D", "U", "D", "U", "D", "U"};
+        const std::vector<ukecode::StrumSlot> all = ukecode::readStrumText("DUDUDUDU").slots;
         for (bool large : {false, true}) {
             SCOPED_TRACE(std::string(device) + (large ? " large" : " small"));
             arrows.layOut(all, large);

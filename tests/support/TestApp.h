@@ -42,6 +42,7 @@ struct PlayedSound {
     double timeMs = 0;
     std::string name;
     double pitchRatio = 1;  // how much higher than its file it was made to sound
+    double volume = 1;
 };
 
 class TestApp {
