@@ -47,11 +47,25 @@ bool isMinorSuffix(std::string_view suffix) {
            suffix.starts_with("min");
 }
 
+// Every chord of the song: those of the lyrics and the chord names of the grids' bars.
 void forEachChord(Song& song, const std::function<void(std::string&)>& change) {
     for (SongSection& section : song.sections)
-        for (SongLine& line : section.lines)
+        for (SongLine& line : section.lines) {
             for (SongSegment& segment : line.segments)
                 if (!segment.chord.empty()) change(segment.chord);
+            if (line.kind != SongLineKind::Grid) continue;
+            std::string moved;
+            std::size_t at = 0;
+            while (at < line.text.size()) {
+                const std::size_t end = std::min(line.text.find(' ', at), line.text.size());
+                std::string token = line.text.substr(at, end - at);
+                if (looksLikeChord(token)) change(token);
+                moved += token;
+                if (end < line.text.size()) moved += ' ';
+                at = end + 1;
+            }
+            line.text = std::move(moved);
+        }
 }
 
 constexpr int NO_DIAGRAM_DIFFICULTY = 30;
@@ -151,7 +165,8 @@ std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_vi
             diagram.frets = frets;
             diagram.fromDefinition = true;
         } else {
-            diagram.frets = searchedShape(uke, name);
+            // The instrument's names are of what sounds: the shape moved up by the capo.
+            diagram.frets = searchedShape(uke, transposeChordName(name, capoFret, Accidentals::Sharps));
         }
         diagrams.push_back(std::move(diagram));
     }

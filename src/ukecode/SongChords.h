@@ -57,9 +57,10 @@ struct SongChordDiagram {
     bool fromDefinition = false;
 };
 
-// The diagrams of the song's chords in order of first use. A name is read with the chord-name
-// reader (its slash bass left out of the diagram); the fingering is the one our search shows for
-// the tuning and capo (the first that sounds the root). A four-string {define} is used instead
+// The diagrams of the song's chords in order of first use, its names being the shapes played over
+// the capo (songForCapo). A name is read with the chord-name reader (its slash bass left out of
+// the diagram); the fingering is the one our search shows for the tuning and capo (the first that
+// sounds the root). A four-string {define} is used instead
 // only in standard tuning without a capo, the instrument it was written for.
 std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret);
 

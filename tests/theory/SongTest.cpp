@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -220,6 +224,10 @@ TEST(Transpose, SpelledAsTheNewKeyWritesIt) {
     }
     // A minor key is spelled by its own accidentals: D minor writes Bb, and no key follows the first chord.
     EXPECT_EQ(songChords(transposeSong(parseOne("[Am]a [F]b"), 5)), (std::vector<std::string>{"Dm", "Bb"}));
+    // Grids are rows of chords too.
+    EXPECT_EQ(
+        transposeSong(parseOne("{key: C}\n{sog}\n| C . G7 . |  Am  |\n{eog}"), 3).sections[0].lines[0].text,
+        "| Eb . Bb7 . |  Cm  |");
     // Transposing drops the definitions, written for the old names.
     EXPECT_TRUE(transposeSong(parseOne("{define: C frets 0 0 0 3}\n[C]a"), 2).definitions.empty());
 }
@@ -236,8 +244,9 @@ TEST(SongChords, DiagramsForTuningAndCapo) {
     EXPECT_EQ(standard[2].frets, std::nullopt);  // no chord type
     EXPECT_EQ(standard[3].frets, std::nullopt);  // no chord name
     // With a capo or in another tuning the definition is not the instrument's.
-    EXPECT_EQ(songChordDiagrams(song, "standard", 2)[0].frets,
-              (FretsByColumn{3, 2, 1, 1}));  // a Bb shape sounds C
+    // The names are the shapes played over the capo, counted from it.
+    EXPECT_EQ(songChordDiagrams(song, "standard", 2)[0].frets, (FretsByColumn{0, 0, 0, 3}));
+    EXPECT_FALSE(songChordDiagrams(song, "standard", 2)[0].fromDefinition);
     EXPECT_EQ(songChordDiagrams(song, "baritone", 0)[0].frets, (FretsByColumn{2, 0, 1, 0}));
 }
 
@@ -303,4 +312,33 @@ TEST(SongLayout, ChordsStayOverTheirSyllablesWhenLinesWrap) {
     ASSERT_EQ(tight.size(), 1u);
     EXPECT_EQ(tight[0].text, "a     b");
     EXPECT_EQ(tight[0].chords[1].x, 6);
+}
+
+TEST(ShippedSongs, EveryOneReadsCleanlyInItsOwnKeyAndMeter) {
+    std::set<std::string> keys, meters;
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(STRUMORA_SONGS_DIR)) {
+        if (entry.path().extension() != ".cho") continue;
+        ++count;
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const SongText text = prepareSongText(bytes, entry.path().filename().string());
+        EXPECT_EQ(text.error, "");
+        EXPECT_EQ(text.note, "");
+        const ParsedSongs parsed = parseChordPro(text.text);
+        ASSERT_EQ(parsed.songs.size(), 1u) << entry.path();
+        const Song& song = parsed.songs[0];
+        EXPECT_FALSE(song.title.empty() || song.key.empty() || song.time.empty() || !song.tempo)
+            << entry.path();
+        EXPECT_TRUE(song.unknownDirectives.empty()) << entry.path();
+        keys.insert(song.key);
+        meters.insert(song.time);
+        // Every chord has a diagram in every tuning.
+        for (const char* tuning : {"standard", "baritone"})
+            for (const SongChordDiagram& diagram : songChordDiagrams(song, tuning, song.capo))
+                EXPECT_TRUE(diagram.frets) << entry.path() << " " << diagram.name << " " << tuning;
+    }
+    EXPECT_EQ(count, 12);
+    EXPECT_GE(keys.size(), 10u);
+    EXPECT_GE(meters.size(), 4u);
 }
