@@ -9,6 +9,7 @@
 
 #include "ukecode/Song.h"
 #include "ukecode/SongChords.h"
+#include "ukecode/SongList.h"
 
 using namespace ukecode;
 
@@ -341,4 +342,27 @@ TEST(ShippedSongs, EveryOneReadsCleanlyInItsOwnKeyAndMeter) {
     EXPECT_EQ(count, 12);
     EXPECT_GE(keys.size(), 10u);
     EXPECT_GE(meters.size(), 4u);
+}
+
+TEST(SongList, SortedByTitleAndSearchedByEveryWord) {
+    const std::vector<SongFile> files = {
+        {"a.cho", "{t: The Water Is Wide}\n{artist: Traditional}\n[C]The water is wide", false},
+        {"b.cho", "{t: amazing grace}\n[G]How sweet the sound\n{new_song}\n{t: Zebra}\n[D]stripes", true},
+        {"c.cho", "[C]no title here", false},
+    };
+    const std::vector<SongListEntry> list = buildSongList(files);
+    std::vector<std::string> titles;
+    for (const SongListEntry& entry : list) titles.push_back(entry.title + (entry.imported ? "*" : ""));
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"amazing grace*", "Untitled", "The Water Is Wide", "Zebra*"}));
+    EXPECT_EQ(list[3].index, 1);
+    struct Case {
+        const char* query;
+        std::vector<std::size_t> found;
+    };
+    const Case cases[] = {
+        {"", {0, 1, 2, 3}},   {"GRACE", {0}},      {"traditional", {2}},
+        {"sweet sound", {0}}, {"sweet zebra", {}}, {"  stripes ", {3}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(searchSongList(list, c.query), c.found) << c.query;
 }
