@@ -1,0 +1,70 @@
+// The Songs tool: the shipped songs listed by title, a song's sheet with its chords, transposition
+// and capo remembered per song, the song's capo on the instrument only while it is open.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ScreensApp.h"
+#include "modules/appGlobals.h"
+#include "platform/Text.h"
+#include "ukecode/Uke.h"
+
+namespace {
+
+class SongsScreen : public ::testing::Test {
+protected:
+    SongsScreen() {
+        EXPECT_TRUE(app.startToTitle());
+        EXPECT_TRUE(app.openFromTitle("tools_lt", "scenes.toolsMenu"));
+        // The Songs entry is below the first page of the menu.
+        for (int i = 0; i < 2; ++i) {
+            app.harness().drag(180, 600, 180, 100, 400, 10);
+            app.advance(800);
+        }
+        EXPECT_TRUE(app.tapTo("songs_lt", "scenes.songs"));
+    }
+
+    void tap(const char* id) {
+        ASSERT_TRUE(app.harness().tap(id)) << id;
+        app.advance(100);
+    }
+    std::string text(const char* id) {
+        auto found = std::dynamic_pointer_cast<platform::Text>(app.harness().find(id));
+        return found ? found->text() : "";
+    }
+
+    ScreensApp app;
+};
+
+TEST_F(SongsScreen, TheSheetTransposesAndRemembersPerSong) {
+    // Sorted by title: Amazing Grace first, in G.
+    tap("song1");
+    EXPECT_EQ(text("songFacts"), "Key G");
+    EXPECT_EQ(text("chord1"), "G");
+    EXPECT_EQ(text("chordStrip").substr(0, 6), "G 0232");
+    tap("transposeUp");
+    EXPECT_EQ(text("chord1"), "Ab");  // a flat key
+    EXPECT_EQ(text("songFacts"), "Key Ab   Transposed +1");
+    tap("back");
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    tap("song1");
+    EXPECT_EQ(text("chord1"), "Ab");
+}
+
+TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
+    ASSERT_TRUE(MY_UKE);
+    const int before = MY_UKE->getCapo();
+    // When the Saints, in Bb, is the last of the twelve.
+    app.harness().drag(180, 600, 180, 100, 400, 10);
+    app.advance(800);
+    tap("song12");
+    EXPECT_EQ(text("chord1"), "Bb");
+    tap("capoSuggestion");
+    EXPECT_EQ(MY_UKE->getCapo(), 1);
+    EXPECT_EQ(text("chord1"), "A");  // A shapes over capo 1 sound Bb
+    tap("back");
+    EXPECT_EQ(MY_UKE->getCapo(), before);
+}
+
+}  // namespace
