@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/AppEvents.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "ukecode/Song.h"
@@ -107,6 +108,12 @@ ImportResult importSongFile(const fs::path& source) {
     result.message = "Imported '" + title + "' as " + target.filename().string();
     if (!text.note.empty()) result.message += "\n" + text.note;
     return result;
+}
+
+void importDroppedFile(const std::string& path) {
+    const ImportResult result = importSongFile(path);
+    platform::log("songs: " + result.message);
+    if (result.stored) platform::appEvents().post("songsImported");
 }
 
 std::vector<ukecode::SongFile> loadSongFiles() {

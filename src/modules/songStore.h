@@ -29,6 +29,10 @@ struct ImportResult {
 // taken by another song; the same text again is not stored twice).
 ImportResult importSongFile(const std::filesystem::path& source);
 
+// Imports a file dropped on the window: the result goes to the log, and "songsImported" is posted
+// to the app's events when it was stored, so that a song list on show is made again.
+void importDroppedFile(const std::string& path);
+
 // The shipped and imported song files, imported ones marked. Files that do not pass the checks are
 // left out, with a line in the log.
 std::vector<ukecode::SongFile> loadSongFiles();

@@ -17,6 +17,7 @@
 #include "modules/initialisation.h"
 #include "modules/songStore.h"
 #include "modules/wtf_02.h"
+#include "platform/AppEvents.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -86,7 +87,15 @@ public:
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
         buildList();
+        importListener_ = platform::appEvents().addListener([this](std::string_view name) {
+            if (name != "songsImported" || !list_) return;
+            view().remove(*list_);
+            buildList();
+            list_->setVisible(!song_);
+        });
     }
+
+    ~SongsScene() override { platform::appEvents().removeListener(importListener_); }
 
     void show(const platform::SceneEvent& event) override {
         if (event.phase == platform::ScenePhase::Will) ANALYTIC("songs");
@@ -108,6 +117,7 @@ private:
     int capo_ = 0;
     std::optional<int> capoBefore_;
     ukecode::CapoSuggestion suggestion_;
+    platform::AppEvents::ListenerId importListener_ = 0;
 
     std::shared_ptr<platform::ScrollView> makePage(const char* id, double top) {
         platform::ScrollViewOptions options;

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "ScreensApp.h"
 #include "modules/appGlobals.h"
+#include "modules/wtf_02.h"
 #include "platform/Text.h"
 #include "ukecode/Uke.h"
 
@@ -65,6 +68,25 @@ TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
     EXPECT_EQ(text("chord1"), "A");  // A shapes over capo 1 sound Bb
     tap("back");
     EXPECT_EQ(MY_UKE->getCapo(), before);
+}
+
+TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "dropped.txt";
+    std::ofstream(file) << "Zither Tune\n\nC        G\nAll night long\n";
+    EXPECT_TRUE(app.engine().injectFileDrop(file.string()));
+    app.advance(100);
+    EXPECT_TRUE(app.logged("songs: Imported 'Zither Tune' as Zither-Tune.cho"));
+    // Sorted last, marked as imported.
+    auto row = std::dynamic_pointer_cast<wtf_02::TextButton>(app.harness().find("song13"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->label(), "Zither Tune  \u2022");
+    // A file that is no song is refused and the list stays.
+    const std::filesystem::path bad = std::filesystem::path(::testing::TempDir()) / "bad.cho";
+    std::ofstream(bad, std::ios::binary) << std::string("\0\1\2", 3);
+    EXPECT_TRUE(app.engine().injectFileDrop(bad.string()));
+    EXPECT_TRUE(
+        app.logged("songs: bad.cho: the file is not text (it holds binary bytes); nothing was imported"));
+    EXPECT_FALSE(app.harness().find("song14"));
 }
 
 }  // namespace
