@@ -1,5 +1,5 @@
 # Stops of the Songs tool: the tools menu scrolled to it, the song list, a song with a tab block at
-# phone size, transposed, with the capo suggestion applied, scrolled, a grid, a larger
+# phone size, transposed, with the capo suggestion applied, scrolling by itself, a grid, a larger
 # text. Sourced by scripts/screenshots; songs are tapped by id, so any device size works.
 
 # As run, with more options for the app (a device).
@@ -53,9 +53,10 @@ run_songs songs "$NO_HELP" "$(
     echo "tap capoSuggestion"
     echo "wait 300"
     echo "screenshot $OUT/songs_capo_applied.png"
-    drag 180 600 180 200
-    echo "wait 500"
-    echo "screenshot $OUT/songs_scrolled.png"
+    echo "tap autoscroll"
+    echo "wait 6000"
+    echo "screenshot $OUT/songs_autoscroll.png"
+    echo "tap autoscroll"
     echo "tap back"
     echo "wait 300"
     drag 180 600 180 200

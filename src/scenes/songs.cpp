@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/appData.h"
@@ -24,6 +25,7 @@
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
+#include "platform/SystemControls.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/scenes.h"
@@ -40,8 +42,10 @@ constexpr double LIST_TOP = 96;      // design units below the top inset
 constexpr double ROW_SPACING = 44;   // design units between the list's rows
 constexpr double CONTROLS_TOP = 92;  // design units: the song screen's row of buttons
 constexpr double SHEET_TOP = 124;    // design units: the sheet below the buttons
+constexpr double FOOT_SPACE = 56;    // design units below the sheet: the autoscroll's row
 constexpr double MARGIN = 14;        // design units at each side of the sheet
 constexpr double TEXT_SIZES[] = {12, 14, 16, 19, 22};
+constexpr double FALLBACK_BPM = 90;  // the autoscroll's pace for a song without {tempo}
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color CHORD{0xF5 / 255.0, 0xC8 / 255.0, 0x4C / 255.0, 1};
 constexpr platform::Color SOFT{0xC9 / 255.0, 0xD8 / 255.0, 0xDC / 255.0, 1};
@@ -83,6 +87,15 @@ public:
             button("larger", 138, "A"),
         };
         specs[2].style = "songWideControl";
+        // The autoscroll: slower, start or pause, faster, at the foot of the screen.
+        const double footY = layout::TOP + layout::H - 30 * ds;
+        for (auto [id, dx, label] :
+             {std::tuple{"scrollSlower", -92.0, "-"}, std::tuple{"autoscroll", 0.0, "Scroll"},
+              std::tuple{"scrollFaster", 92.0, "+"}}) {
+            specs.push_back(button(id, dx, label));
+            specs.back().y = footY;
+        }
+        specs[6].style = "songWideControl";
         wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
@@ -118,13 +131,18 @@ private:
     std::optional<int> capoBefore_;
     ukecode::CapoSuggestion suggestion_;
     platform::AppEvents::ListenerId importListener_ = 0;
+    bool scrolling_ = false;
+    bool awakeBefore_ = false;
+    double speedFactor_ = 1;
+    std::optional<double> lastFrame_;
+    platform::Engine::ListenerId frameListener_ = 0;
 
-    std::shared_ptr<platform::ScrollView> makePage(const char* id, double top) {
+    std::shared_ptr<platform::ScrollView> makePage(const char* id, double top, double bottomSpace = 0) {
         platform::ScrollViewOptions options;
         options.id = id;
         options.top = top;
         options.width = layout::W;
-        options.height = layout::H - (top - layout::TOP);
+        options.height = layout::H - (top - layout::TOP) - bottomSpace;
         options.verticalScroll = true;
         options.horizontalScroll = false;
         options.showScrollBar = true;
@@ -173,6 +191,10 @@ private:
             applyCapo();
             store();
             drawSheet();
+        } else if (spec->id == "autoscroll") {
+            setScrolling(!scrolling_);
+        } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
+            speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
         } else if (spec->id == "smaller" || spec->id == "larger") {
             const int steps = static_cast<int>(std::size(TEXT_SIZES));
             const int size = std::clamp(textSizeIndex() + (spec->id == "larger" ? 1 : -1), 0, steps - 1);
@@ -215,8 +237,40 @@ private:
         drawSheet();
     }
 
+    // Scrolls the sheet by itself at the song's pace (speedFactor_ times it), from where it is to its
+    // end; the screen is kept awake meanwhile.
+    void setScrolling(bool on) {
+        auto& engine = platform::engine();
+        auto* controls = engine.service<platform::SystemControls>();
+        if (on && !scrolling_ && sheet_) {
+            scrolling_ = true;
+            awakeBefore_ = controls && controls->screenKeptAwake();
+            if (controls) controls->setKeepScreenAwake(true);
+            lastFrame_.reset();
+            frameListener_ = engine.addFrameListener([this](double now) { scrollStep(now); });
+        } else if (!on && scrolling_) {
+            scrolling_ = false;
+            engine.removeFrameListener(frameListener_);
+            if (controls) controls->setKeepScreenAwake(awakeBefore_);
+        }
+        if (controls_.size() > 6) controls_[6]->setLabel(scrolling_ ? "Pause" : "Scroll");
+    }
+
+    void scrollStep(double now) {
+        if (!sheet_ || !song_) return setScrolling(false);
+        const double elapsed = lastFrame_ ? (now - *lastFrame_) / 1000 : 0;
+        lastFrame_ = now;
+        const double travel = sheet_->scrollHeight() - sheet_->viewHeight();
+        const double seconds = ukecode::songSeconds(*song_, FALLBACK_BPM);
+        if (travel <= 0 || seconds <= 0) return setScrolling(false);
+        const double y = sheet_->contentPosition().y - travel / seconds * speedFactor_ * elapsed;
+        sheet_->scrollToPosition({.y = std::max(y, -travel), .time = 0});
+        if (y <= -travel) setScrolling(false);
+    }
+
     void closeSong() {
         if (!song_) return;
+        setScrolling(false);
         song_.reset();
         if (MY_UKE && capoBefore_ && !MY_UKE->setCapo(*capoBefore_)) platform::log("songs: the capo stays");
         capoBefore_.reset();
@@ -254,9 +308,10 @@ private:
 
     void drawSheet() {
         if (!song_) return;
+        setScrolling(false);
         const double ds = layout::DISPLAY_SCALE;
         if (sheet_) view().remove(*sheet_);
-        sheet_ = makePage("songSheet", layout::TOP + SHEET_TOP * ds);
+        sheet_ = makePage("songSheet", layout::TOP + SHEET_TOP * ds, FOOT_SPACE * ds);
         const ukecode::Song shown = ukecode::songForCapo(*song_, transpose_, capo_);
         suggestion_ = ukecode::suggestCapo(*song_, tuning(), transpose_ + song_->capo);
         controls_[2]->setLabel(suggestion_.capo == capo_

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <functional>
 #include <map>
 
@@ -232,6 +233,38 @@ std::string capoSuggestionText(const CapoSuggestion& suggestion) {
     text += suggestion.capo == 0 ? "no capo" : "capo " + std::to_string(suggestion.capo);
     if (!suggestion.shapeKey.empty()) text += ", play " + suggestion.shapeKey + " shapes";
     return text;
+}
+
+SongPace songPace(const Song& song, double fallbackBpm) {
+    SongPace pace{.beatsPerMinute = song.tempo.value_or(fallbackBpm)};
+    int upper = 4, lower = 4;
+    if (const std::size_t slash = song.time.find('/'); slash != std::string::npos) {
+        const std::string_view time = song.time;
+        int n = 0, d = 0;
+        const auto [endN, errorN] = std::from_chars(time.data(), time.data() + slash, n);
+        const auto [endD, errorD] = std::from_chars(time.data() + slash + 1, time.data() + time.size(), d);
+        if (errorN == std::errc() && errorD == std::errc() && n > 0 && n <= 32 && d > 0 && d <= 32) {
+            upper = n;
+            lower = d;
+        }
+    }
+    const bool compound = lower == 8 && (upper == 6 || upper == 9 || upper == 12);
+    pace.beatsPerBar = compound ? upper / 3.0 : upper;
+    pace.metronomeBpm = compound ? pace.beatsPerMinute * 3 : pace.beatsPerMinute;
+    pace.secondsPerBar = pace.beatsPerMinute > 0 ? pace.beatsPerBar * 60 / pace.beatsPerMinute : 0;
+    return pace;
+}
+
+double songSeconds(const Song& song, double fallbackBpm) {
+    int bars = 0;
+    for (const SongSection& section : song.sections)
+        for (const SongLine& line : section.lines) {
+            if (line.kind == SongLineKind::Comment) continue;  // said, not played
+            int chords = 0;
+            for (const SongSegment& segment : line.segments) chords += segment.chord.empty() ? 0 : 1;
+            bars += std::max(chords, 1);
+        }
+    return bars * songPace(song, fallbackBpm).secondsPerBar;
 }
 
 double codePointWidth(std::string_view text) {

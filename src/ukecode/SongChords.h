@@ -81,6 +81,22 @@ CapoSuggestion suggestCapo(const Song& song, std::string_view tuning, int transp
 // "Easiest: capo 2, play G shapes"; "Easiest: no capo, play C shapes".
 std::string capoSuggestionText(const CapoSuggestion& suggestion);
 
+// The autoscroll's pace. A song's {time} N/M has N beats a bar, except 6/8, 9/8 and 12/8, whose
+// {tempo} counts dotted quarters as song sheets write it (two, three and four a bar); the
+// metronome counts eighths there, three to a dotted quarter. Without {time}, 4/4; without
+// {tempo}, fallbackBpm.
+struct SongPace {
+    double beatsPerMinute = 0;  // as the sheet counts them
+    double beatsPerBar = 4;
+    double metronomeBpm = 0;  // what the metronome is set to (eighths in compound time)
+    double secondsPerBar = 0;
+};
+SongPace songPace(const Song& song, double fallbackBpm);
+
+// How long the song takes to play, taking each chord as one bar and a line without chords as one
+// (comments are not played), as the autoscroll paces the sheet.
+double songSeconds(const Song& song, double fallbackBpm);
+
 // One row of a laid-out lyrics line: chords at x positions above the words.
 struct PlacedSongChord {
     double x = 0;

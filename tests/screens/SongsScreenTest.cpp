@@ -11,6 +11,7 @@
 #include "modules/appGlobals.h"
 #include "modules/wtf_02.h"
 #include "platform/Text.h"
+#include "platform/widgets/ScrollView.h"
 #include "ukecode/Uke.h"
 
 namespace {
@@ -87,6 +88,25 @@ TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
     EXPECT_TRUE(
         app.logged("songs: bad.cho: the file is not text (it holds binary bytes); nothing was imported"));
     EXPECT_FALSE(app.harness().find("song14"));
+}
+
+TEST_F(SongsScreen, AutoscrollRunsAtTheSongsPaceUntilPaused) {
+    tap("song1");  // Amazing Grace, 3/4 at 80
+    auto sheet = std::dynamic_pointer_cast<platform::ScrollView>(app.harness().find("songSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->contentPosition().y, 0);
+    tap("autoscroll");
+    app.advance(2000);
+    const double after2s = sheet->contentPosition().y;
+    EXPECT_LT(after2s, 0);
+    tap("scrollFaster");
+    app.advance(2000);
+    // Faster: more than the first two seconds' travel in the next two.
+    EXPECT_LT(sheet->contentPosition().y - after2s, after2s);
+    tap("autoscroll");  // pause
+    const double paused = sheet->contentPosition().y;
+    app.advance(1000);
+    EXPECT_EQ(sheet->contentPosition().y, paused);
 }
 
 }  // namespace

@@ -366,3 +366,24 @@ TEST(SongList, SortedByTitleAndSearchedByEveryWord) {
     };
     for (const Case& c : cases) EXPECT_EQ(searchSongList(list, c.query), c.found) << c.query;
 }
+
+TEST(SongPace, CompoundTimeCountsDottedQuartersAndTheMetronomeEighths) {
+    struct Case {
+        const char* chordPro;
+        double beatsPerBar, metronomeBpm, secondsPerBar;
+    };
+    const Case cases[] = {
+        {"{tempo: 120}\n{time: 4/4}", 4, 120, 2},   {"{tempo: 90}\n{time: 3/4}", 3, 90, 2},
+        {"{tempo: 60}\n{time: 6/8}", 2, 180, 2},    {"{tempo: 40}\n{time: 9/8}", 3, 120, 4.5},
+        {"{tempo: 50}\n{time: 12/8}", 4, 150, 4.8}, {"{time: 2/2}", 2, 100, 1.2},
+        {"{tempo: 80}\n{time: waltz}", 4, 80, 3},
+    };
+    for (const Case& c : cases) {
+        const SongPace pace = songPace(parseOne(c.chordPro), 100);
+        EXPECT_DOUBLE_EQ(pace.beatsPerBar, c.beatsPerBar) << c.chordPro;
+        EXPECT_DOUBLE_EQ(pace.metronomeBpm, c.metronomeBpm) << c.chordPro;
+        EXPECT_DOUBLE_EQ(pace.secondsPerBar, c.secondsPerBar) << c.chordPro;
+    }
+    // A bar per chord, and one for a line without chords (a comment is not played): 3 + 1 bars of 2 s.
+    EXPECT_DOUBLE_EQ(songSeconds(parseOne("{tempo: 120}\n[C]a [F]b [G]c\nno chords\n{c: not timed}"), 90), 8);
+}
