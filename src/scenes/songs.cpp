@@ -29,6 +29,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/scenes.h"
+#include "ukecode/CustomTuning.h"
 #include "ukecode/SongChords.h"
 #include "ukecode/SongList.h"
 #include "ukecode/Tunings.h"
@@ -293,8 +294,15 @@ private:
     }
 
     std::string tuning() const {
-        const std::string_view name = MY_UKE ? MY_UKE->getTuningName() : "";
-        return name.empty() ? std::string(ukecode::STANDARD_TUNING.name) : std::string(name);
+        if (!MY_UKE) return std::string(ukecode::STANDARD_TUNING.name);
+        if (const std::string_view name = MY_UKE->getTuningName(); !name.empty()) return std::string(name);
+        // The player's own tuning, as its four open strings.
+        ukecode::OpenStrings strings;
+        for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+            const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
+            strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
+        }
+        return ukecode::openStringsText(strings);
     }
 
     std::shared_ptr<platform::Text> addText(platform::Group& into, const std::string& text, const char* role,

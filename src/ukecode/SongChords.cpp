@@ -7,6 +7,7 @@
 #include <map>
 
 #include "ukecode/ChordNameReader.h"
+#include "ukecode/CustomTuning.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
@@ -73,7 +74,10 @@ constexpr int NO_DIAGRAM_DIFFICULTY = 30;
 
 Uke makeInstrument(std::string_view tuning, int capoFret) {
     Uke uke({.firstFret = 0, .lastFret = std::min(MAX_FRETS, 12 + capoFret)});
-    if (!uke.applyTuning(tuning)) (void)uke.applyTuning(STANDARD_TUNING.name);
+    // A named tuning, or the player's own four open strings ("A3 D4 F#4 B4").
+    const std::optional<OpenStrings> strings = findTuning(tuning) ? std::nullopt : parseOpenStrings(tuning);
+    const bool tuned = strings ? tuneTo(uke, *strings) : uke.applyTuning(tuning);
+    if (!tuned) (void)uke.applyTuning(STANDARD_TUNING.name);
     if (!uke.setCapo(std::clamp(capoFret, 0, MAX_CAPO))) (void)uke.setCapo(0);
     return uke;
 }

@@ -61,7 +61,8 @@ struct SongChordDiagram {
 // the capo (songForCapo). A name is read with the chord-name reader (its slash bass left out of
 // the diagram); the fingering is the one our search shows for the tuning and capo (the first that
 // sounds the root). A four-string {define} is used instead
-// only in standard tuning without a capo, the instrument it was written for.
+// only in standard tuning without a capo, the instrument it was written for. The tuning is a named
+// one ("standard", "baritone") or four open strings ("A3 D4 F#4 B4"); standard for anything else.
 std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret);
 
 // How hard a shape is to finger: fingers used, the stretch, a barre, and how far up the neck it is.

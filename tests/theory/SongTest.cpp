@@ -249,6 +249,10 @@ TEST(SongChords, DiagramsForTuningAndCapo) {
     EXPECT_EQ(songChordDiagrams(song, "standard", 2)[0].frets, (FretsByColumn{0, 0, 0, 3}));
     EXPECT_FALSE(songChordDiagrams(song, "standard", 2)[0].fromDefinition);
     EXPECT_EQ(songChordDiagrams(song, "baritone", 0)[0].frets, (FretsByColumn{2, 0, 1, 0}));
+    // The player's own tuning, as four open strings: D tuning's, spelled out.
+    EXPECT_EQ(songChordDiagrams(song, "A4 D4 F#4 B4", 0)[0].frets,
+              songChordDiagrams(song, "d-tuning", 0)[0].frets);
+    EXPECT_NE(songChordDiagrams(song, "d-tuning", 0)[0].frets, standard[0].frets);
 }
 
 TEST(SongChords, ShapesForACapoKeepWhatSounds) {
