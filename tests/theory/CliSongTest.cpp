@@ -5,6 +5,9 @@
 #include <string>
 
 #include "CliRun.h"
+#include "cli/SongSheet.h"
+#include "ukecode/Song.h"
+#include "ukecode/SongChords.h"
 
 using clitest::CliRun;
 using clitest::json;
@@ -176,4 +179,31 @@ TEST(CliSong, SvgAndPdfSheets) {
     const CliRun unwritable = run({"song", path, "--svg", ::testing::TempDir() + "no-such-dir/x.svg"});
     EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.err.find("x.svg: cannot be written"), std::string::npos);
+}
+
+TEST(SongSheetLayout, PagesBreakBetweenLinesNeverThroughOne) {
+    std::string text = "{title: Long}\n{soc}\n";
+    for (int i = 0; i < 150; ++i) text += "[C]Line " + std::to_string(i) + " of the [G7]song\n";
+    text += "{eoc}\n";
+    const ukecode::Song song = ukecode::parseChordPro(text).songs[0];
+    const std::vector<cli::SheetPage> pages =
+        cli::layOutSheet({song}, {ukecode::songChordDiagrams(song, "standard", 0)}, cli::A4_PAGE, true);
+    ASSERT_GT(pages.size(), 2u);
+    int lines = 0;
+    for (const cli::SheetPage& page : pages) {
+        for (std::size_t i = 0; i < page.texts.size(); ++i) {
+            const cli::SheetText& item = page.texts[i];
+            EXPECT_LE(item.y, cli::A4_PAGE.height - 42 + 1) << item.text;
+            EXPECT_GE(item.y, 42) << item.text;
+            if (item.font != cli::SheetFont::Words) continue;
+            ++lines;
+            // The chords of each line of words are on its page, just above it.
+            ASSERT_GE(i, 2u);
+            EXPECT_EQ(page.texts[i - 1].font, cli::SheetFont::Chord) << item.text;
+            EXPECT_LT(page.texts[i - 1].y, item.y);
+        }
+        // The chorus bar runs down each page it is on.
+        EXPECT_EQ(page.bars.size(), 1u);
+    }
+    EXPECT_EQ(lines, 150);
 }
