@@ -28,6 +28,7 @@
 #include "platform/SystemControls.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
+#include "platform/widgets/TextField.h"
 #include "scenes/scenes.h"
 #include "ukecode/CustomTuning.h"
 #include "ukecode/SongChords.h"
@@ -39,7 +40,8 @@
 namespace {
 
 constexpr const char* PREFS = "songs";
-constexpr double LIST_TOP = 96;      // design units below the top inset
+constexpr double SEARCH_Y = 92;      // design units below the top inset: the search field
+constexpr double LIST_TOP = 116;     // design units below the top inset
 constexpr double ROW_SPACING = 44;   // design units between the list's rows
 constexpr double CONTROLS_TOP = 92;  // design units: the song screen's row of buttons
 constexpr double SHEET_TOP = 124;    // design units: the sheet below the buttons
@@ -100,12 +102,24 @@ public:
         wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
+        search_ = view().insert(platform::TextField::create({
+            .id = "songSearch",
+            .x = layout::CX,
+            .y = layout::TOP + SEARCH_Y * ds,
+            .width = 290 * ds,
+            .height = 30 * ds,
+            .placeholder = "Search titles, artists, words",
+            .returnKeyLabel = "search",
+            .listener =
+                [this](const platform::TextFieldEvent& event) {
+                    if (event.phase == platform::TextFieldPhase::Editing ||
+                        event.phase == platform::TextFieldPhase::Submitted)
+                        showRows(event.text);
+                },
+        }));
         buildList();
         importListener_ = platform::appEvents().addListener([this](std::string_view name) {
-            if (name != "songsImported" || !list_) return;
-            view().remove(*list_);
-            buildList();
-            list_->setVisible(!song_);
+            if (name == "songsImported") buildList();
         });
     }
 
@@ -123,6 +137,7 @@ private:
     std::function<bool(const platform::TouchEvent&)> onTouch_;
     HeaderWithBox header_;
     std::shared_ptr<platform::ScrollView> list_, sheet_;
+    std::shared_ptr<platform::TextField> search_;
     std::vector<std::shared_ptr<wtf_02::TextButton>> controls_;
     std::vector<ukecode::SongListEntry> entries_;
     std::optional<ukecode::Song> song_;
@@ -151,11 +166,19 @@ private:
     }
 
     void buildList() {
-        const double ds = layout::DISPLAY_SCALE;
         entries_ = ukecode::buildSongList(song_store::loadSongFiles());
+        showRows(search_ ? search_->text() : "");
+    }
+
+    // The rows of the songs that the search finds, each with the id "song" and its place in the
+    // whole list.
+    void showRows(const std::string& query) {
+        const double ds = layout::DISPLAY_SCALE;
+        if (list_) view().remove(*list_);
         list_ = makePage("songList", layout::TOP + LIST_TOP * ds);
+        list_->setVisible(!song_);
         std::vector<wtf_02::WidgetSpec> rows;
-        for (std::size_t i = 0; i < entries_.size(); ++i) {
+        for (const std::size_t i : ukecode::searchSongList(entries_, query)) {
             const ukecode::SongListEntry& entry = entries_[i];
             std::string label = entry.title;
             if (!entry.artist.empty()) label += "  \u2013  " + entry.artist;
@@ -164,7 +187,7 @@ private:
                             .id = "song" + std::to_string(i + 1),
                             .style = "songRow",
                             .x = layout::CX,
-                            .y = (static_cast<double>(i) + 0.5) * ROW_SPACING * ds,
+                            .y = (static_cast<double>(rows.size()) + 0.5) * ROW_SPACING * ds,
                             .label = label});
         }
         wtf_02::addWidgetList(*list_, rows, onTouch_, {.parentView = list_});
@@ -233,6 +256,7 @@ private:
         if (MY_UKE && !capoBefore_) capoBefore_ = MY_UKE->getCapo();
         applyCapo();
         list_->setVisible(false);
+        search_->setVisible(false);
         header_.setTitle(song_->title.empty() ? "Song" : song_->title);
         for (const auto& control : controls_) control->setVisible(true);
         drawSheet();
@@ -280,6 +304,7 @@ private:
         for (const auto& control : controls_) control->setVisible(false);
         header_.setTitle("Songs");
         list_->setVisible(true);
+        search_->setVisible(true);
     }
 
     void applyCapo() {

@@ -109,4 +109,19 @@ TEST_F(SongsScreen, AutoscrollRunsAtTheSongsPaceUntilPaused) {
     EXPECT_EQ(sheet->contentPosition().y, paused);
 }
 
+TEST_F(SongsScreen, TheSearchKeepsTheSongsWithEveryWord) {
+    tap("songSearch");
+    app.engine().injectText("sweet");
+    app.advance(100);
+    // Amazing Grace ("how sweet the sound") and Swing Low, Sweet Chariot.
+    EXPECT_TRUE(app.harness().find("song1"));
+    EXPECT_TRUE(app.harness().find("song10"));
+    EXPECT_FALSE(app.harness().find("song2"));
+    app.engine().injectText(" chariot");
+    app.advance(100);
+    EXPECT_FALSE(app.harness().find("song1"));
+    tap("song10");
+    EXPECT_EQ(text("chord1"), "E");
+}
+
 }  // namespace
