@@ -16,6 +16,7 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/nativeControls.h"
 #include "modules/songStore.h"
 #include "modules/wtf_02.h"
 #include "platform/AppEvents.h"
@@ -178,6 +179,7 @@ private:
         list_ = makePage("songList", layout::TOP + LIST_TOP * ds);
         list_->setVisible(!song_);
         std::vector<wtf_02::WidgetSpec> rows;
+        int shown = 0;
         for (const std::size_t i : ukecode::searchSongList(entries_, query)) {
             const ukecode::SongListEntry& entry = entries_[i];
             std::string label = entry.title;
@@ -187,8 +189,17 @@ private:
                             .id = "song" + std::to_string(i + 1),
                             .style = "songRow",
                             .x = layout::CX,
-                            .y = (static_cast<double>(rows.size()) + 0.5) * ROW_SPACING * ds,
+                            .y = (shown + 0.5) * ROW_SPACING * ds,
                             .label = label});
+            // An imported song can be deleted, after a confirmation.
+            if (entry.imported)
+                rows.push_back({.type = "textButton",
+                                .id = "delete" + std::to_string(i + 1),
+                                .style = "songControl",
+                                .x = layout::CX + 122 * ds,
+                                .y = (shown + 0.5) * ROW_SPACING * ds,
+                                .label = "x"});
+            ++shown;
         }
         wtf_02::addWidgetList(*list_, rows, onTouch_, {.parentView = list_});
         list_->setScrollHeight(list_->contentHeight() + ROW_SPACING * ds);
@@ -203,7 +214,10 @@ private:
             return true;
         }
         if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id.starts_with("song")) {
+        if (spec->id.starts_with("delete")) {
+            const std::size_t index = std::stoul(spec->id.substr(6)) - 1;
+            if (index < entries_.size()) confirmDelete(entries_[index]);
+        } else if (spec->id.starts_with("song")) {
             const std::size_t index = std::stoul(spec->id.substr(4)) - 1;
             if (index < entries_.size()) openSong(entries_[index]);
         } else if (spec->id == "transposeDown" || spec->id == "transposeUp") {
@@ -227,6 +241,17 @@ private:
             drawSheet();
         }
         return true;
+    }
+
+    void confirmDelete(const ukecode::SongListEntry& entry) {
+        const std::string file = entry.file, title = entry.title;
+        showNativeAlert("Delete song", "Delete \"" + title + "\" from your songs? This cannot be undone.",
+                        {"Delete", "Cancel"}, [this, file, title](int button) {
+                            if (button != 1) return;
+                            if (!song_store::deleteImportedSong(file))
+                                platform::log("songs: " + title + " could not be deleted");
+                            buildList();
+                        });
     }
 
     int textSizeIndex() const {

@@ -11,6 +11,7 @@
 #include "modules/appGlobals.h"
 #include "modules/wtf_02.h"
 #include "platform/Text.h"
+#include "platform/widgets/Alert.h"
 #include "platform/widgets/ScrollView.h"
 #include "ukecode/Uke.h"
 
@@ -88,6 +89,19 @@ TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
     EXPECT_TRUE(
         app.logged("songs: bad.cho: the file is not text (it holds binary bytes); nothing was imported"));
     EXPECT_FALSE(app.harness().find("song14"));
+    // Only the imported song can be deleted, and only once the player confirms.
+    EXPECT_FALSE(app.harness().find("delete1"));
+    app.harness().drag(180, 600, 180, 100, 400, 10);  // the last row comes up
+    app.advance(800);
+    tap("delete13");
+    ASSERT_TRUE(platform::alerts().current());
+    ASSERT_TRUE(platform::alerts().answer(2));  // Cancel
+    EXPECT_TRUE(app.harness().find("song13"));
+    tap("delete13");
+    ASSERT_TRUE(platform::alerts().answer(1));  // Delete
+    app.advance(100);
+    EXPECT_FALSE(app.harness().find("song13"));
+    EXPECT_FALSE(std::filesystem::exists(app.documents("songs/Zither-Tune.cho")));
 }
 
 TEST_F(SongsScreen, AutoscrollRunsAtTheSongsPaceUntilPaused) {
