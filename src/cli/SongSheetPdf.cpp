@@ -2,6 +2,7 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include "cli/SongSheet.h"
 #include "ukecode/PlayerView.h"
@@ -112,6 +113,10 @@ std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, co
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
+    // The font caches cairo and fontconfig keep for the process are freed: strumora-cli writes one
+    // sheet and ends, and nothing else in it uses them.
+    cairo_debug_reset_static_data();
+    FcFini();
     if (status != CAIRO_STATUS_SUCCESS)
         return path + ": cannot be written (" + cairo_status_to_string(status) + ")";
     return "";
