@@ -5,6 +5,7 @@
 #include "data/version.h"
 #include "modules/commandLine.h"
 #include "modules/initialisation.h"
+#include "modules/songStore.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"
@@ -31,13 +32,17 @@ int main(int argc, char** argv) {
     applyShellSwitches(commandLine);
     // The start may run after main's frame is gone (a browser starts the app once its stored files
     // are loaded), so it keeps its own copy of the command line.
-    const int status = platform::appMain(static_cast<int>(engineArgv.size()) - 1, engineArgv.data(),
-                                         [commandLine](platform::Engine& engine) {
-                                             registerScenes(engine.scenes());
-                                             startApplication(engine, commandLine.start);
-                                             if (commandLine.startupReport)
-                                                 reportStartupWhenTitleDrawn(engine);
-                                         });
+    const int status = platform::appMain(
+        static_cast<int>(engineArgv.size()) - 1, engineArgv.data(), [commandLine](platform::Engine& engine) {
+            // The data folder is known now (--data-dir).
+            for (const std::string& file : commandLine.imports) {
+                const song_store::ImportResult result = song_store::importSongFile(file);
+                (result.stored ? std::cout : std::cerr) << result.message << "\n";
+            }
+            registerScenes(engine.scenes());
+            startApplication(engine, commandLine.start);
+            if (commandLine.startupReport) reportStartupWhenTitleDrawn(engine);
+        });
     // The app-wide objects hold sounds and display objects of the engine, which is gone now.
     resetApplication();
     return status;

@@ -13,6 +13,7 @@
 #include "cli/ListenCommand.h"
 #include "cli/LogCommand.h"
 #include "cli/MetronomeCommand.h"
+#include "cli/SongCommand.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/CustomTuning.h"
 #include "ukecode/PitchDetector.h"
@@ -46,6 +47,9 @@ constexpr std::string_view USAGE =
     "  strumora-cli log [--data-dir D] [--csv|--json] [--since YYYY-MM-DD]\n"
     "  strumora-cli listen FILE.wav --chord C [--frets F1,F2,F3,F4] [--json]\n"
     "  strumora-cli listen FILE.wav --progression \"C G7 Am F\" --bpm N [--beats N] [--count-in N] [--json]\n"
+    "  strumora-cli song FILE [--transpose N] [--capo N] [--tuning T] [--json] [--svg OUT.svg] [--pdf "
+    "OUT.pdf]\n"
+    "    [--letter]\n"
     "ROOT and KEY: C C# D D# E F F# G G# A A# B, a flat name such as Db, or a key number 1 to 12 (1 = C).\n"
     "TYPE: a chord type code (M, m7, 7sus4, ...) or its display name (\"minor 7\").\n"
     "NAME: a scale name as listed (\"Minor Pentatonic\"). F1 to F4: frets 0 to 17, by column.\n"
@@ -75,7 +79,11 @@ constexpr std::string_view USAGE =
     "cents), wrong or missing. --frets gives the voicing by string (x: unplayed; default: the one the\n"
     "screens show). With --progression, one chord a bar of --beats beats (default 4) at --bpm, after a\n"
     "count-in of --count-in beats from the recording's start: the chord due at each strum, its offset\n"
-    "from the beat (ms) and a summary.\n";
+    "from the beat (ms) and a summary.\n"
+    "song: a ChordPro file (or chords over words) as a sheet with its chords above the words, moved\n"
+    "--transpose N semitones (-11 to 11), with the shapes to play over the capo (the song's own {capo}\n"
+    "unless --capo says otherwise) and each chord's diagram for the tuning. --svg and --pdf write a\n"
+    "printable sheet (A4, or US Letter with --letter).\n";
 
 void expectCount(const ParsedArguments& parsed, std::size_t least, std::size_t most, std::string_view usage) {
     const std::size_t count = parsed.positionals.size();
@@ -468,6 +476,8 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             output = voiceLeadCommand(parseArguments(rest, {.left = true, .window = true}));
         } else if (command == "listen") {
             output = listenCommand(parseArguments(rest, {.listen = true}));
+        } else if (command == "song") {
+            output = songCommand(parseArguments(rest, {.song = true}), err);
         } else if (command == "pitch") {
             output = pitchCommand(parseArguments(rest, {.reference = true}));
         } else if (command == "metronome") {
@@ -487,7 +497,7 @@ int runCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         } else {
             throw UsageError("unknown command '" + command +
                              "'; valid commands: chords, table, name, scale, progression, voice-lead, pitch, "
-                             "metronome, log, listen");
+                             "metronome, log, listen, song");
         }
         out << output;
         return 0;

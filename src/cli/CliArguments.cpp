@@ -147,7 +147,24 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
         } else if (arg == "--capo") {
             if (value == nullptr) throw UsageError("--capo needs a fret number from 0 to 7");
             parsed.capo = parseCapo(*value);
+            parsed.capoGiven = true;
             ++i;
+        } else if (arg == "--transpose" && allowed.song) {
+            const std::optional<int> semitones =
+                value ? wholeNumber(value->starts_with('+') ? value->substr(1) : *value) : std::nullopt;
+            const std::optional<int> down =
+                value && value->starts_with('-') ? wholeNumber(value->substr(1)) : std::nullopt;
+            const std::optional<int> shift = down ? std::optional(-*down) : semitones;
+            if (!shift || *shift < -11 || *shift > 11)
+                throw UsageError("--transpose needs a number of semitones from -11 to 11");
+            parsed.transpose = *shift;
+            ++i;
+        } else if ((arg == "--svg" || arg == "--pdf") && allowed.song) {
+            if (value == nullptr) throw UsageError(arg + " needs the name of the file to write");
+            (arg == "--svg" ? parsed.svg : parsed.pdf) = *value;
+            ++i;
+        } else if (arg == "--letter" && allowed.song) {
+            parsed.letter = true;
         } else {
             std::string valid = "--json";
             if (allowed.left) valid += ", --left";
@@ -157,6 +174,7 @@ ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions
                 valid +=
                     ", --chord C, --frets F1,F2,F3,F4, --progression \"C G7\", --bpm N, --beats N, "
                     "--count-in N";
+            if (allowed.song) valid += ", --transpose N, --svg FILE, --pdf FILE, --letter";
             valid += ", --tuning NAME, --capo N, --player-view";
             throw UsageError("unknown option " + quoted(arg) + "; valid options here: " + valid);
         }

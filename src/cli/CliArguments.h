@@ -24,6 +24,7 @@ struct AllowedOptions {
     bool window = false;     // --from N, --to M, --span N
     bool reference = false;  // --reference HZ
     bool listen = false;     // --chord, --frets, --progression, --bpm, --beats, --count-in
+    bool song = false;       // --transpose N, --svg FILE, --pdf FILE, --letter
 };
 
 struct ParsedArguments {
@@ -44,6 +45,11 @@ struct ParsedArguments {
     int bpm = 0;                              // --bpm N, 20 to 300
     int beats = 4;                            // --beats N a bar, 1 to 16
     int countIn = 0;                          // --count-in N beats, 0 to 16
+    bool capoGiven = false;                   // --capo was given (a song keeps its own capo otherwise)
+    int transpose = 0;                        // --transpose N, -11 to 11 semitones
+    std::string svg;                          // --svg FILE
+    std::string pdf;                          // --pdf FILE
+    bool letter = false;                      // --letter: US Letter pages instead of A4
 };
 
 ParsedArguments parseArguments(std::span<const std::string> args, AllowedOptions allowed);

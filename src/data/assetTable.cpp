@@ -49,6 +49,8 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"progressions_lt_pressed", "img/title/progressions_lt_pressed.png", 250, 75},
     {"metronome_lt", "img/title/metronome_lt.png", 200, 75},
     {"metronome_lt_pressed", "img/title/metronome_lt_pressed.png", 200, 75},
+    {"songs_lt", "img/title/songs_lt.png", 200, 75},
+    {"songs_lt_pressed", "img/title/songs_lt_pressed.png", 200, 75},
     {"strumming_lt", "img/title/strumming_lt.png", 250, 75},
     {"strumming_lt_pressed", "img/title/strumming_lt_pressed.png", 250, 75},
     {"progress_lt", "img/title/progress_lt.png", 200, 75},
@@ -72,6 +74,7 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"chords_sym", "img/title/chords_sym.png", 75, 75},
     {"progressions_sym", "img/title/progressions_sym.png", 75, 75},
     {"metronome_sym", "img/title/metronome_sym.png", 75, 75},
+    {"songs_sym", "img/title/songs_sym.png", 75, 75},
     {"scales_sym", "img/title/scales_sym.png", 75, 75},
 
     // Strum arrows.

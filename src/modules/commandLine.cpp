@@ -42,6 +42,12 @@ ShellCommandLine parseShellCommandLine(int argc, const char* const* argv) {
             result.touchBoxes = true;
         } else if (arg == "--startup-report") {
             result.startupReport = true;
+        } else if (arg == "--import") {
+            if (i + 1 >= argc) {
+                result.error = "option --import needs a song file (ChordPro or chords over words)";
+                return result;
+            }
+            result.imports.emplace_back(argv[++i]);
         } else {
             result.engineArguments.emplace_back(arg);
         }
@@ -61,6 +67,8 @@ std::string shellUsage() {
            "  --touch-boxes       draw the touch box of every image button\n"
            "  --startup-report    print the times from launch to the first frame of the title screen\n"
            "                      and to its first frame at rest (faded in), then quit\n"
+           "  --import FILE       import a song file (ChordPro, or chords over words) into the\n"
+           "                      songs/ folder of the data folder, then start\n"
            "  --version           print the version and quit\n";
 }
 

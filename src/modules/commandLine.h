@@ -21,6 +21,7 @@ struct ShellCommandLine {
     bool debugBuild = false;
     bool touchBoxes = false;
     bool startupReport = false;
+    std::vector<std::string> imports;          // --import FILE: song files to import at start
     std::string error;                         // a clear message for a bad value ("" when fine)
     std::vector<std::string> engineArguments;  // the program name and every other argument, in order
 

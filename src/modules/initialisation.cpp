@@ -1,5 +1,6 @@
 #include "modules/initialisation.h"
 #include "modules/practiceSessions.h"
+#include "modules/songStore.h"
 
 #include <algorithm>
 #include <chrono>
@@ -288,6 +289,8 @@ std::vector<std::string> startupBanner(const platform::Engine& engine) {
 
 void startApplication(platform::Engine& engine, const StartOptions& options) {
     const SteadyClock::time_point started = SteadyClock::now();
+    // A song file dropped on the window is imported.
+    engine.setFileDropListener(song_store::importDroppedFile);
     const platform::Device& device = engine.device();
     settings_globals::computePlatformFlags({
         .platformName = device.preset.platformName,

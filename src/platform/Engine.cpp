@@ -166,6 +166,12 @@ bool Engine::injectText(std::string_view text) {
     return handled;
 }
 
+bool Engine::injectFileDrop(const std::string& path) {
+    if (!fileDropListener_) return false;
+    fileDropListener_(path);
+    return true;
+}
+
 bool Engine::injectWheel(double x, double y, double dx, double dy) {
     return stage_.wheel(x, y, dx, dy);
 }

@@ -122,6 +122,10 @@ public:
     bool injectKeyEvent(const KeyEvent& event);
     bool injectText(std::string_view text);
     bool injectWheel(double x, double y, double dx, double dy);
+    // A file dropped on the window (its path), handed to the listener; false when none is set.
+    using FileDropListener = std::function<void(const std::string& path)>;
+    void setFileDropListener(FileDropListener listener) { fileDropListener_ = std::move(listener); }
+    bool injectFileDrop(const std::string& path);
 
     // Window: runs in real time until quit. Headless: runs on the virtual clock, as fast as it
     // can, until quit. Returns the exit code given to requestQuit.
@@ -212,6 +216,7 @@ private:
     Listeners<FrameListener> frameListeners_;
     Listeners<KeyListener> keyListeners_;
     Listeners<TextListener> textListeners_;
+    FileDropListener fileDropListener_;
     Listeners<Poller> pollers_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::vector<std::type_index> serviceOrder_;

@@ -21,6 +21,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.strumEditor", makeStrumEditorScene);
     scenes.registerScene("scenes.latencyCalibration", makeLatencyCalibrationScene);
     scenes.registerScene("scenes.metronome", makeMetronomeScene);
+    scenes.registerScene("scenes.songs", makeSongsScene);
     scenes.registerScene("scenes.options", makeOptionsScene);
     scenes.registerScene("scenes.about", makeAboutScene);
     scenes.registerScene("scenes.progress", makeProgressScene);

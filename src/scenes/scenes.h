@@ -27,6 +27,7 @@ std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 std::unique_ptr<platform::Scene> makeStrumEditorScene();
 std::unique_ptr<platform::Scene> makeLatencyCalibrationScene();
 std::unique_ptr<platform::Scene> makeMetronomeScene();
+std::unique_ptr<platform::Scene> makeSongsScene();
 std::unique_ptr<platform::Scene> makeOptionsScene();
 std::unique_ptr<platform::Scene> makeAboutScene();
 std::unique_ptr<platform::Scene> makeProgressScene();

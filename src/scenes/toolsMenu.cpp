@@ -85,6 +85,13 @@ std::vector<MenuEntry> toolEntries() {
          .symbolId = "progress",
          .symbol = "tools_sym",
          .goTo = "progress"},
+        {.label = "songs_lt",
+         .dotId = "songsB",
+         .dot = "new_blue_dot",
+         .symbolId = "songs",
+         .symbol = "songs_sym",
+         .goTo = "songs",
+         .labelXAdjust = 10 * ds},
     };
 }
 

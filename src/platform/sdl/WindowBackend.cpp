@@ -160,6 +160,13 @@ private:
 
     void handle(Engine& engine, const SDL_Event& e) {
         switch (e.type) {
+            case SDL_DROPFILE:
+                if (e.drop.file != nullptr) {
+                    const std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    engine.injectFileDrop(path);
+                }
+                break;
             case SDL_QUIT:
                 appEvents().post("applicationExit");
                 engine.requestQuit(0);

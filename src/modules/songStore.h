@@ -1,0 +1,43 @@
+#pragma once
+
+// The songs on this device: the shipped ones in the resource folder's songs/ and the imported ones,
+// one ChordPro file per song in the documents folder's songs/. An import is checked and converted
+// first and written atomically, so a failed import stores nothing and loses nothing.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ukecode/SongList.h"
+
+namespace song_store {
+
+// The folder of imported songs (created on first use).
+std::filesystem::path importedSongsFolder();
+
+// True for the names of the song files we read: .cho, .chopro, .chordpro, .crd, .pro and .txt.
+bool isSongFileName(const std::filesystem::path& path);
+
+struct ImportResult {
+    bool stored = false;
+    std::string message;  // what happened, naming the file: said to the player and logged
+    std::filesystem::path storedAs;
+};
+
+// Imports the file: checked (size, text, UTF-8 or Latin-1, song lines), converted to ChordPro
+// when it is chords over words, and stored as songs/TITLE.cho (a number added when that name is
+// taken by another song; the same text again is not stored twice).
+ImportResult importSongFile(const std::filesystem::path& source);
+
+// Imports a file dropped on the window: the result goes to the log, and "songsImported" is posted
+// to the app's events when it was stored, so that a song list on show is made again.
+void importDroppedFile(const std::string& path);
+
+// The shipped and imported song files, imported ones marked. Files that do not pass the checks are
+// left out, with a line in the log.
+std::vector<ukecode::SongFile> loadSongFiles();
+
+// Deletes an imported song's file; false for a file outside the imported songs' folder.
+bool deleteImportedSong(const std::filesystem::path& file);
+
+}  // namespace song_store

@@ -1,0 +1,467 @@
+// The Songs tool: the song list (sorted by title, imported songs marked) and the song screen: the
+// sheet with its sections, the chords over their syllables wrapped to the screen's width, a strip
+// of the chords' shapes for the instrument's tuning and capo, transposition, the capo suggestion
+// applied with one tap and a larger or smaller text. Transpose, capo and text size are stored per
+// song (text size for all) in the preference store; opening a song puts its capo on the instrument
+// and leaving it brings the previous one back.
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "data/appData.h"
+#include "data/settings.h"
+#include "modules/analytics.h"
+#include "modules/appGlobals.h"
+#include "modules/initialisation.h"
+#include "modules/nativeControls.h"
+#include "modules/songStore.h"
+#include "modules/wtf_02.h"
+#include "platform/AppEvents.h"
+#include "platform/Engine.h"
+#include "platform/Json.h"
+#include "platform/Log.h"
+#include "platform/Preferences.h"
+#include "platform/Scene.h"
+#include "platform/Shapes.h"
+#include "platform/SystemControls.h"
+#include "platform/Text.h"
+#include "platform/widgets/ScrollView.h"
+#include "platform/widgets/TextField.h"
+#include "scenes/scenes.h"
+#include "ukecode/CustomTuning.h"
+#include "ukecode/SongChords.h"
+#include "ukecode/SongList.h"
+#include "ukecode/Tunings.h"
+#include "ukecode/Uke.h"
+#include "utils/globals.h"
+
+namespace {
+
+constexpr const char* PREFS = "songs";
+constexpr double SEARCH_Y = 92;      // design units below the top inset: the search field
+constexpr double LIST_TOP = 116;     // design units below the top inset
+constexpr double ROW_SPACING = 44;   // design units between the list's rows
+constexpr double CONTROLS_TOP = 92;  // design units: the song screen's row of buttons
+constexpr double SHEET_TOP = 124;    // design units: the sheet below the buttons
+constexpr double FOOT_SPACE = 56;    // design units below the sheet: the autoscroll's row
+constexpr double MARGIN = 14;        // design units at each side of the sheet
+constexpr double TEXT_SIZES[] = {12, 14, 16, 19, 22};
+constexpr double FALLBACK_BPM = 90;  // the autoscroll's pace for a song without {tempo}
+constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
+constexpr platform::Color CHORD{0xF5 / 255.0, 0xC8 / 255.0, 0x4C / 255.0, 1};
+constexpr platform::Color SOFT{0xC9 / 255.0, 0xD8 / 255.0, 0xDC / 255.0, 1};
+constexpr platform::Color BAR{0x48 / 255.0, 0xA6 / 255.0, 0xCA / 255.0, 1};
+
+platform::Preferences* preferences() {
+    return platform::engine().service<platform::Preferences>();
+}
+
+std::string font(const char* role) {
+    if (auto found = data::FONT.find(role); found != data::FONT.end()) return found->second;
+    return wtf_02::normalFont();
+}
+
+class SongsScene : public platform::Scene {
+public:
+    void create(const platform::SceneEvent&) override {
+        returnTo = "toolsMenu";
+        addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
+        header_ = addHeaderWithBox(view(), {.text = "Songs"});
+        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        addHeaderButtons(view(), {.back = "toolsMenu"}, onTouch);
+        onTouch_ = onTouch;
+
+        const double ds = layout::DISPLAY_SCALE;
+        const double x = layout::CX, y = layout::TOP + CONTROLS_TOP * ds;
+        auto button = [&](const char* id, double dx, std::string label) {
+            return wtf_02::WidgetSpec{.type = "textButton",
+                                      .id = id,
+                                      .style = "songControl",
+                                      .x = x + dx * ds,
+                                      .y = y,
+                                      .hidden = true,
+                                      .label = std::move(label)};
+        };
+        std::vector<wtf_02::WidgetSpec> specs = {
+            button("transposeDown", -138, "-"), button("transposeUp", -102, "+"),
+            button("capoSuggestion", 0, ""),    button("smaller", 102, "a"),
+            button("larger", 138, "A"),
+        };
+        specs[2].style = "songWideControl";
+        // The autoscroll: slower, start or pause, faster, at the foot of the screen.
+        const double footY = layout::TOP + layout::H - 30 * ds;
+        for (auto [id, dx, label] :
+             {std::tuple{"scrollSlower", -92.0, "-"}, std::tuple{"autoscroll", 0.0, "Scroll"},
+              std::tuple{"scrollFaster", 92.0, "+"}}) {
+            specs.push_back(button(id, dx, label));
+            specs.back().y = footY;
+        }
+        specs[6].style = "songWideControl";
+        wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
+        for (const wtf_02::WidgetSpec& spec : specs)
+            controls_.push_back(spec.reference<wtf_02::TextButton>());
+        search_ = view().insert(platform::TextField::create({
+            .id = "songSearch",
+            .x = layout::CX,
+            .y = layout::TOP + SEARCH_Y * ds,
+            .width = 290 * ds,
+            .height = 30 * ds,
+            .placeholder = "Search titles, artists, words",
+            .returnKeyLabel = "search",
+            .listener =
+                [this](const platform::TextFieldEvent& event) {
+                    if (event.phase == platform::TextFieldPhase::Editing ||
+                        event.phase == platform::TextFieldPhase::Submitted)
+                        showRows(event.text);
+                },
+        }));
+        buildList();
+        importListener_ = platform::appEvents().addListener([this](std::string_view name) {
+            if (name == "songsImported") buildList();
+        });
+    }
+
+    ~SongsScene() override { platform::appEvents().removeListener(importListener_); }
+
+    void show(const platform::SceneEvent& event) override {
+        if (event.phase == platform::ScenePhase::Will) ANALYTIC("songs");
+    }
+
+    void hide(const platform::SceneEvent& event) override {
+        if (event.phase == platform::ScenePhase::Will) closeSong();
+    }
+
+private:
+    std::function<bool(const platform::TouchEvent&)> onTouch_;
+    HeaderWithBox header_;
+    std::shared_ptr<platform::ScrollView> list_, sheet_;
+    std::shared_ptr<platform::TextField> search_;
+    std::vector<std::shared_ptr<wtf_02::TextButton>> controls_;
+    std::vector<ukecode::SongListEntry> entries_;
+    std::optional<ukecode::Song> song_;
+    std::string songKey_;
+    int transpose_ = 0;
+    int capo_ = 0;
+    std::optional<int> capoBefore_;
+    ukecode::CapoSuggestion suggestion_;
+    platform::AppEvents::ListenerId importListener_ = 0;
+    bool scrolling_ = false;
+    bool awakeBefore_ = false;
+    double speedFactor_ = 1;
+    std::optional<double> lastFrame_;
+    platform::Engine::ListenerId frameListener_ = 0;
+
+    std::shared_ptr<platform::ScrollView> makePage(const char* id, double top, double bottomSpace = 0) {
+        platform::ScrollViewOptions options;
+        options.id = id;
+        options.top = top;
+        options.width = layout::W;
+        options.height = layout::H - (top - layout::TOP) - bottomSpace;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.showScrollBar = true;
+        return view().insert(platform::ScrollView::create(std::move(options)));
+    }
+
+    void buildList() {
+        entries_ = ukecode::buildSongList(song_store::loadSongFiles());
+        showRows(search_ ? search_->text() : "");
+    }
+
+    // The rows of the songs that the search finds, each with the id "song" and its place in the
+    // whole list.
+    void showRows(const std::string& query) {
+        const double ds = layout::DISPLAY_SCALE;
+        if (list_) view().remove(*list_);
+        list_ = makePage("songList", layout::TOP + LIST_TOP * ds);
+        list_->setVisible(!song_);
+        std::vector<wtf_02::WidgetSpec> rows;
+        int shown = 0;
+        for (const std::size_t i : ukecode::searchSongList(entries_, query)) {
+            const ukecode::SongListEntry& entry = entries_[i];
+            std::string label = entry.title;
+            if (!entry.artist.empty()) label += "  \u2013  " + entry.artist;
+            if (entry.imported) label += "  \u2022";
+            rows.push_back({.type = "textButton",
+                            .id = "song" + std::to_string(i + 1),
+                            .style = "songRow",
+                            .x = layout::CX,
+                            .y = (shown + 0.5) * ROW_SPACING * ds,
+                            .label = label});
+            // An imported song can be deleted, after a confirmation.
+            if (entry.imported)
+                rows.push_back({.type = "textButton",
+                                .id = "delete" + std::to_string(i + 1),
+                                .style = "songControl",
+                                .x = layout::CX + 122 * ds,
+                                .y = (shown + 0.5) * ROW_SPACING * ds,
+                                .label = "x"});
+            ++shown;
+        }
+        wtf_02::addWidgetList(*list_, rows, onTouch_, {.parentView = list_});
+        list_->setScrollHeight(list_->contentHeight() + ROW_SPACING * ds);
+    }
+
+    bool touched(const platform::TouchEvent& event) {
+        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
+        if (spec == nullptr) return true;
+        if (spec->id == "back") {
+            if (!song_) return GOTO(event);
+            if (event.phase == platform::TouchPhase::Ended) closeSong();
+            return true;
+        }
+        if (event.phase != platform::TouchPhase::Ended) return true;
+        if (spec->id.starts_with("delete")) {
+            const std::size_t index = std::stoul(spec->id.substr(6)) - 1;
+            if (index < entries_.size()) confirmDelete(entries_[index]);
+        } else if (spec->id.starts_with("song")) {
+            const std::size_t index = std::stoul(spec->id.substr(4)) - 1;
+            if (index < entries_.size()) openSong(entries_[index]);
+        } else if (spec->id == "transposeDown" || spec->id == "transposeUp") {
+            transpose_ = std::clamp(transpose_ + (spec->id == "transposeUp" ? 1 : -1), -11, 11);
+            store();
+            drawSheet();
+        } else if (spec->id == "capoSuggestion") {
+            capo_ = suggestion_.capo;
+            applyCapo();
+            store();
+            drawSheet();
+        } else if (spec->id == "autoscroll") {
+            setScrolling(!scrolling_);
+        } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
+            speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
+        } else if (spec->id == "smaller" || spec->id == "larger") {
+            const int steps = static_cast<int>(std::size(TEXT_SIZES));
+            const int size = std::clamp(textSizeIndex() + (spec->id == "larger" ? 1 : -1), 0, steps - 1);
+            if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "textSize", size))
+                platform::log("songs: the text size could not be stored");
+            drawSheet();
+        }
+        return true;
+    }
+
+    void confirmDelete(const ukecode::SongListEntry& entry) {
+        const std::string file = entry.file, title = entry.title;
+        showNativeAlert("Delete song", "Delete \"" + title + "\" from your songs? This cannot be undone.",
+                        {"Delete", "Cancel"}, [this, file, title](int button) {
+                            if (button != 1) return;
+                            if (!song_store::deleteImportedSong(file))
+                                platform::log("songs: " + title + " could not be deleted");
+                            buildList();
+                        });
+    }
+
+    int textSizeIndex() const {
+        const auto* prefs = preferences();
+        const double stored = prefs ? prefs->getNumber(PREFS, "textSize").value_or(1) : 1;
+        return std::clamp(static_cast<int>(stored), 0, static_cast<int>(std::size(TEXT_SIZES)) - 1);
+    }
+
+    void openSong(const ukecode::SongListEntry& entry) {
+        const std::optional<std::string> bytes = platform::readFile(entry.file);
+        const ukecode::SongText text = ukecode::prepareSongText(bytes.value_or(""), entry.file);
+        if (!text.error.empty()) {
+            platform::log("songs: " + text.error);
+            return;
+        }
+        const ukecode::ParsedSongs parsed = ukecode::parseChordPro(text.text);
+        song_ = parsed.songs[std::min(static_cast<std::size_t>(entry.index), parsed.songs.size() - 1)];
+        songKey_ = entry.file + "#" + std::to_string(entry.index);
+        transpose_ = 0;
+        capo_ = std::min(song_->capo, ukecode::MAX_CAPO);
+        if (const auto* prefs = preferences()) {
+            if (const platform::Json* stored = prefs->get(PREFS, songKey_); stored && stored->is_object()) {
+                transpose_ = std::clamp(stored->value("transpose", 0), -11, 11);
+                capo_ = std::clamp(stored->value("capo", capo_), 0, ukecode::MAX_CAPO);
+            }
+        }
+        if (MY_UKE && !capoBefore_) capoBefore_ = MY_UKE->getCapo();
+        applyCapo();
+        list_->setVisible(false);
+        search_->setVisible(false);
+        header_.setTitle(song_->title.empty() ? "Song" : song_->title);
+        for (const auto& control : controls_) control->setVisible(true);
+        drawSheet();
+    }
+
+    // Scrolls the sheet by itself at the song's pace (speedFactor_ times it), from where it is to its
+    // end; the screen is kept awake meanwhile.
+    void setScrolling(bool on) {
+        auto& engine = platform::engine();
+        auto* controls = engine.service<platform::SystemControls>();
+        if (on && !scrolling_ && sheet_) {
+            scrolling_ = true;
+            awakeBefore_ = controls && controls->screenKeptAwake();
+            if (controls) controls->setKeepScreenAwake(true);
+            lastFrame_.reset();
+            frameListener_ = engine.addFrameListener([this](double now) { scrollStep(now); });
+        } else if (!on && scrolling_) {
+            scrolling_ = false;
+            engine.removeFrameListener(frameListener_);
+            if (controls) controls->setKeepScreenAwake(awakeBefore_);
+        }
+        if (controls_.size() > 6) controls_[6]->setLabel(scrolling_ ? "Pause" : "Scroll");
+    }
+
+    void scrollStep(double now) {
+        if (!sheet_ || !song_) return setScrolling(false);
+        const double elapsed = lastFrame_ ? (now - *lastFrame_) / 1000 : 0;
+        lastFrame_ = now;
+        const double travel = sheet_->scrollHeight() - sheet_->viewHeight();
+        const double seconds = ukecode::songSeconds(*song_, FALLBACK_BPM);
+        if (travel <= 0 || seconds <= 0) return setScrolling(false);
+        const double y = sheet_->contentPosition().y - travel / seconds * speedFactor_ * elapsed;
+        sheet_->scrollToPosition({.y = std::max(y, -travel), .time = 0});
+        if (y <= -travel) setScrolling(false);
+    }
+
+    void closeSong() {
+        if (!song_) return;
+        setScrolling(false);
+        song_.reset();
+        if (MY_UKE && capoBefore_ && !MY_UKE->setCapo(*capoBefore_)) platform::log("songs: the capo stays");
+        capoBefore_.reset();
+        if (sheet_) view().remove(*sheet_);
+        sheet_.reset();
+        for (const auto& control : controls_) control->setVisible(false);
+        header_.setTitle("Songs");
+        list_->setVisible(true);
+        search_->setVisible(true);
+    }
+
+    void applyCapo() {
+        if (MY_UKE && !MY_UKE->setCapo(capo_))
+            platform::log("songs: capo " + std::to_string(capo_) + " not set");
+    }
+
+    void store() {
+        if (auto* prefs = preferences();
+            prefs && !prefs->set(PREFS, songKey_, platform::Json{{"transpose", transpose_}, {"capo", capo_}}))
+            platform::log("songs: the song's transpose and capo could not be stored");
+    }
+
+    std::string tuning() const {
+        if (!MY_UKE) return std::string(ukecode::STANDARD_TUNING.name);
+        if (const std::string_view name = MY_UKE->getTuningName(); !name.empty()) return std::string(name);
+        // The player's own tuning, as its four open strings.
+        ukecode::OpenStrings strings;
+        for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+            const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
+            strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
+        }
+        return ukecode::openStringsText(strings);
+    }
+
+    std::shared_ptr<platform::Text> addText(platform::Group& into, const std::string& text, const char* role,
+                                            double size, platform::Color colour, double x, double y) {
+        auto item = into.make<platform::Text>(text, font(role), size);
+        item->setFillColor(colour);
+        item->setAnchor(0, 0);
+        item->setPosition(x, y);
+        return item;
+    }
+
+    void drawSheet() {
+        if (!song_) return;
+        setScrolling(false);
+        const double ds = layout::DISPLAY_SCALE;
+        if (sheet_) view().remove(*sheet_);
+        sheet_ = makePage("songSheet", layout::TOP + SHEET_TOP * ds, FOOT_SPACE * ds);
+        const ukecode::Song shown = ukecode::songForCapo(*song_, transpose_, capo_);
+        suggestion_ = ukecode::suggestCapo(*song_, tuning(), transpose_ + song_->capo);
+        controls_[2]->setLabel(suggestion_.capo == capo_
+                                   ? (capo_ ? "Capo " + std::to_string(capo_) : "No capo")
+                                   : ukecode::capoSuggestionText(suggestion_));
+
+        const double size = TEXT_SIZES[textSizeIndex()] * ds;
+        const double left = MARGIN * ds, width = layout::W - 2 * MARGIN * ds;
+        const std::string words = font("normal"), bold = font("bold");
+        const auto measure = [&](std::string_view text) {
+            return platform::Text(std::string(text), words, size).width();
+        };
+        double y = 0;
+        platform::Group& page = sheet_->content();
+        std::string facts = shown.key.empty() ? "" : "Key " + shown.key;
+        if (transpose_)
+            facts += (facts.empty() ? "" : "   ") + std::string("Transposed ") + (transpose_ > 0 ? "+" : "") +
+                     std::to_string(transpose_);
+        if (capo_) facts += (facts.empty() ? "" : "   ") + std::string("Capo ") + std::to_string(capo_);
+        if (!facts.empty()) {
+            addText(page, facts, "normal", 12 * ds, SOFT, left, y)->setId("songFacts");
+            y += 18 * ds;
+        }
+        // The chord strip: each chord's shape for the tuning and capo, frets string 4 to 1.
+        std::string strip;
+        for (const ukecode::SongChordDiagram& diagram : ukecode::songChordDiagrams(shown, tuning(), capo_)) {
+            std::string frets = "?";
+            if (diagram.frets) {
+                frets.clear();
+                for (int fret : *diagram.frets) frets += fret < 0 ? "x" : std::to_string(fret);
+            }
+            strip += (strip.empty() ? "" : "    ") + diagram.name + " " + frets;
+        }
+        auto stripText = page.make<platform::Text>(
+            platform::TextOptions{.text = strip, .font = bold, .fontSize = 12 * ds, .width = width});
+        stripText->setId("chordStrip");
+        stripText->setFillColor(CHORD);
+        stripText->setAnchor(0, 0);
+        stripText->setPosition(left, y);
+        y += stripText->height() + 12 * ds;
+
+        int chordNumber = 0;
+        for (const ukecode::SongSection& section : shown.sections) {
+            const bool chorus = section.kind == ukecode::SectionKind::Chorus;
+            std::string label = section.label;
+            if (label.empty() && section.kind != ukecode::SectionKind::None) {
+                label = std::string(ukecode::sectionKindName(section.kind));
+                label[0] = static_cast<char>(label[0] - 'a' + 'A');
+            }
+            if (!label.empty()) {
+                addText(page, label, "bold", size * 0.85, SOFT, left, y);
+                y += size * 1.3;
+            }
+            const double top = y;
+            const double indent = left + (chorus ? 10 * ds : 0);
+            for (const ukecode::SongLine& line : section.lines) {
+                if (line.kind == ukecode::SongLineKind::Lyrics) {
+                    for (const ukecode::SongLineRow& row : ukecode::layOutLyrics(
+                             line.segments, width - (indent - left), measure(" "), measure)) {
+                        if (!row.chords.empty()) {
+                            for (const ukecode::PlacedSongChord& chord : row.chords) {
+                                auto text =
+                                    addText(page, chord.name, chord.annotation ? "normal" : "bold", size,
+                                            chord.annotation ? SOFT : CHORD, indent + chord.x, y);
+                                if (!chord.annotation) text->setId("chord" + std::to_string(++chordNumber));
+                            }
+                            y += size * 1.2;
+                        }
+                        addText(page, row.text, "normal", size, CREAM, indent, y);
+                        y += size * 1.35;
+                    }
+                } else {
+                    const bool comment = line.kind == ukecode::SongLineKind::Comment;
+                    addText(page, line.text, "normal", comment ? size * 0.9 : size * 0.8,
+                            comment ? SOFT : CREAM, indent, y);
+                    y += size * 1.3;
+                }
+            }
+            if (chorus && y > top) {
+                auto bar = page.make<platform::Rect>(3 * ds, y - top);
+                bar->setFillColor(BAR);
+                bar->setAnchor(0, 0);
+                bar->setPosition(left, top);
+            }
+            y += size * 0.6;
+        }
+        sheet_->setScrollHeight(y + 60 * ds);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Scene> makeSongsScene() {
+    return std::make_unique<SongsScene>();
+}

@@ -1,0 +1,141 @@
+// The Songs tool: the shipped songs listed by title, a song's sheet with its chords, transposition
+// and capo remembered per song, the song's capo on the instrument only while it is open.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ScreensApp.h"
+#include "modules/appGlobals.h"
+#include "modules/wtf_02.h"
+#include "platform/Text.h"
+#include "platform/widgets/Alert.h"
+#include "platform/widgets/ScrollView.h"
+#include "ukecode/Uke.h"
+
+namespace {
+
+class SongsScreen : public ::testing::Test {
+protected:
+    SongsScreen() {
+        EXPECT_TRUE(app.startToTitle());
+        EXPECT_TRUE(app.openFromTitle("tools_lt", "scenes.toolsMenu"));
+        // The Songs entry is below the first page of the menu.
+        for (int i = 0; i < 2; ++i) {
+            app.harness().drag(180, 600, 180, 100, 400, 10);
+            app.advance(800);
+        }
+        EXPECT_TRUE(app.tapTo("songs_lt", "scenes.songs"));
+    }
+
+    void tap(const char* id) {
+        ASSERT_TRUE(app.harness().tap(id)) << id;
+        app.advance(100);
+    }
+    std::string text(const char* id) {
+        auto found = std::dynamic_pointer_cast<platform::Text>(app.harness().find(id));
+        return found ? found->text() : "";
+    }
+
+    ScreensApp app;
+};
+
+TEST_F(SongsScreen, TheSheetTransposesAndRemembersPerSong) {
+    // Sorted by title: Amazing Grace first, in G.
+    tap("song1");
+    EXPECT_EQ(text("songFacts"), "Key G");
+    EXPECT_EQ(text("chord1"), "G");
+    EXPECT_EQ(text("chordStrip").substr(0, 6), "G 0232");
+    tap("transposeUp");
+    EXPECT_EQ(text("chord1"), "Ab");  // a flat key
+    EXPECT_EQ(text("songFacts"), "Key Ab   Transposed +1");
+    tap("back");
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    tap("song1");
+    EXPECT_EQ(text("chord1"), "Ab");
+}
+
+TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
+    ASSERT_TRUE(MY_UKE);
+    const int before = MY_UKE->getCapo();
+    // When the Saints, in Bb, is the last of the twelve.
+    app.harness().drag(180, 600, 180, 100, 400, 10);
+    app.advance(800);
+    tap("song12");
+    EXPECT_EQ(text("chord1"), "Bb");
+    tap("capoSuggestion");
+    EXPECT_EQ(MY_UKE->getCapo(), 1);
+    EXPECT_EQ(text("chord1"), "A");  // A shapes over capo 1 sound Bb
+    tap("back");
+    EXPECT_EQ(MY_UKE->getCapo(), before);
+}
+
+TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "dropped.txt";
+    std::ofstream(file) << "Zither Tune\n\nC        G\nAll night long\n";
+    EXPECT_TRUE(app.engine().injectFileDrop(file.string()));
+    app.advance(100);
+    EXPECT_TRUE(app.logged("songs: Imported 'Zither Tune' as Zither-Tune.cho"));
+    // Sorted last, marked as imported.
+    auto row = std::dynamic_pointer_cast<wtf_02::TextButton>(app.harness().find("song13"));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->label(), "Zither Tune  \u2022");
+    // A file that is no song is refused and the list stays.
+    const std::filesystem::path bad = std::filesystem::path(::testing::TempDir()) / "bad.cho";
+    std::ofstream(bad, std::ios::binary) << std::string("\0\1\2", 3);
+    EXPECT_TRUE(app.engine().injectFileDrop(bad.string()));
+    EXPECT_TRUE(
+        app.logged("songs: bad.cho: the file is not text (it holds binary bytes); nothing was imported"));
+    EXPECT_FALSE(app.harness().find("song14"));
+    // Only the imported song can be deleted, and only once the player confirms.
+    EXPECT_FALSE(app.harness().find("delete1"));
+    app.harness().drag(180, 600, 180, 100, 400, 10);  // the last row comes up
+    app.advance(800);
+    tap("delete13");
+    ASSERT_TRUE(platform::alerts().current());
+    ASSERT_TRUE(platform::alerts().answer(2));  // Cancel
+    EXPECT_TRUE(app.harness().find("song13"));
+    tap("delete13");
+    ASSERT_TRUE(platform::alerts().answer(1));  // Delete
+    app.advance(100);
+    EXPECT_FALSE(app.harness().find("song13"));
+    EXPECT_FALSE(std::filesystem::exists(app.documents("songs/Zither-Tune.cho")));
+}
+
+TEST_F(SongsScreen, AutoscrollRunsAtTheSongsPaceUntilPaused) {
+    tap("song1");  // Amazing Grace, 3/4 at 80
+    auto sheet = std::dynamic_pointer_cast<platform::ScrollView>(app.harness().find("songSheet"));
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->contentPosition().y, 0);
+    tap("autoscroll");
+    app.advance(2000);
+    const double after2s = sheet->contentPosition().y;
+    EXPECT_LT(after2s, 0);
+    tap("scrollFaster");
+    app.advance(2000);
+    // Faster: more than the first two seconds' travel in the next two.
+    EXPECT_LT(sheet->contentPosition().y - after2s, after2s);
+    tap("autoscroll");  // pause
+    const double paused = sheet->contentPosition().y;
+    app.advance(1000);
+    EXPECT_EQ(sheet->contentPosition().y, paused);
+}
+
+TEST_F(SongsScreen, TheSearchKeepsTheSongsWithEveryWord) {
+    tap("songSearch");
+    app.engine().injectText("sweet");
+    app.advance(100);
+    // Amazing Grace ("how sweet the sound") and Swing Low, Sweet Chariot.
+    EXPECT_TRUE(app.harness().find("song1"));
+    EXPECT_TRUE(app.harness().find("song10"));
+    EXPECT_FALSE(app.harness().find("song2"));
+    app.engine().injectText(" chariot");
+    app.advance(100);
+    EXPECT_FALSE(app.harness().find("song1"));
+    tap("song10");
+    EXPECT_EQ(text("chord1"), "E");
+}
+
+}  // namespace
