@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=$(realpath "${1:-build}")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The examples are run from the top of a clone: they may name the build and the shipped files.
 ln -s "$BUILD_DIR" "$work/build"
+ln -s "$PWD/resources" "$work/resources"
 count=0
 while IFS= read -r line; do
     command=${line%%  #*}
