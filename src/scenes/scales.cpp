@@ -78,6 +78,13 @@ void ScalesScene::show(const platform::SceneEvent& event) {
         return;
     }
     ANALYTIC("scales");
+    if (pickerPlayerView_ != MY_UKE->playerView()) {
+        // The options screen switched the names: the wheels take the new ones, on the same scale.
+        pickerPlayerView_ = MY_UKE->playerView();
+        picker_->changeWheelData(
+            {{.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .startIndex = key_},
+             {.labels = practice_screen::asLabels(MY_UKE->getScaleNames()), .startIndex = scale_}});
+    }
     refresh();
 }
 
@@ -109,6 +116,7 @@ void ScalesScene::buildButtons() {
 
 void ScalesScene::buildPicker() {
     // The keys need little room; the scale names ("Bebop Half Diminished") take the rest.
+    pickerPlayerView_ = MY_UKE->playerView();
     picker_ = practice_screen::addTwoWheelPicker(
         view(),
         {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},

@@ -126,6 +126,7 @@ private:
     HeaderWithSubtitle header_;
     Buttons buttons_;
     std::shared_ptr<PickerFooter> picker_;
+    bool pickerPlayerView_ = false;  // the names the wheels were built with
     CapoControl capo_;
 
     int key_ = 1;

@@ -9,12 +9,14 @@
 #include "ScreensApp.h"
 #include "TimingScreens.h"
 #include "classes/ChordProgressionLibrary.h"
+#include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/chordProgressions.h"
+#include "scenes/scales.h"
 #include "scenes/smoothChanges.h"
 #include "ukecode/PlayerView.h"
 #include "ukecode/VoiceLeading.h"
@@ -192,4 +194,29 @@ TEST(PlayerViewScreens, TheOptionsCheckBoxSwitchesTheLibrary) {
     EXPECT_EQ(library.picker().wheel->value(2).value, "major");
     EXPECT_EQ(library.board().dotImageName(3, 1), "dot_3");
     EXPECT_TRUE(library.board().barreBar()->isVisible());
+}
+
+// The scales wheels were built once: switched on the options screen, the player view's flats must
+// reach them on the next visit, on the same scale.
+TEST(PlayerViewScreens, TheOptionsCheckBoxSwitchesTheScalesWheels) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    selection::CURRENT_SCALE_KEY = 11;  // A# / Bb
+    ASSERT_TRUE(app.openTool("scales_lt", "scenes.scales"));
+    EXPECT_NE(
+        sceneOf<ScalesScene>(app, "scenes.scales").header().getState().titleObject->text().find("A# / Bb"),
+        std::string::npos);
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+
+    ASSERT_TRUE(app.openFromTitle("options_lt", "scenes.options"));
+    app.harness().drag(180, 560, 180, 160, 600, 20);
+    app.advance(1500);
+    ASSERT_TRUE(app.harness().tap("optionPlayerView"));
+    ASSERT_TRUE(app.tapTo("back", "scenes.title"));
+
+    ASSERT_TRUE(app.openTool("scales_lt", "scenes.scales"));
+    const ScalesScene& scales = sceneOf<ScalesScene>(app, "scenes.scales");
+    EXPECT_EQ(scales.picker().wheel->value(1).value, "Bb");
+    EXPECT_EQ(scales.picker().wheel->value(2).value, "Major");
 }
