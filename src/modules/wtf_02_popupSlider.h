@@ -35,8 +35,8 @@ public:
     double trackTop() const { return top_; }
     double trackBottom() const { return bottom_; }
     void setCallback(SliderCallback callback) { callback_ = std::move(callback); }
-    // Puts the track and the knob on the slider at the spec's place and sets its steps, rate and
-    // fade from the spec; popupSlider does this once, after making the slider.
+    // Puts the track and the knob on the slider where its widget says, and takes its steps, rate
+    // and fade from the widget; popupSlider does this once, after making the slider.
     void build(const data::Asset& background, const data::Asset& pill);
 
 private:
