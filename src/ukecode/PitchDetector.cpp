@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
-#include <numbers>
 
 #include "ukecode/MusicTables.h"
 
@@ -33,96 +30,28 @@ constexpr std::size_t ONSET_LEAST_SHARE = 4;
 // Least lags either side of a dip that its final parabola is fitted through.
 constexpr int FIT_REACH = 2;
 
-// Two doubles operated on at once (GCC's and clang's vector extension: SIMD where the target has
-// it, plain code elsewhere); the compilers do not vectorise the butterflies by themselves.
-using Pair = double __attribute__((vector_size(16)));
-inline Pair load(const double* from) {
-    Pair v;
-    std::memcpy(&v, from, sizeof v);
-    return v;
-}
-inline void store(double* to, Pair v) {
-    std::memcpy(to, &v, sizeof v);
+// The transform's size: the window's, rounded up to a power of two.
+std::size_t transformSizeFor(int windowSize) {
+    std::size_t size = 1;
+    while (size < static_cast<std::size_t>(windowSize)) size <<= 1;
+    return size;
 }
 
 }  // namespace
 
-void PitchDetector::fft(double* re, double* im, std::size_t n) const {
-    // Radix-2 in place on split real and imaginary parts whose input the caller wrote in
-    // bit-reversed order. The first two passes together need no multiplication (their twiddles
-    // are 1 and -i); each later pass of block length L reads its twiddles exp(-2 pi i k / L)
-    // contiguously from twiddleRe_/twiddleIm_ at offset L / 2 - 1.
-    for (std::size_t i = 0; i < n; i += 4) {
-        const double b0r = re[i] + re[i + 1], b0i = im[i] + im[i + 1];
-        const double b1r = re[i] - re[i + 1], b1i = im[i] - im[i + 1];
-        const double b2r = re[i + 2] + re[i + 3], b2i = im[i + 2] + im[i + 3];
-        const double b3r = re[i + 2] - re[i + 3], b3i = im[i + 2] - im[i + 3];
-        re[i] = b0r + b2r;
-        im[i] = b0i + b2i;
-        re[i + 2] = b0r - b2r;
-        im[i + 2] = b0i - b2i;
-        re[i + 1] = b1r + b3i;
-        im[i + 1] = b1i - b3r;
-        re[i + 3] = b1r - b3i;
-        im[i + 3] = b1i + b3r;
-    }
-    for (std::size_t half = 4; half < n; half <<= 1) {
-        const double* wr = twiddleRe_.data() + half - 1;
-        const double* wi = twiddleIm_.data() + half - 1;
-        for (std::size_t start = 0; start < n; start += 2 * half) {
-            double* ar = re + start;
-            double* ai = im + start;
-            double* br = ar + half;
-            double* bi = ai + half;
-            for (std::size_t k = 0; k < half; k += 2) {  // half is even from here on
-                const Pair twr = load(wr + k), twi = load(wi + k), pr = load(br + k), pi = load(bi + k);
-                const Pair qr = load(ar + k), qi = load(ai + k);
-                const Pair xr = pr * twr - pi * twi, xi = pr * twi + pi * twr;
-                store(br + k, qr - xr);
-                store(bi + k, qi - xi);
-                store(ar + k, qr + xr);
-                store(ai + k, qi + xi);
-            }
-        }
-    }
-}
-
-PitchDetector::PitchDetector(const PitchDetectorOptions& options) : options_(options) {
+PitchDetector::PitchDetector(const PitchDetectorOptions& options)
+    : options_(options),
+      fftSize_(transformSizeFor(options.windowSize)),
+      transform_(fftSize_),
+      halfTransform_(fftSize_ / 2) {
     assert(options.windowSize >= 64 && options.minHz > 0 && options.maxHz > options.minHz);
     minLag_ = std::max(2, static_cast<int>(std::floor(options.sampleRate / options.maxHz)));
     maxLag_ =
         std::min(options.windowSize / 2, static_cast<int>(std::ceil(options.sampleRate / options.minHz)));
-    fftSize_ = 1;
-    while (fftSize_ < static_cast<std::size_t>(options.windowSize)) fftSize_ <<= 1;
     re_.resize(fftSize_);
     im_.resize(fftSize_);
     spectrumRe_.resize(fftSize_ / 2 + 1);
     spectrumIm_.resize(fftSize_ / 2 + 1);
-    // Twiddles of every block length L = 4 ... fftSize_ one after another, exp(-2 pi i k / L) for
-    // k < L / 2 at offset L / 2 - 1; a transform of half the size uses the same ones.
-    twiddleRe_.resize(fftSize_);
-    twiddleIm_.resize(fftSize_);
-    for (std::size_t half = 1; half < fftSize_; half <<= 1) {
-        for (std::size_t k = 0; k < half; ++k) {
-            const double angle = -std::numbers::pi * static_cast<double>(k) / static_cast<double>(half);
-            twiddleRe_[half - 1 + k] = std::cos(angle);
-            twiddleIm_[half - 1 + k] = std::sin(angle);
-        }
-    }
-    auto bitReversal = [](std::size_t n) {
-        std::vector<std::uint32_t> table(n);
-        int bits = 0;
-        while ((std::size_t{1} << bits) < n) ++bits;
-        for (std::size_t i = 0; i < n; ++i) {
-            std::uint32_t reversed = 0;
-            for (int b = 0; b < bits; ++b)
-                if (i & (std::size_t{1} << b)) reversed |= std::uint32_t{1} << (bits - 1 - b);
-            table[i] = reversed;
-        }
-        return table;
-    };
-    reversed_ = bitReversal(fftSize_);
-    reversedHalf_ = bitReversal(fftSize_ / 2);
     correlationRe_.resize(fftSize_ / 2);
     correlationIm_.resize(fftSize_ / 2);
     relative_.resize(static_cast<std::size_t>(maxLag_) + 1);
@@ -186,11 +115,11 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
     std::fill(re_.begin(), re_.end(), 0.0);
     std::fill(im_.begin(), im_.end(), 0.0);
     for (std::size_t i = 0; i < size; ++i) {  // in the bit-reversed order the transform takes
-        const std::size_t at = reversed_[offset + i];
+        const std::size_t at = transform_.reversed(offset + i);
         re_[at] = double(window[i]);
         if (i < integration) im_[at] = double(window[i]);
     }
-    fft(re_.data(), im_.data(), n);
+    transform_.transformReordered(re_.data(), im_.data());
     // The window's spectrum A and its head's H from the halves of the spectrum's symmetry, and the
     // correlation's spectrum C = A conj(H) for k = 0 ... n / 2 (the rest mirrors it: C is real).
     for (std::size_t k = 0; k <= half; ++k) {
@@ -213,12 +142,12 @@ std::optional<PitchReading> PitchDetector::analyse(std::span<const float> window
         const double cr = re_[k], ci = im_[k], dr = re_[half - k], di = -im_[half - k];
         const double sumR = cr + dr, sumI = ci + di, diffR = cr - dr, diffI = ci - di;
         // exp(2 pi i k / n) = conj of the forward twiddle of block length n.
-        const double wr = twiddleRe_[half - 1 + k], wi = -twiddleIm_[half - 1 + k];
+        const double wr = transform_.twiddleRe(k), wi = -transform_.twiddleIm(k);
         const double oR = diffR * wr - diffI * wi, oI = diffR * wi + diffI * wr;
-        er[reversedHalf_[k]] = sumR - oI;  // E + iO, conjugated for the forward transform
-        ei[reversedHalf_[k]] = -(sumI + oR);
+        er[halfTransform_.reversed(k)] = sumR - oI;  // E + iO, conjugated for the forward transform
+        ei[halfTransform_.reversed(k)] = -(sumI + oR);
     }
-    fft(er.data(), ei.data(), half);
+    halfTransform_.transformReordered(er.data(), ei.data());
     const double scale = 1.0 / static_cast<double>(n);
     auto correlation = [&](std::size_t lag) { return (lag % 2 == 0 ? er[lag / 2] : -ei[lag / 2]) * scale; };
 

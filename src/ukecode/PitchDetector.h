@@ -4,12 +4,13 @@
 // tracker that turns the readings of successive windows into what the screen shows, and the
 // equal-tempered note nearest a frequency. Pure code on the standard library alone.
 
-#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "ukecode/Fft.h"
 
 namespace ukecode {
 
@@ -48,15 +49,13 @@ private:
     int minLag_ = 2;
     int maxLag_ = 2;
     std::size_t fftSize_ = 0;
-    void fft(double* re, double* im, std::size_t n) const;
+    Fft transform_, halfTransform_;  // of fftSize_, and of half of it for the real inverse
     std::size_t onsetIn(std::span<const float> window) const;
     double refinedLag(int lag, int reach) const;
     bool fundamentalPresent(double hz) const;
     bool steadyOverPeriods(std::span<const float> window, double period) const;
 
     std::vector<double> re_, im_, spectrumRe_, spectrumIm_, correlationRe_, correlationIm_;
-    std::vector<double> twiddleRe_, twiddleIm_;
-    std::vector<std::uint32_t> reversed_, reversedHalf_;
     std::vector<double> relative_, normalised_, squares_;
 };
 

@@ -59,38 +59,6 @@ std::size_t powerOfTwoAtLeast(std::size_t n) {
     return size;
 }
 
-// In-place iterative radix-2 transform; n is a power of two.
-void fft(std::vector<double>& re, std::vector<double>& im, std::size_t n) {
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) {
-            std::swap(re[i], re[j]);
-            std::swap(im[i], im[j]);
-        }
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1) {
-        const double angle = -2 * std::numbers::pi / static_cast<double>(length);
-        const double stepRe = std::cos(angle), stepIm = std::sin(angle);
-        for (std::size_t start = 0; start < n; start += length) {
-            double wRe = 1, wIm = 0;
-            for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::size_t a = start + k, b = a + length / 2;
-                const double tRe = re[b] * wRe - im[b] * wIm;
-                const double tIm = re[b] * wIm + im[b] * wRe;
-                re[b] = re[a] - tRe;
-                im[b] = im[a] - tIm;
-                re[a] += tRe;
-                im[a] += tIm;
-                const double next = wRe * stepRe - wIm * stepIm;
-                wIm = wRe * stepIm + wIm * stepRe;
-                wRe = next;
-            }
-        }
-    }
-}
-
 std::vector<double> hannWindow(std::size_t n) {
     std::vector<double> window(n);
     for (std::size_t i = 0; i < n; ++i)
@@ -155,6 +123,7 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
     // frame to frame adds little.
     // Two frames go through one transform, the first as its real part and the second as its
     // imaginary part, and are told apart by the symmetry of a real signal's spectrum.
+    const Fft transform(size);
     std::vector<double> re(size), im(size), previous(size / 2 + 1, 0), older(size / 2 + 1, 0),
         flux(frames, 0);
     std::array<std::vector<double>, 2> magnitudes{std::vector<double>(size / 2 + 1),
@@ -165,7 +134,7 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
             re[i] = samples[f * hop + i] * window[i];
             im[i] = pair ? samples[(f + 1) * hop + i] * window[i] : 0;
         }
-        fft(re, im, size);
+        transform.transform(re, im);
         for (std::size_t bin = firstBin; bin < lastBin; ++bin) {
             const std::size_t mirror = (size - bin) % size;
             magnitudes[0][bin] = 0.5 * std::hypot(re[bin] + re[mirror], im[bin] - im[mirror]);
@@ -239,10 +208,12 @@ std::vector<std::size_t> detectOnsets(std::span<const float> samples, const Stru
     return onsets;
 }
 
-StrumAnalyser::StrumAnalyser(const StrumAnalysisOptions& options) : options_(options) {
-    windowSize_ = static_cast<std::size_t>((options.windowMs + options.leadMs) / 1000 * options.sampleRate);
-    windowSize_ = std::max<std::size_t>(windowSize_, 64);
-    fftSize_ = powerOfTwoAtLeast(2 * windowSize_);
+StrumAnalyser::StrumAnalyser(const StrumAnalysisOptions& options)
+    : options_(options),
+      windowSize_(std::max<std::size_t>(
+          static_cast<std::size_t>((options.windowMs + options.leadMs) / 1000 * options.sampleRate), 64)),
+      fftSize_(powerOfTwoAtLeast(2 * windowSize_)),
+      transform_(fftSize_) {
     re_.resize(fftSize_);
     im_.resize(fftSize_);
     magnitude_.resize(fftSize_ / 2 + 1);
@@ -255,7 +226,7 @@ void StrumAnalyser::spectrum(std::span<const float> samples, std::size_t start) 
     std::fill(im_.begin(), im_.end(), 0.0);
     for (std::size_t i = 0; i < windowSize_ && start + i < samples.size(); ++i)
         re_[i] = samples[start + i] * hann_[i];
-    fft(re_, im_, fftSize_);
+    transform_.transform(re_, im_);
     for (std::size_t bin = 0; bin < magnitude_.size(); ++bin)
         magnitude_[bin] = std::hypot(re_[bin], im_[bin]);
 }

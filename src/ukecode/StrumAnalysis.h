@@ -14,6 +14,8 @@
 
 #include "ukecode/MusicTables.h"
 
+#include "ukecode/Fft.h"
+
 namespace ukecode {
 
 struct StrumAnalysisOptions {
@@ -83,6 +85,7 @@ private:
     StrumAnalysisOptions options_;
     std::size_t windowSize_ = 0;
     std::size_t fftSize_ = 0;
+    Fft transform_;
     std::vector<double> re_, im_, magnitude_, hann_;
     std::vector<double> levels_;
     void spectrum(std::span<const float> samples, std::size_t start);
