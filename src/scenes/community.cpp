@@ -66,15 +66,7 @@ public:
                        .asset = "community_lt"});
 
         const double top = PAGE_TOP * ds + layout::TOP;
-        platform::ScrollViewOptions options;
-        options.id = "communityPage";
-        options.top = top;
-        options.width = layout::W;
-        options.height = layout::REAL_HEIGHT - top;
-        options.verticalScroll = true;
-        options.horizontalScroll = false;
-        options.showScrollBar = false;
-        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+        page_ = addScrollingPage(view(), "communityPage", PAGE_TOP, PageScrollBar::Hidden);
 
         std::vector<wtf_02::WidgetSpec> grid;
         for (const GridEntry& entry : GRID) {

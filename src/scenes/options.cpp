@@ -86,15 +86,7 @@ public:
         addVersionLines();
 
         const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
-        platform::ScrollViewOptions options;
-        options.id = "optionsPage";
-        options.top = top;
-        options.width = layout::W;
-        options.height = layout::REAL_HEIGHT - top;
-        options.verticalScroll = true;
-        options.horizontalScroll = false;
-        options.showScrollBar = true;
-        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+        page_ = addScrollingPage(view(), "optionsPage", PAGE_TOP);
 
         std::vector<wtf_02::WidgetSpec> rows;
         for (std::size_t i = 0; i < std::size(ROWS); ++i) {

@@ -84,16 +84,7 @@ public:
         returnTo = "toolsMenu";
         addBackdrop(view(), "about_back");
         addHeaderWithBox(view(), {.text = "Progress"});
-        const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
-        platform::ScrollViewOptions options;
-        options.id = "progressPage";
-        options.top = top;
-        options.width = layout::W;
-        options.height = layout::REAL_HEIGHT - top;
-        options.verticalScroll = true;
-        options.horizontalScroll = false;
-        options.showScrollBar = true;
-        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+        page_ = addScrollingPage(view(), "progressPage", PAGE_TOP);
         addHeaderButtons(view(), {.back = "toolsMenu"},
                          [](const platform::TouchEvent& event) { return GOTO(event); });
     }

@@ -113,15 +113,7 @@ public:
         addBackdrop(view(), "about_back");
         const double ds = layout::DISPLAY_SCALE;
         const double top = PAGE_TOP * ds + layout::TOP;
-        platform::ScrollViewOptions options;
-        options.id = "newsPage";
-        options.top = top;
-        options.width = layout::W;
-        options.height = layout::REAL_HEIGHT - top;
-        options.verticalScroll = true;
-        options.horizontalScroll = false;
-        options.showScrollBar = true;
-        page_ = view().insert(platform::ScrollView::create(std::move(options)));
+        page_ = addScrollingPage(view(), "newsPage", PAGE_TOP);
 
         text_ = wtf_02::richText({.type = "richText",
                                   .id = "newsText",

@@ -208,6 +208,20 @@ HeaderButtons addHeaderButtons(platform::Group& view, const HeaderButtonOptions&
 
 // ---------------------------------------------------------------- backdrops
 
+std::shared_ptr<platform::ScrollView> addScrollingPage(platform::Group& view, std::string id, double pageTop,
+                                                       PageScrollBar scrollBar) {
+    const double top = pageTop * layout::DISPLAY_SCALE + layout::TOP;
+    platform::ScrollViewOptions options;
+    options.id = std::move(id);
+    options.top = top;
+    options.width = layout::W;
+    options.height = layout::REAL_HEIGHT - top;
+    options.verticalScroll = true;
+    options.horizontalScroll = false;
+    options.showScrollBar = scrollBar == PageScrollBar::Shown;
+    return view.insert(platform::ScrollView::create(std::move(options)));
+}
+
 std::shared_ptr<wtf_02::ImageWidget> addBackdrop(platform::Group& view, const std::string& asset,
                                                  BackdropPlacement placement) {
     const bool top = placement == BackdropPlacement::Top;

@@ -15,6 +15,7 @@
 #include "modules/wtf_02_spec.h"
 #include "modules/wtf_02_widget.h"
 #include "platform/Geometry.h"
+#include "platform/widgets/ScrollView.h"
 
 namespace platform {
 class Group;
@@ -158,6 +159,17 @@ std::vector<wtf_02::WidgetSpec> headerButtonSpecs(const HeaderButtonOptions& opt
 // Inserts the header's buttons on top of view, their touches going to onTouch, and returns them.
 HeaderButtons addHeaderButtons(platform::Group& view, const HeaderButtonOptions& options,
                                const wtf_02::TouchCallback& onTouch);
+
+// ---------------------------------------------------------------- pages
+
+// Whether a page shows its scroll bar while it moves.
+enum class PageScrollBar { Shown, Hidden };
+
+// A page that scrolls up and down under a screen's title bar, from pageTop design units below the
+// top inset to the screen's bottom edge, across the whole width (the about, news, options,
+// community and progress screens).
+std::shared_ptr<platform::ScrollView> addScrollingPage(platform::Group& view, std::string id, double pageTop,
+                                                       PageScrollBar scrollBar = PageScrollBar::Shown);
 
 // ---------------------------------------------------------------- backdrops
 
