@@ -2,18 +2,6 @@
 # The finder's zones sit on the strings at x 114, 159, 204 and 249; fret rows lie at y 118 (open),
 # 181, 235, 288, 340, 396, 449, 503, 556 and 611 (frets 1 to 9) on an unscrolled board.
 
-# From start-up to a screen of the tools menu.
-to_tool() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
-    echo "tap $1"
-    echo "wait 900"
-}
 
 # A double tap on the scales screen's touch surface.
 double_tap() {

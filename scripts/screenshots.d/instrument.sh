@@ -3,23 +3,10 @@
 
 LOW_G_CAPO_2='{"app": {"optionAlwaysShowHelp": false, "tuning": "low-g", "capo": 2}}'
 
-# From start-up to a screen of the tools menu.
-to_practice_screen() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
-    echo "tap $1"
-    echo "wait 900"
-}
-
 for screen in chords_lt:library finder_lt:finder scales_lt:scales progressions_lt:progressions \
     strumming_lt:strumming tuner_lt:tuner; do
     run "low_g_capo_2_${screen#*:}" "$LOW_G_CAPO_2" "$(
-        to_practice_screen "${screen%%:*}"
+        to_tool "${screen%%:*}"
         echo "screenshot $OUT/low_g_capo_2_${screen#*:}.png"
         echo "quit"
     )"
@@ -28,7 +15,7 @@ done
 # The chord finder above a capo at fret 7: the zones dragged to the bottom stop at fret 10, the
 # neck's 17th, and the rows beyond it are shaded.
 run finder_capo_7 '{"app": {"optionAlwaysShowHelp": false, "capo": 7}}' "$(
-    to_practice_screen finder_lt
+    to_tool finder_lt
     # C major above capo 7 is the F shape (2, 0, 1, 0).
     drag 114 235 630
     drag 159 118 630
@@ -42,7 +29,7 @@ run finder_capo_7 '{"app": {"optionAlwaysShowHelp": false, "capo": 7}}' "$(
 
 # The second position of C major in low G above capo 2: a box of four frets, climbing in pitch.
 run low_g_capo_2_scale_position "$LOW_G_CAPO_2" "$(
-    to_practice_screen scales_lt
+    to_tool scales_lt
     swipe up
     swipe up
     echo "screenshot $OUT/low_g_capo_2_scale_position.png"
@@ -56,7 +43,7 @@ tuner_mic_run() {  # name, recording, taps after listen
     mkdir -p "$work/$name"
     echo "$NO_HELP" > "$work/$name/preferences.json"
     {
-        to_practice_screen tuner_lt
+        to_tool tuner_lt
         echo "tap listen"
         for t in $taps; do echo "tap $t"; done
         echo "wait 4300"
@@ -82,7 +69,9 @@ tuner_mic_run tuner_all_in_tune "$work/strings.wav" ""
 
 # The options screen scrolled to its end: the tuning and the reference pitch, lowered to 432 Hz.
 run options_reference_pitch '{"app": {"optionAlwaysShowHelp": false, "referencePitch": 433}}' "$(
-    to_practice_screen options_lt 2>/dev/null | sed '/tap tools_lt/,+1d'
+    to_title_menu
+    echo "tap options_lt"
+    echo "wait 900"
     drag 180 560 180 100
     echo "wait 600"
     echo "tap referenceDown"
@@ -94,7 +83,9 @@ run options_reference_pitch '{"app": {"optionAlwaysShowHelp": false, "referenceP
 # The options screen making a tuning of the player's own: named, its strings written, saved (the
 # tuning button then names it).
 run options_custom_tuning "$NO_HELP" "$(
-    to_practice_screen options_lt 2>/dev/null | sed '/tap tools_lt/,+1d'
+    to_title_menu
+    echo "tap options_lt"
+    echo "wait 900"
     drag 180 560 180 60
     echo "wait 300"
     drag 180 560 180 60

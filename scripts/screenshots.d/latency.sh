@@ -2,13 +2,7 @@
 # Sourced by scripts/screenshots; coordinates are those of the default device (360 x 640 units).
 
 run latency "$NO_HELP" "$(
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     drag 180 600 180 100
     echo "wait 600"
     drag 180 600 180 100

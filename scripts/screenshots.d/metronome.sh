@@ -7,13 +7,7 @@ METRONOME_PREFS='{"app": {"optionAlwaysShowHelp": false, "metronomeBpm": 96, "me
   "metronomeSwing": 66, "metronomeCountIn": 1}}'
 
 run metronome "$METRONOME_PREFS" "$(
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     drag 180 600 180 100
     echo "wait 600"
     drag 180 600 180 100
@@ -37,13 +31,7 @@ TRAINER_PREFS='{"app": {"optionAlwaysShowHelp": false, "metronomeBpm": 100, "met
   "trainerTarget": 140, "trainerStep": 10, "trainerInterval": 1, "metronomeCountIn": 0}}'
 
 run metronome_trainer "$TRAINER_PREFS" "$(
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     drag 180 600 180 100
     echo "wait 600"
     drag 180 600 180 100

@@ -4,18 +4,6 @@
 # progressions screen with smooth changes.
 PLAYER_VIEW='{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true}}'
 
-pv_to_tool() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
-    echo "tap $1"
-    echo "wait 900"
-}
-
 run player_view_library "$PLAYER_VIEW" "$(
     to_chord_library
     echo "tap pickerOpen"
@@ -36,7 +24,7 @@ run player_view_library "$PLAYER_VIEW" "$(
 )"
 
 run player_view_finder "$PLAYER_VIEW" "$(
-    pv_to_tool finder_lt
+    to_tool finder_lt
     drag 159 118 340
     drag 204 118 288
     drag 249 288 235
@@ -51,7 +39,7 @@ for key in F Eb; do
         Eb) rows="3" ;;
     esac
     run "player_view_details_$key" "$PLAYER_VIEW" "$(
-        pv_to_tool progressions_lt
+        to_tool progressions_lt
         echo "tap pickerOpen"
         echo "wait 500"
         for step in $rows; do wheel_tap 100 "$step"; done
@@ -68,7 +56,7 @@ done
 # The progressions screen with smooth changes on: the first progression's second chord, its shape
 # chosen to move the hand least around the loop.
 run player_view_smooth '{"app": {"optionAlwaysShowHelp": false, "optionPlayerView": true, "optionSmoothChanges": true}}' "$(
-    pv_to_tool progressions_lt
+    to_tool progressions_lt
     echo "screenshot $OUT/player_view_progressions_smooth.png"
     echo "touch began 260 360"
     echo "wait 30"

@@ -1,14 +1,7 @@
 # Stops of the progress screen (sourced by scripts/screenshots): with no practice yet, after a month of
-# generated practice (up to today), and today's sessions in the day's panel. to_tool comes from
-# finder_scales.sh, sourced before this file.
+# generated practice (up to today), and today's sessions in the day's panel.
 to_progress() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     drag 180 560 180 160
     echo "wait 600"
     echo "tap progress_lt"

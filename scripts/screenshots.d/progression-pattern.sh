@@ -3,13 +3,7 @@
 # Sourced by scripts/screenshots; coordinates are those of the default device (360 x 640 units).
 
 run progression_pattern "$NO_HELP" "$(
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     echo "tap strumming_lt"
     echo "wait 900"
     echo "tap pickerOpen"

@@ -24,13 +24,7 @@ run_songs() {  # name, preferences JSON, script, app options...
 }
 
 to_songs() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
+    to_tools_menu
     drag 180 600 180 100
     echo "wait 600"
     drag 180 600 180 100

@@ -1,17 +1,6 @@
 # Stops of the timed practice screens: the tuner, the chord progressions and the strumming patterns.
 # Sourced by scripts/screenshots; coordinates are those of the default device (360 x 640 units).
 
-# From start-up to the tools menu.
-to_tools_menu() {
-    echo "wait 2500"
-    drag 180 560 180 60
-    echo "wait 600"
-    drag 180 560 180 60
-    echo "wait 1200"
-    echo "tap tools_lt"
-    echo "wait 800"
-}
-
 run tuner "$NO_HELP" "$(
     to_tools_menu
     echo "tap tuner_lt"

@@ -6,15 +6,7 @@ listen_run() {  # name, recording ("" = no microphone)
     mkdir -p "$work/$name"
     echo "$NO_HELP" > "$work/$name/preferences.json"
     {
-        echo "wait 2500"
-        drag 180 560 180 60
-        echo "wait 600"
-        drag 180 560 180 60
-        echo "wait 1200"
-        echo "tap tools_lt"
-        echo "wait 800"
-        echo "tap tuner_lt"
-        echo "wait 900"
+        to_tool tuner_lt
         echo "tap listen"
         echo "wait 1200"
         echo "screenshot $OUT/tuner_listening_$name.png"
