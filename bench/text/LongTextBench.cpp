@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 
+#include "Prose.h"
 #include "platform/Group.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
@@ -35,18 +36,6 @@ constexpr double PAGE_MARGIN = 10;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::string prose(std::size_t bytes) {
-    static const char* words[] = {"strum", "the", "chord", "of", "C",
-                                  "major", "and", "then",  "G7", "ukulele"};
-    std::string s;
-    for (std::size_t i = 0; s.size() < bytes; ++i) {
-        s += words[(i * 7) % 10];
-        s += (i % 37 == 36) ? '\n' : ' ';
-    }
-    s.resize(bytes);
-    return s;
 }
 
 std::unique_ptr<platform::testing::Harness> phone() {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Prose.h"
 #include "platform/Log.h"
 #include "platform/Text.h"
 
@@ -13,18 +14,6 @@ namespace {
 
 constexpr double WRAP_WIDTH = 240;  // content units, the message width of an alert
 constexpr double FONT_SIZE = 15;
-
-std::string prose(std::size_t bytes) {
-    static const char* words[] = {"strum", "the", "chord", "of", "C",
-                                  "major", "and", "then",  "G7", "ukulele"};
-    std::string s;
-    for (std::size_t i = 0; s.size() < bytes; ++i) {
-        s += words[(i * 7) % 10];
-        s += (i % 37 == 36) ? '\n' : ' ';
-    }
-    s.resize(bytes);
-    return s;
-}
 
 void layOut(benchmark::State& state, const std::string& text) {
     setLogQuiet(true);
