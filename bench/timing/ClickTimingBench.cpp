@@ -50,6 +50,34 @@ constexpr double RUN_MS = 60'000;
 constexpr double QUIET_MS = 100;      // silence before an onset
 constexpr int ONSET_THRESHOLD = 800;  // of 32 767
 
+// A busy loop on every core while it lives (or until stop), when asked for: the loaded machine.
+class BusyCores {
+public:
+    explicit BusyCores(bool busy) {
+        if (!busy) return;
+        for (unsigned i = 0, n = std::max(1U, std::thread::hardware_concurrency()); i < n; ++i) {
+            threads_.emplace_back([this] {
+                volatile std::uint64_t x = 0;
+                while (!stop_.load(std::memory_order_relaxed)) x = x * 6364136223846793005ULL + 1;
+            });
+        }
+    }
+    ~BusyCores() { stop(); }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+    void stop() {
+        stop_ = true;
+        for (std::thread& t : threads_)
+            if (t.joinable()) t.join();
+    }
+    std::size_t threads() const { return threads_.size(); }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> threads_;
+};
+
 struct Output {
     std::mutex mutex;
     std::vector<std::int16_t> samples;  // the first channel only
@@ -108,16 +136,7 @@ void Clicks(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {
-        std::atomic<bool> stopLoad{false};
-        std::vector<std::thread> load;
-        if (loaded) {
-            for (unsigned i = 0, n = std::max(1U, std::thread::hardware_concurrency()); i < n; ++i) {
-                load.emplace_back([&stopLoad] {
-                    volatile std::uint64_t x = 0;
-                    while (!stopLoad.load(std::memory_order_relaxed)) x = x * 6364136223846793005ULL + 1;
-                });
-            }
-        }
+        BusyCores load(loaded);
         const std::filesystem::path data =
             std::filesystem::temp_directory_path() / ("strumora-clicks-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
@@ -167,8 +186,7 @@ void Clicks(benchmark::State& state) {
                 }
             });
         });
-        stopLoad = true;
-        for (std::thread& t : load) t.join();
+        load.stop();
         resetApplication();
         std::filesystem::remove_all(data);
         if (status != 0 || output.samples.empty()) {
@@ -181,7 +199,7 @@ void Clicks(benchmark::State& state) {
         int late = 0;
         for (const platform::AudioPlay& play : plays) late += play.lateFrames > 0 ? 1 : 0;
         state.counters["sounds_begun_late"] = late;
-        state.counters["load_threads"] = static_cast<double>(load.size());
+        state.counters["load_threads"] = static_cast<double>(load.threads());
         if (strums) {
             // From the mixer's records: clicks on the tick grid, each note 16 ms a string after its tick.
             const double stringFrames = ChordProgressionsScene::STRUM_DELAY_MS * output.rate / 1000;
@@ -249,16 +267,7 @@ void MetronomeScreen(benchmark::State& state) {
         .swing = 66,
         .countInBars = 0};
     for (auto _ : state) {
-        std::atomic<bool> stopLoad{false};
-        std::vector<std::thread> load;
-        if (loaded) {
-            for (unsigned i = 0, n = std::max(1U, std::thread::hardware_concurrency()); i < n; ++i) {
-                load.emplace_back([&stopLoad] {
-                    volatile std::uint64_t x = 0;
-                    while (!stopLoad.load(std::memory_order_relaxed)) x = x * 6364136223846793005ULL + 1;
-                });
-            }
-        }
+        BusyCores load(loaded);
         const std::filesystem::path data =
             std::filesystem::temp_directory_path() / ("strumora-metronome-" + std::to_string(::getpid()));
         std::filesystem::remove_all(data);
@@ -308,8 +317,7 @@ void MetronomeScreen(benchmark::State& state) {
                 }
             });
         });
-        stopLoad = true;
-        for (std::thread& t : load) t.join();
+        load.stop();
         resetApplication();
         std::filesystem::remove_all(data);
         if (status != 0 || output.samples.empty()) {
@@ -330,7 +338,7 @@ void MetronomeScreen(benchmark::State& state) {
         state.counters["worst_click_error_ms"] = worst * 1000.0 / output.rate;
         state.counters["clicks_heard"] = static_cast<double>(found.size());
         state.counters["clicks_matched"] = static_cast<double>(matched);
-        state.counters["load_threads"] = static_cast<double>(load.size());
+        state.counters["load_threads"] = static_cast<double>(load.threads());
     }
 }
 BENCHMARK(MetronomeScreen)->Arg(0)->Arg(1)->ArgName("loaded")->Iterations(1)->Unit(benchmark::kSecond);
