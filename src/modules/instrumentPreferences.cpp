@@ -17,13 +17,6 @@
 
 namespace {
 
-// The engine's preference store; one is made (in the data root) when the engine has none yet.
-platform::Preferences& store() {
-    platform::Engine& engine = platform::engine();
-    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
-    return engine.setService(std::make_unique<platform::Preferences>());
-}
-
 bool stored(const platform::Preferences& prefs, const std::string& key) {
     return prefs.getBool(PREFERENCE_CATEGORY, key).value_or(false);
 }
@@ -57,7 +50,7 @@ bool knownTuning(std::string_view name) {
 }
 
 void storeAndApply() {
-    platform::Preferences& prefs = store();
+    platform::Preferences& prefs = preferenceStore();
     const bool storedValues =
         prefs.setValues(PREFERENCE_CATEGORY, {{TUNING_PREFERENCE_KEY, INSTRUMENT_PREFERENCES.tuning},
                                               {CAPO_PREFERENCE_KEY, INSTRUMENT_PREFERENCES.capo}});
@@ -89,7 +82,7 @@ std::string capoPreferenceKey(int fret) {
 
 void READ_INSTRUMENT_PREFERENCES() {
     INSTRUMENT_PREFERENCES = {};
-    const platform::Preferences& prefs = store();
+    const platform::Preferences& prefs = preferenceStore();
     // The player's own tunings first, so that the tuning in use may be one of them; an entry that is
     // not a tuning any more (edited by hand) is left out.
     if (const platform::Json* list = prefs.get(PREFERENCE_CATEGORY, CUSTOM_TUNINGS_PREFERENCE_KEY);
@@ -159,7 +152,7 @@ bool setReferencePitch(double hz) {
     if (!ukecode::isReferencePitch(hz)) return false;
     INSTRUMENT_PREFERENCES.referenceHz = hz;
     applyReferenceToAudio();
-    if (!store().setValues(PREFERENCE_CATEGORY, {{REFERENCE_PREFERENCE_KEY, hz}}))
+    if (!preferenceStore().setValues(PREFERENCE_CATEGORY, {{REFERENCE_PREFERENCE_KEY, hz}}))
         platform::log("The reference pitch could not be stored");
     return true;
 }
@@ -207,7 +200,8 @@ std::string saveCustomTuning(std::string_view oldName, std::string_view name, st
     }
     const bool inUse = !oldName.empty() && INSTRUMENT_PREFERENCES.tuning == oldName;
     if (inUse) INSTRUMENT_PREFERENCES.tuning = std::string(name);
-    if (!store().setValues(PREFERENCE_CATEGORY, {{CUSTOM_TUNINGS_PREFERENCE_KEY, customTuningsJson()}}))
+    if (!preferenceStore().setValues(PREFERENCE_CATEGORY,
+                                     {{CUSTOM_TUNINGS_PREFERENCE_KEY, customTuningsJson()}}))
         platform::log("The tunings of the player's own could not be stored");
     if (inUse) storeAndApply();
     return "";
@@ -219,7 +213,8 @@ bool deleteCustomTuning(std::string_view name) {
         std::find_if(list.begin(), list.end(), [&](const CustomTuning& t) { return t.name == name; });
     if (found == list.end()) return false;
     list.erase(found);
-    if (!store().setValues(PREFERENCE_CATEGORY, {{CUSTOM_TUNINGS_PREFERENCE_KEY, customTuningsJson()}}))
+    if (!preferenceStore().setValues(PREFERENCE_CATEGORY,
+                                     {{CUSTOM_TUNINGS_PREFERENCE_KEY, customTuningsJson()}}))
         platform::log("The tunings of the player's own could not be stored");
     if (INSTRUMENT_PREFERENCES.tuning == name) {
         INSTRUMENT_PREFERENCES.tuning = std::string(ukecode::STANDARD_TUNING.name);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "modules/preferences.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
@@ -12,12 +13,6 @@
 namespace {
 
 constexpr const char* CATEGORY = "app";
-
-platform::Preferences& store() {
-    platform::Engine& engine = platform::engine();
-    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
-    return engine.setService(std::make_unique<platform::Preferences>());
-}
 
 std::optional<double> usable(const platform::Json* value) {
     if (value == nullptr || !value->is_number()) return std::nullopt;
@@ -29,7 +24,7 @@ std::optional<double> usable(const platform::Json* value) {
 }  // namespace
 
 std::optional<double> storedLatencyMs(const std::string& deviceName) {
-    const platform::Preferences& prefs = store();
+    const platform::Preferences& prefs = preferenceStore();
     if (deviceName.empty()) return usable(prefs.get(CATEGORY, LATENCY_KEY));
     const platform::Json* devices = prefs.get(CATEGORY, LATENCY_DEVICE_KEY);
     if (devices == nullptr || !devices->is_object()) return std::nullopt;
@@ -38,7 +33,7 @@ std::optional<double> storedLatencyMs(const std::string& deviceName) {
 }
 
 bool storeLatencyMs(const std::string& deviceName, double ms) {
-    platform::Preferences& prefs = store();
+    platform::Preferences& prefs = preferenceStore();
     bool stored = false;
     if (deviceName.empty()) {
         stored = prefs.set(CATEGORY, LATENCY_KEY, ms);

@@ -35,13 +35,6 @@ constexpr PreferenceKey KEYS[] = {
     {"optionPlayerView", &AppPreferences::optionPlayerView},
 };
 
-// The engine's preference store; one is made (in the data root) when the engine has none yet.
-platform::Preferences& store() {
-    platform::Engine& engine = platform::engine();
-    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
-    return engine.setService(std::make_unique<platform::Preferences>());
-}
-
 // A count as stored; one beyond the range of a count is read as the nearest count (counts only
 // grow, and saturate).
 std::optional<int> wholeNumber(const nlohmann::json& value) {
@@ -155,7 +148,7 @@ LocalAppData localDataFromJson(const nlohmann::json& value) {
 }
 
 void READ_PREFERENCES() {
-    const platform::Preferences& prefs = store();
+    const platform::Preferences& prefs = preferenceStore();
     for (const PreferenceKey& key : KEYS) {
         if (std::optional<bool> stored = prefs.getBool(PREFERENCE_CATEGORY, key.key))
             APP_PREFERENCES.*key.field = *stored;
@@ -173,7 +166,8 @@ void READ_PREFERENCES() {
 void STORE_APP_PREFERENCES() {
     std::vector<std::pair<std::string, bool>> values;
     for (const PreferenceKey& key : KEYS) values.emplace_back(key.key, APP_PREFERENCES.*key.field);
-    if (!store().setBools(PREFERENCE_CATEGORY, values)) platform::log("The options could not be stored");
+    if (!preferenceStore().setBools(PREFERENCE_CATEGORY, values))
+        platform::log("The options could not be stored");
     if (MY_UKE) MY_UKE->setLeftHandMode(APP_PREFERENCES.optionLeftHandMode);
     if (MY_UKE) MY_UKE->setPlayerView(APP_PREFERENCES.optionPlayerView);
 }
@@ -216,4 +210,10 @@ void INIT_DOWNLOADED_PREFERENCES(const nlohmann::json& list) {
         REFRESH_CLUB_DATABASE = true;
     }
     if (changed) STORE_LOCAL_APP_DATA();
+}
+
+platform::Preferences& preferenceStore() {
+    platform::Engine& engine = platform::engine();
+    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
+    return engine.setService(std::make_unique<platform::Preferences>());
 }

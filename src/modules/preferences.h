@@ -11,6 +11,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+namespace platform {
+class Preferences;
+}
+
+// The engine's preference store; one is made (in the data root) when the engine has none yet.
+platform::Preferences& preferenceStore();
+
 struct AppPreferences {
     bool optionChordFingering = true;
     bool optionChordOpenStrings = false;

@@ -13,12 +13,6 @@
 
 namespace {
 
-platform::Preferences& store() {
-    platform::Engine& engine = platform::engine();
-    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
-    return engine.setService(std::make_unique<platform::Preferences>());
-}
-
 // A whole number from least to most, or none.
 std::optional<int> wholeIn(std::optional<double> value, int least, int most) {
     if (!value || !std::isfinite(*value) || *value != std::floor(*value) || *value < least || *value > most)
@@ -29,7 +23,7 @@ std::optional<int> wholeIn(std::optional<double> value, int least, int most) {
 }  // namespace
 
 std::optional<ukecode::VoicingFilter> readVoicingFilter() {
-    const platform::Preferences& prefs = store();
+    const platform::Preferences& prefs = preferenceStore();
     const int top = ukecode::MusicFunctions::MAX_FRETS;
     const bool present = prefs.get(PREFERENCE_CATEGORY, VOICING_LOWEST_KEY) != nullptr ||
                          prefs.get(PREFERENCE_CATEGORY, VOICING_HIGHEST_KEY) != nullptr;
@@ -52,7 +46,7 @@ void APPLY_VOICING_PREFERENCES() {
 }
 
 bool setVoicingFilter(std::optional<ukecode::VoicingFilter> filter) {
-    platform::Preferences& prefs = store();
+    platform::Preferences& prefs = preferenceStore();
     bool stored = false;
     if (!filter) {
         stored =

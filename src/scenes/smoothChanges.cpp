@@ -10,15 +10,7 @@
 #include "ukecode/VoiceLeading.h"
 #include "ukecode/Voicings.h"
 
-namespace {
-
-platform::Preferences& store() {
-    platform::Engine& engine = platform::engine();
-    if (platform::Preferences* existing = engine.service<platform::Preferences>()) return *existing;
-    return engine.setService(std::make_unique<platform::Preferences>());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<std::optional<ProgressionShape>> progressionShapes(
     const ukecode::Uke& uke, const std::vector<ukecode::ProgressionChord>& chords, bool smooth) {
@@ -45,7 +37,7 @@ std::string SmoothChangesControl::label(bool on) {
 }
 
 void SmoothChangesControl::build(platform::Group& view, double x, double y, TouchHandler onTouch) {
-    on_ = store().getBool(PREFERENCE_CATEGORY, SMOOTH_CHANGES_KEY).value_or(false);
+    on_ = preferenceStore().getBool(PREFERENCE_CATEGORY, SMOOTH_CHANGES_KEY).value_or(false);
     std::vector<wtf_02::WidgetSpec> specs = {{.type = "textButton",
                                               .id = BUTTON_ID,
                                               .style = "voicingButton",
@@ -58,7 +50,7 @@ void SmoothChangesControl::build(platform::Group& view, double x, double y, Touc
 
 void SmoothChangesControl::toggle() {
     on_ = !on_;
-    if (!store().setBool(PREFERENCE_CATEGORY, SMOOTH_CHANGES_KEY, on_))
+    if (!preferenceStore().setBool(PREFERENCE_CATEGORY, SMOOTH_CHANGES_KEY, on_))
         platform::log("Smooth changes could not be stored");
     show();
 }
