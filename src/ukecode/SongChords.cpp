@@ -11,6 +11,7 @@
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
+#include "ukecode/Voicings.h"
 
 namespace ukecode {
 
@@ -88,6 +89,20 @@ std::optional<FretsByColumn> searchedShape(const Uke& uke, std::string_view name
     return uke.shownFingering(chord->root, chord->type);
 }
 
+// The fingerings of a sounding chord name, within the filter when any of them passes it.
+std::vector<FingeringRecord> filteredFingerings(Uke& uke, std::string_view name,
+                                                const std::optional<VoicingFilter>& filter) {
+    const std::optional<ReadChordName> chord = readChordName(name);
+    if (!chord) return {};
+    uke.setVoicingFilter(filter);
+    std::vector<FingeringRecord> records = uke.fingeringsOf(chord->root, chord->type);
+    if (records.empty() && filter) {
+        uke.setVoicingFilter(std::nullopt);
+        records = uke.fingeringsOf(chord->root, chord->type);
+    }
+    return records;
+}
+
 }  // namespace
 
 std::optional<WrittenChord> splitChordName(std::string_view name) {
@@ -155,8 +170,9 @@ Song songForCapo(const Song& song, int transpose, int capoFret) {
     return shown;
 }
 
-std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret) {
-    const Uke uke = makeInstrument(tuning, capoFret);
+std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret,
+                                                const std::optional<VoicingFilter>& filter) {
+    Uke uke = makeInstrument(tuning, capoFret);
     const bool definitionsApply = tuning == STANDARD_TUNING.name && capoFret == 0;
     std::vector<SongChordDiagram> diagrams;
     for (const std::string& name : songChords(song)) {
@@ -171,11 +187,23 @@ std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_vi
             diagram.fromDefinition = true;
         } else {
             // The instrument's names are of what sounds: the shape moved up by the capo.
-            diagram.frets = searchedShape(uke, transposeChordName(name, capoFret, Accidentals::Sharps));
+            const std::vector<FingeringRecord> records =
+                filteredFingerings(uke, transposeChordName(name, capoFret, Accidentals::Sharps), filter);
+            if (!records.empty()) diagram.frets = records[rootVoicingIndex(records)].frets;
         }
         diagrams.push_back(std::move(diagram));
     }
     return diagrams;
+}
+
+std::vector<FretsByColumn> songChordFingerings(std::string_view name, std::string_view tuning, int capoFret,
+                                               const std::optional<VoicingFilter>& filter) {
+    Uke uke = makeInstrument(tuning, capoFret);
+    std::vector<FretsByColumn> shapes;
+    for (const FingeringRecord& record :
+         filteredFingerings(uke, transposeChordName(name, capoFret, Accidentals::Sharps), filter))
+        shapes.push_back(record.frets);
+    return shapes;
 }
 
 int shapeDifficulty(const FretsByColumn& frets) {
