@@ -1,11 +1,14 @@
 // The Songs tool: the song list (sorted by title, imported songs marked) and the song screen: the
 // sheet with its sections, the chords over their syllables wrapped to the screen's width, a strip
-// of the chords' shapes for the instrument's tuning and capo, transposition, the capo suggestion
-// applied with one tap and a larger or smaller text. Transpose, capo and text size are stored per
+// of the chords' diagrams for the instrument's tuning and capo, transposition, the capo suggestion
+// applied with one tap and a larger or smaller text. A tap on a chord (in the strip or the sheet)
+// strums its shape; holding it shows every fingering of it. Transpose, capo and text size are stored per
 // song (text size for all) in the preference store; opening a song puts its capo on the instrument
 // and leaving it brings the previous one back.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -20,6 +23,7 @@
 #include "modules/songStore.h"
 #include "modules/wtf_02.h"
 #include "platform/AppEvents.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -31,7 +35,9 @@
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TextField.h"
 #include "scenes/scenes.h"
+#include "scenes/songsDiagram.h"
 #include "ukecode/CustomTuning.h"
+#include "ukecode/PlayerView.h"
 #include "ukecode/SongChords.h"
 #include "ukecode/SongList.h"
 #include "ukecode/Tunings.h"
@@ -50,6 +56,9 @@ constexpr double FOOT_SPACE = 56;    // design units below the sheet: the autosc
 constexpr double MARGIN = 14;        // design units at each side of the sheet
 constexpr double TEXT_SIZES[] = {12, 14, 16, 19, 22};
 constexpr double FALLBACK_BPM = 90;  // the autoscroll's pace for a song without {tempo}
+constexpr double HOLD_MS = 500;      // a press this long on a chord shows its fingerings
+constexpr double STRUM_GAP_MS = 16;  // between the strings of a strum, as the boards strum
+constexpr double DIAGRAM_GAP = 4;    // design units between the strip's diagrams
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color CHORD{0xF5 / 255.0, 0xC8 / 255.0, 0x4C / 255.0, 1};
 constexpr platform::Color SOFT{0xC9 / 255.0, 0xD8 / 255.0, 0xDC / 255.0, 1};
@@ -153,6 +162,10 @@ private:
     double speedFactor_ = 1;
     std::optional<double> lastFrame_;
     platform::Engine::ListenerId frameListener_ = 0;
+    std::vector<ukecode::SongChordDiagram> diagrams_;
+    platform::TimerHandle holdTimer_;
+    std::shared_ptr<platform::Group> fingerings_;
+    int strumGroup_ = 0;
 
     std::shared_ptr<platform::ScrollView> makePage(const char* id, double top, double bottomSpace = 0) {
         platform::ScrollViewOptions options;
@@ -321,6 +334,9 @@ private:
     void closeSong() {
         if (!song_) return;
         setScrolling(false);
+        platform::engine().timers().cancel(holdTimer_);
+        holdTimer_ = {};
+        closeFingerings();
         song_.reset();
         if (MY_UKE && capoBefore_ && !MY_UKE->setCapo(*capoBefore_)) platform::log("songs: the capo stays");
         capoBefore_.reset();
@@ -364,9 +380,123 @@ private:
         return item;
     }
 
+    song_diagram::Style diagramStyle(double scale = layout::DISPLAY_SCALE) const {
+        return {.scale = scale,
+                .leftHanded = MY_UKE && MY_UKE->leftHandModeActive,
+                .nameFont = font("bold"),
+                .markFont = font("normal"),
+                .name = CHORD,
+                .lines = CREAM,
+                .dots = CHORD};
+    }
+
+    // A chord in the strip or the sheet: a tap strums its shape, a press held for HOLD_MS shows
+    // every fingering of it. A drag that scrolls the sheet cancels the touch, and with it both.
+    void listenForChord(platform::DisplayObject& item, const std::string& name) {
+        item.setTouchListener([this, name](const platform::TouchEvent& event) {
+            auto& timers = platform::engine().timers();
+            switch (event.phase) {
+                case platform::TouchPhase::Began:
+                    timers.cancel(holdTimer_);
+                    holdTimer_ = timers.after(HOLD_MS, [this, name] {
+                        holdTimer_ = {};
+                        showFingerings(name);
+                    });
+                    break;
+                case platform::TouchPhase::Moved:
+                    break;
+                case platform::TouchPhase::Ended:
+                    if (timers.cancel(holdTimer_)) strum(name);
+                    holdTimer_ = {};
+                    break;
+                case platform::TouchPhase::Cancelled:
+                    timers.cancel(holdTimer_);
+                    holdTimer_ = {};
+                    break;
+            }
+            return true;
+        });
+    }
+
+    // The chord's shape strummed down from the first string, each note placed by output frame.
+    void strum(const std::string& name) {
+        const auto diagram = std::find_if(diagrams_.begin(), diagrams_.end(),
+                                          [&](const ukecode::SongChordDiagram& d) { return d.name == name; });
+        auto* audio = platform::engine().service<platform::Audio>();
+        if (diagram == diagrams_.end() || !diagram->frets || !MY_UKE || audio == nullptr) return;
+        if (strumGroup_ == 0) strumGroup_ = audio->newQueueGroup();
+        (void)audio->cancelQueued(strumGroup_);
+        const std::int64_t start = audio->streamFrame() + audio->leadFrames();
+        const double framesApart = STRUM_GAP_MS / 1000 * audio->frameRate();
+        int played = 0;
+        for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+            const int fret = (*diagram->frets)[static_cast<std::size_t>(string - 1)];
+            if (fret < 0) continue;
+            // The instrument's tables are by column; a column and its string swap in left-hand mode.
+            const ukecode::NoteWithOctave note = MY_UKE->getAltNoteName(MY_UKE->columnToString(string), fret);
+            const auto sample = NOTE_SAMPLES.find(std::string(note.name) + std::to_string(note.octave));
+            if (note.name.empty() || sample == NOTE_SAMPLES.end()) continue;
+            (void)audio->queue(sample->second, start + std::llround(played++ * framesApart), 1, strumGroup_);
+        }
+    }
+
+    // Every fingering of the chord over the sheet, in rows of diagrams; a tap closes it.
+    void showFingerings(const std::string& name) {
+        closeFingerings();
+        const double ds = layout::DISPLAY_SCALE;
+        const std::vector<ukecode::FretsByColumn> shapes = ukecode::songChordFingerings(
+            name, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt);
+        fingerings_ = view().make<platform::Group>();
+        fingerings_->setId("fingerings");
+        const platform::Engine::ScreenEdges edges = platform::engine().screenEdges();
+        auto shade = fingerings_->make<platform::Rect>(edges.right - edges.left, edges.bottom - edges.top);
+        shade->setFillColor({0.05, 0.07, 0.09, 0.92});
+        shade->setAnchor(0, 0);
+        shade->setPosition(edges.left, edges.top);
+        const auto close = [this](const platform::TouchEvent& event) {
+            if (event.phase == platform::TouchPhase::Ended) closeFingerings();
+            return true;
+        };
+        shade->setTouchListener(close);
+        const double top = layout::TOP + CONTROLS_TOP * ds - 16 * ds;
+        std::string heading =
+            name + ": " + std::to_string(shapes.size()) + (shapes.size() == 1 ? " fingering" : " fingerings");
+        if (shapes.empty()) heading = name + ": no fingering on this instrument";
+        addText(*fingerings_, heading, "bold", 16 * ds, CHORD, MARGIN * ds, top)->setId("fingeringsTitle");
+        addText(*fingerings_, "Tap to close", "normal", 11 * ds, SOFT, MARGIN * ds, top + 20 * ds);
+        platform::ScrollViewOptions options;
+        options.id = "fingeringList";
+        options.top = top + 40 * ds;
+        options.width = layout::W;
+        options.height = layout::TOP + layout::H - options.top;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.listener = [close](const platform::TouchEvent& event) {
+            if (std::abs(event.y - event.yStart) < 8 && std::abs(event.x - event.xStart) < 8) close(event);
+        };
+        auto list = fingerings_->insert(platform::ScrollView::create(std::move(options)));
+        const double scale = 1.3 * ds, cell = (song_diagram::WIDTH + DIAGRAM_GAP) * scale;
+        const int perRow = std::max(1, static_cast<int>((layout::W - 2 * MARGIN * ds) / cell));
+        const song_diagram::Style style = diagramStyle(scale);
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            auto diagram = list->insert(song_diagram::make(ukecode::shapeText(shapes[i]), shapes[i], style));
+            diagram->setId("fingering" + std::to_string(i + 1));
+            diagram->setPosition(MARGIN * ds + static_cast<double>(static_cast<int>(i) % perRow) * cell,
+                                 static_cast<double>(static_cast<int>(i) / perRow) *
+                                     (song_diagram::HEIGHT + DIAGRAM_GAP) * scale);
+        }
+        list->setScrollHeight(list->contentHeight() + 20 * ds);
+    }
+
+    void closeFingerings() {
+        if (fingerings_) view().remove(*fingerings_);
+        fingerings_.reset();
+    }
+
     void drawSheet() {
         if (!song_) return;
         setScrolling(false);
+        closeFingerings();
         const double ds = layout::DISPLAY_SCALE;
         if (sheet_) view().remove(*sheet_);
         sheet_ = makePage("songSheet", layout::TOP + SHEET_TOP * ds, FOOT_SPACE * ds);
@@ -393,23 +523,31 @@ private:
             addText(page, facts, "normal", 12 * ds, SOFT, left, y)->setId("songFacts");
             y += 18 * ds;
         }
-        // The chord strip: each chord's shape for the tuning and capo, frets string 4 to 1.
-        std::string strip;
-        for (const ukecode::SongChordDiagram& diagram : ukecode::songChordDiagrams(shown, tuning(), capo_)) {
-            std::string frets = "?";
-            if (diagram.frets) {
-                frets.clear();
-                for (int fret : *diagram.frets) frets += fret < 0 ? "x" : std::to_string(fret);
-            }
-            strip += (strip.empty() ? "" : "    ") + diagram.name + " " + frets;
+        // The chord strip: each chord's diagram for the tuning and capo, in rows across the sheet.
+        diagrams_ = ukecode::songChordDiagrams(shown, tuning(), capo_,
+                                               MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt);
+        auto strip = page.make<platform::Group>();
+        strip->setId("chordStrip");
+        strip->setPosition(left, y);
+        const double cell = (song_diagram::WIDTH + DIAGRAM_GAP) * ds;
+        const int perRow = std::max(1, static_cast<int>((width + DIAGRAM_GAP * ds) / cell));
+        const song_diagram::Style style = diagramStyle();
+        for (std::size_t i = 0; i < diagrams_.size(); ++i) {
+            auto diagram = strip->insert(song_diagram::make(diagrams_[i].name, diagrams_[i].frets, style));
+            diagram->setId("stripChord" + std::to_string(i + 1));
+            const int column = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
+            diagram->setPosition(column * cell, row * (song_diagram::HEIGHT + DIAGRAM_GAP) * ds);
+            // The whole cell takes the touch, not only the lines and dots drawn in it.
+            auto area = diagram->insert(
+                0, std::make_shared<platform::Rect>(song_diagram::WIDTH * ds, song_diagram::HEIGHT * ds));
+            area->setAnchor(0, 0);
+            area->setAlpha(0);
+            area->setHitTestable(true);
+            listenForChord(*area, diagrams_[i].name);
         }
-        auto stripText = page.make<platform::Text>(
-            platform::TextOptions{.text = strip, .font = bold, .fontSize = 12 * ds, .width = width});
-        stripText->setId("chordStrip");
-        stripText->setFillColor(CHORD);
-        stripText->setAnchor(0, 0);
-        stripText->setPosition(left, y);
-        y += stripText->height() + 12 * ds;
+        const int rows = static_cast<int>((diagrams_.size() + static_cast<std::size_t>(perRow) - 1) /
+                                          static_cast<std::size_t>(perRow));
+        y += rows * (song_diagram::HEIGHT + DIAGRAM_GAP) * ds + 8 * ds;
 
         int chordNumber = 0;
         for (const ukecode::SongSection& section : shown.sections) {
@@ -434,7 +572,9 @@ private:
                                 auto text =
                                     addText(page, chord.name, chord.annotation ? "normal" : "bold", size,
                                             chord.annotation ? SOFT : CHORD, indent + chord.x, y);
-                                if (!chord.annotation) text->setId("chord" + std::to_string(++chordNumber));
+                                if (chord.annotation) continue;
+                                text->setId("chord" + std::to_string(++chordNumber));
+                                listenForChord(*text, chord.name);
                             }
                             y += size * 1.2;
                         }

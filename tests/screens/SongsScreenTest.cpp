@@ -47,7 +47,6 @@ TEST_F(SongsScreen, TheSheetTransposesAndRemembersPerSong) {
     tap("song1");
     EXPECT_EQ(text("songFacts"), "Key G");
     EXPECT_EQ(text("chord1"), "G");
-    EXPECT_EQ(text("chordStrip").substr(0, 6), "G 0232");
     tap("transposeUp");
     EXPECT_EQ(text("chord1"), "Ab");  // a flat key
     EXPECT_EQ(text("songFacts"), "Key Ab   Transposed +1");
@@ -55,6 +54,55 @@ TEST_F(SongsScreen, TheSheetTransposesAndRemembersPerSong) {
     EXPECT_EQ(app.settledScene(), "scenes.songs");
     tap("song1");
     EXPECT_EQ(text("chord1"), "Ab");
+}
+
+// The strip draws each chord's shape; a tap on a chord strums it, a hold shows all its fingerings.
+TEST_F(SongsScreen, ChordsAreDrawnStrummedAndHeldForTheirFingerings) {
+    ASSERT_TRUE(MY_UKE);
+    tap("song1");  // Amazing Grace: G first, 0232, one dot on strings 2, 3 and 4, string 1 open
+    auto diagram = std::dynamic_pointer_cast<platform::Group>(app.harness().find("stripChord1"));
+    ASSERT_TRUE(diagram);
+    const auto nameOf = [](const std::shared_ptr<platform::Group>& group) {
+        auto name = group ? std::dynamic_pointer_cast<platform::Text>(group->findById("name")) : nullptr;
+        return name ? name->text() : "";
+    };
+    EXPECT_EQ(nameOf(diagram), "G");
+    EXPECT_FALSE(diagram->findById("string1"));
+    const auto dotX = [&](const char* id) { return diagram->findById(id)->contentBounds().center().x; };
+    EXPECT_LT(dotX("string2"), dotX("string4"));
+
+    // A tap strums the shape down from the G string, each note placed by frame.
+    app.clearSounds();
+    tap("stripChord1");
+    app.advance(300);
+    EXPECT_EQ(app.soundNames(), (std::vector<std::string>{"G4", "D4", "G4", "B4"}));
+    app.clearSounds();
+    tap("chord1");  // the same chord, in the sheet
+    app.advance(300);
+    EXPECT_EQ(app.soundNames().size(), 4u);
+
+    // Held: every fingering, the shown one among them; a tap closes them, and nothing sounded.
+    app.clearSounds();
+    const platform::Point at = app.harness().find("stripChord1")->contentBounds().center();
+    app.harness().touch(platform::TouchPhase::Began, at.x, at.y);
+    app.advance(700);
+    app.harness().touch(platform::TouchPhase::Ended, at.x, at.y);
+    app.advance(100);
+    EXPECT_TRUE(app.soundNames().empty());
+    EXPECT_EQ(text("fingeringsTitle").substr(0, 3), "G: ");
+    EXPECT_TRUE(app.harness().find("fingering4"));
+    EXPECT_EQ(nameOf(app.harness().findAs<platform::Group>("fingering1")), "0232");
+    tap("fingeringsTitle");
+    EXPECT_FALSE(app.harness().find("fingerings"));
+
+    // Left-handed, the strings are drawn the other way round.
+    MY_UKE->setLeftHandMode(true);
+    tap("transposeUp");
+    tap("transposeDown");
+    diagram = std::dynamic_pointer_cast<platform::Group>(app.harness().find("stripChord1"));
+    ASSERT_TRUE(diagram);
+    EXPECT_GT(dotX("string2"), dotX("string4"));
+    MY_UKE->setLeftHandMode(false);
 }
 
 TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
