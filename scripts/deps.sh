@@ -10,7 +10,7 @@ APP=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev rapidjson-dev libcurl4-openssl-dev libsqlite3-dev libcairo2-dev
-  fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-dejavu-core
+  fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-dejavu-core fonts-dejavu-extra
   help2man xdg-utils
 )
 TEST=(

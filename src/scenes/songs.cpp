@@ -420,10 +420,18 @@ private:
 
     // The chord's shape strummed down from the first string, each note placed by output frame.
     void strum(const std::string& name) {
-        const auto diagram = std::find_if(diagrams_.begin(), diagrams_.end(),
-                                          [&](const ukecode::SongChordDiagram& d) { return d.name == name; });
+        auto diagram = std::find_if(diagrams_.begin(), diagrams_.end(),
+                                    [&](const ukecode::SongChordDiagram& d) { return d.name == name; });
+        if (diagram == diagrams_.end()) {
+            // A chord of a grid alone is not in the strip: its diagram is searched as the strip's are.
+            ukecode::Song one;
+            one.sections.emplace_back().lines.emplace_back().segments.push_back({.chord = name});
+            diagrams_.push_back(ukecode::songChordDiagrams(
+                one, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt)[0]);
+            diagram = diagrams_.end() - 1;
+        }
         auto* audio = platform::engine().service<platform::Audio>();
-        if (diagram == diagrams_.end() || !diagram->frets || !MY_UKE || audio == nullptr) return;
+        if (!diagram->frets || !MY_UKE || audio == nullptr) return;
         if (strumGroup_ == 0) strumGroup_ = audio->newQueueGroup();
         (void)audio->cancelQueued(strumGroup_);
         const std::int64_t start = audio->streamFrame() + audio->leadFrames();
@@ -493,6 +501,53 @@ private:
         fingerings_.reset();
     }
 
+    // A grid line as rows of bars: a rule at each bar line and the bar's chords and beat marks
+    // spread evenly inside it, as many bars to a row as fit. Returns the y below it.
+    double drawGrid(platform::Group& page, const std::string& line, double x0, double available, double y,
+                    double size, int& chordNumber) {
+        const double ds = layout::DISPLAY_SCALE;
+        const std::vector<std::vector<std::string>> bars = ukecode::gridBars(line);
+        const std::string bold = font("bold"), words = font("normal");
+        double need = 0;
+        for (const auto& bar : bars) {
+            double sum = size;  // padding inside the bar
+            for (const std::string& token : bar)
+                sum += platform::Text(token, ukecode::looksLikeChord(token) ? bold : words, size).width() +
+                       size * 0.5;
+            need = std::max(need, sum);
+        }
+        const int count = static_cast<int>(bars.size());
+        const int perRow =
+            std::clamp(static_cast<int>(available / std::max(need, 1.0)), 1, std::max(count, 1));
+        const double cell = available / perRow, rowHeight = size * 1.8;
+        for (int i = 0; i < count; ++i) {
+            const double x = x0 + (i % perRow) * cell, top = y + (i / perRow) * rowHeight;
+            auto rule = [&](double at) {
+                auto item = page.make<platform::Rect>(1.2 * ds, rowHeight - size * 0.3);
+                item->setFillColor(SOFT);
+                item->setAnchor(0, 0);
+                item->setPosition(at, top);
+            };
+            rule(x);
+            if (i % perRow == perRow - 1 || i == count - 1) rule(x + cell - 1.2 * ds);
+            const auto& bar = bars[static_cast<std::size_t>(i)];
+            const double slot = (cell - size) / static_cast<double>(std::max<std::size_t>(bar.size(), 1));
+            double pen = x + size * 0.6;
+            for (std::size_t t = 0; t < bar.size(); ++t) {
+                const bool chord = ukecode::looksLikeChord(bar[t]);
+                // At its beat's place, or past the token before when that one is wider.
+                const double at = std::max(x + size * 0.6 + static_cast<double>(t) * slot, pen);
+                auto text = addText(page, bar[t], chord ? "bold" : "normal", size, chord ? CHORD : SOFT, at,
+                                    top + size * 0.15);
+                pen = at + text->width() + size * 0.4;
+                if (!chord) continue;
+                text->setId("chord" + std::to_string(++chordNumber));
+                listenForChord(*text, bar[t]);
+            }
+        }
+        return y + ((count + perRow - 1) / perRow) * rowHeight + size * 0.3;
+    }
+
     void drawSheet() {
         if (!song_) return;
         setScrolling(false);
@@ -549,7 +604,7 @@ private:
                                           static_cast<std::size_t>(perRow));
         y += rows * (song_diagram::HEIGHT + DIAGRAM_GAP) * ds + 8 * ds;
 
-        int chordNumber = 0;
+        int chordNumber = 0, commentNumber = 0, tabNumber = 0;
         for (const ukecode::SongSection& section : shown.sections) {
             const bool chorus = section.kind == ukecode::SectionKind::Chorus;
             std::string label = section.label;
@@ -563,6 +618,14 @@ private:
             }
             const double top = y;
             const double indent = left + (chorus ? 10 * ds : 0);
+            // A tab block's columns must line up: one monospaced size for the block, smaller when
+            // its widest line would not fit the screen.
+            double tabSize = size * 0.85;
+            for (const ukecode::SongLine& line : section.lines)
+                if (line.kind == ukecode::SongLineKind::Tab) {
+                    const double wide = platform::Text(line.text, font("mono"), tabSize).width();
+                    if (wide > width - (indent - left)) tabSize *= (width - (indent - left)) / wide;
+                }
             for (const ukecode::SongLine& line : section.lines) {
                 if (line.kind == ukecode::SongLineKind::Lyrics) {
                     for (const ukecode::SongLineRow& row : ukecode::layOutLyrics(
@@ -581,11 +644,23 @@ private:
                         addText(page, row.text, "normal", size, CREAM, indent, y);
                         y += size * 1.35;
                     }
+                } else if (line.kind == ukecode::SongLineKind::Comment) {
+                    auto text =
+                        page.make<platform::Text>(platform::TextOptions{.text = line.text,
+                                                                        .font = font("italic"),
+                                                                        .fontSize = size * 0.9,
+                                                                        .width = width - (indent - left)});
+                    text->setId("comment" + std::to_string(++commentNumber));
+                    text->setFillColor(SOFT);
+                    text->setAnchor(0, 0);
+                    text->setPosition(indent, y);
+                    y += text->height() + size * 0.35;
+                } else if (line.kind == ukecode::SongLineKind::Tab) {
+                    addText(page, line.text, "mono", tabSize, CREAM, indent, y)
+                        ->setId("tab" + std::to_string(++tabNumber));
+                    y += tabSize * 1.25;
                 } else {
-                    const bool comment = line.kind == ukecode::SongLineKind::Comment;
-                    addText(page, line.text, "normal", comment ? size * 0.9 : size * 0.8,
-                            comment ? SOFT : CREAM, indent, y);
-                    y += size * 1.3;
+                    y = drawGrid(page, line.text, indent, width - (indent - left), y, size, chordNumber);
                 }
             }
             if (chorus && y > top) {

@@ -299,6 +299,33 @@ double songSeconds(const Song& song, double fallbackBpm) {
     return bars * songPace(song, fallbackBpm).secondsPerBar;
 }
 
+std::vector<std::vector<std::string>> gridBars(std::string_view line) {
+    std::vector<std::vector<std::string>> bars(1);
+    bool barLineSeen = false;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        const std::string_view token = line.substr(at, end - at);
+        at = end;
+        const bool barLine = token.find('|') != std::string_view::npos &&
+                             token.find_first_not_of("|:") == std::string_view::npos;
+        if (!barLine) {
+            bars.back().emplace_back(token);
+            continue;
+        }
+        // The space before the first bar line is not a bar.
+        if (barLineSeen || !bars.back().empty()) bars.emplace_back();
+        barLineSeen = true;
+    }
+    if (barLineSeen && bars.back().empty()) bars.pop_back();
+    return bars;
+}
+
 double codePointWidth(std::string_view text) {
     double width = 0;
     for (char c : text)

@@ -128,6 +128,11 @@ std::vector<SongLineRow> layOutLyrics(const std::vector<SongSegment>& segments, 
                                       double chordGap,
                                       const std::function<double(std::string_view)>& measure);
 
+// A grid line as its bars: the tokens between each pair of bar lines ("|", "||", "|:", ":|"),
+// chords and beat marks ("." or "/") alike. A line with no bar line is one bar; empty bars between
+// two bar lines are kept, the space before the first and after the last bar line is not.
+std::vector<std::vector<std::string>> gridBars(std::string_view line);
+
 // Width in code points, the measure of a monospaced sheet.
 double codePointWidth(std::string_view text);
 

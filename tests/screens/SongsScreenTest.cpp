@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "ScreensApp.h"
@@ -103,6 +104,49 @@ TEST_F(SongsScreen, ChordsAreDrawnStrummedAndHeldForTheirFingerings) {
     ASSERT_TRUE(diagram);
     EXPECT_GT(dotX("string2"), dotX("string4"));
     MY_UKE->setLeftHandMode(false);
+}
+
+// Comments in italics, a tab block in one monospaced size that fits the screen, grids as bars.
+TEST_F(SongsScreen, CommentsTabsAndGridsHaveTheirOwnLook) {
+    const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "look.cho";
+    std::ofstream(file) << "{title: Zz Look}\n{c: Slowly}\n{sot}\n"
+                           "A|--0--2--3--5--7--8--10--12--10--8--7--5--3--2--0--2--3--5--7--|\n"
+                           "E|--0--|\n{eot}\n{sog}\n"
+                           "| C . . . | G . . . | Am . . . | F . . . | C . . . | G7 . . . |\n{eog}\n";
+    ASSERT_TRUE(app.engine().injectFileDrop(file.string()));
+    app.advance(100);
+    app.harness().drag(180, 600, 180, 100, 400, 10);
+    app.advance(800);
+    tap("song13");
+    tap("larger");
+    tap("larger");
+    tap("larger");
+    const auto textObject = [&](const char* id) { return app.harness().findAs<platform::Text>(id); };
+    ASSERT_TRUE(textObject("comment1"));
+    EXPECT_EQ(textObject("comment1")->font(), "fonts/DejaVuSans-Oblique.ttf");
+    const double right = app.harness().find("songSheet")->contentBounds().xMax;
+    for (const char* id : {"tab1", "tab2"}) {
+        auto tab = textObject(id);
+        ASSERT_TRUE(tab) << id;
+        EXPECT_EQ(tab->font(), "fonts/DejaVuSansMono.ttf");
+        EXPECT_EQ(tab->fontSize(), textObject("tab1")->fontSize()) << "the columns line up";
+        EXPECT_LE(tab->contentBounds().xMax, right) << id;
+    }
+    // Six bars do not fit one row at this size: they wrap, each chord inside the screen and
+    // right of the bar line before it; a grid chord is strummed by a tap like any other.
+    std::set<double> rows;
+    for (const char* id : {"chord1", "chord2", "chord3", "chord4", "chord5", "chord6"}) {
+        auto chord = textObject(id);
+        ASSERT_TRUE(chord) << id;
+        EXPECT_LE(chord->contentBounds().xMax, right) << id;
+        rows.insert(chord->contentBounds().yMin);
+    }
+    EXPECT_GT(rows.size(), 1u);
+    EXPECT_EQ(textObject("chord6")->text(), "G7");
+    app.clearSounds();
+    tap("chord6");
+    app.advance(300);
+    EXPECT_EQ(app.soundNames(), (std::vector<std::string>{"G4", "D4", "F4", "B4"}));
 }
 
 TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {

@@ -256,6 +256,22 @@ TEST(SongChords, DiagramsForTuningAndCapo) {
     EXPECT_NE(songChordDiagrams(song, "d-tuning", 0)[0].frets, standard[0].frets);
 }
 
+TEST(SongChords, GridLinesSplitIntoBars) {
+    using Bars = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* line;
+        Bars bars;
+    } cases[] = {
+        {"| Bb . . . | F7 . . . |", {{"Bb", ".", ".", "."}, {"F7", ".", ".", "."}}},
+        {"|| C . G7 . |  Am  |:  F  :|", {{"C", ".", "G7", "."}, {"Am"}, {"F"}}},
+        {"C  G", {{"C", "G"}}},               // no bar line: one bar
+        {"| C | | G |", {{"C"}, {}, {"G"}}},  // an empty bar is kept
+        {"C | G", {{"C"}, {"G"}}},
+        {"", {{}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gridBars(c.line), c.bars) << c.line;
+}
+
 TEST(SongChords, ThePlayersVoicingFilterChoosesTheShapes) {
     const Song song = parseOne("[C]a [G]b");
     // Frets 5 to 9 only: both shapes are up the neck (open strings pass any window).
