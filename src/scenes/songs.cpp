@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cli/SongSheet.h"
 #include "data/appData.h"
 #include "data/settings.h"
 #include "modules/analytics.h"
@@ -25,6 +27,7 @@
 #include "platform/AppEvents.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
@@ -109,6 +112,10 @@ public:
             specs.back().y = footY;
         }
         specs[6].style = "songWideControl";
+        // The printed sheet, into the documents folder.
+        specs.push_back(button("export", -136, "PDF"));
+        specs.back().y = footY;
+        specs.back().style = "songSmallControl";
         wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
@@ -246,6 +253,8 @@ private:
             setScrolling(!scrolling_);
         } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
             speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
+        } else if (spec->id == "export") {
+            exportSheet();
         } else if (spec->id == "smaller" || spec->id == "larger") {
             const int steps = static_cast<int>(std::size(TEXT_SIZES));
             const int size = std::clamp(textSizeIndex() + (spec->id == "larger" ? 1 : -1), 0, steps - 1);
@@ -329,6 +338,36 @@ private:
         const double y = sheet_->contentPosition().y - travel / seconds * speedFactor_ * elapsed;
         sheet_->scrollToPosition({.y = std::max(y, -travel), .time = 0});
         if (y <= -travel) setScrolling(false);
+    }
+
+    // The sheet as shown (transposed, shapes for the capo) printed to the documents folder: a PDF,
+    // or the SVG sheet where PDF is not built in. The player is told where it went, or why not.
+    void exportSheet() {
+        if (!song_) return;
+        const ukecode::Song shown = ukecode::songForCapo(*song_, transpose_, capo_);
+        const std::vector<std::vector<ukecode::SongChordDiagram>> diagrams = {ukecode::songChordDiagrams(
+            shown, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt)};
+        const std::string title = shown.title.empty() ? "Song" : shown.title;
+        std::string error;
+#ifdef STRUMORA_CLI_PDF
+        const std::filesystem::path path = song_store::exportedSheetPath(title, ".pdf");
+        const std::optional<std::string> bytes =
+            cli::sheetPdf(cli::layOutSheet({shown}, diagrams, cli::A4_PAGE, true), cli::A4_PAGE, error);
+#else
+        const std::filesystem::path path = song_store::exportedSheetPath(title, ".svg");
+        const std::optional<std::string> bytes =
+            cli::sheetSvg(cli::layOutSheet({shown}, diagrams, cli::A4_PAGE, false).front(), cli::A4_PAGE);
+#endif
+        if (bytes && !platform::writeFileAtomic(path, *bytes))
+            error = "it could not be written to " + path.string() + " (is the disk full or read-only?)";
+        if (!bytes || !error.empty()) {
+            platform::log("songs: " + title + " was not exported: " + error);
+            showNativeAlert("Export failed",
+                            "The sheet of \"" + title + "\" was not exported: " + error + ".", {"OK"});
+            return;
+        }
+        platform::log("songs: exported " + title + " to " + path.string());
+        showNativeAlert("Sheet exported", "\"" + title + "\" is saved as " + path.string(), {"OK"});
     }
 
     void closeSong() {

@@ -149,6 +149,35 @@ TEST_F(SongsScreen, CommentsTabsAndGridsHaveTheirOwnLook) {
     EXPECT_EQ(app.soundNames(), (std::vector<std::string>{"G4", "D4", "F4", "B4"}));
 }
 
+// Export prints the sheet as shown to the documents folder and says where; a failed write says
+// why and claims nothing.
+TEST_F(SongsScreen, ExportWritesThePdfAndSaysWhere) {
+    tap("song1");
+    tap("transposeUp");
+    tap("export");
+    const std::filesystem::path pdf = app.documents("Amazing-Grace.pdf");
+    const platform::AlertRecord* alert = platform::alerts().current();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Sheet exported");
+    EXPECT_NE(alert->message.find(pdf.string()), std::string::npos) << alert->message;
+    EXPECT_EQ(readText(pdf).substr(0, 5), "%PDF-");
+    ASSERT_TRUE(platform::alerts().answer(1));
+
+    // A folder where the file goes makes the write fail; once it is gone, a second export works.
+    std::filesystem::remove(pdf);
+    std::filesystem::create_directory(pdf);  // a folder where the file goes: the write fails
+    tap("export");
+    alert = platform::alerts().current();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "Export failed");
+    EXPECT_NE(alert->message.find("could not be written to " + pdf.string()), std::string::npos)
+        << alert->message;
+    ASSERT_TRUE(platform::alerts().answer(1));
+    std::filesystem::remove(pdf);
+    tap("export");
+    EXPECT_EQ(readText(pdf).substr(0, 5), "%PDF-");
+}
+
 TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
     ASSERT_TRUE(MY_UKE);
     const int before = MY_UKE->getCapo();
