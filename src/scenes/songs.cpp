@@ -37,6 +37,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/metronomePlayer.h"
 #include "scenes/scenes.h"
 #include "scenes/songsDiagram.h"
 #include "ukecode/CustomTuning.h"
@@ -112,6 +113,10 @@ public:
             specs.back().y = footY;
         }
         specs[6].style = "songWideControl";
+        // The metronome clicking along while the sheet scrolls, on or off for every song.
+        specs.push_back(button("click", 136, ""));
+        specs.back().y = footY;
+        specs.back().style = "songSmallControl";
         // The printed sheet, into the documents folder.
         specs.push_back(button("export", -136, "PDF"));
         specs.back().y = footY;
@@ -119,6 +124,13 @@ public:
         wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
+        MetronomeSounds sounds;
+        if (auto click = MISC_SAMPLES.find("progressionBeat"); click != MISC_SAMPLES.end())
+            sounds.click = click->second;
+        if (auto accent = MISC_SAMPLES.find("metronomeAccent"); accent != MISC_SAMPLES.end())
+            sounds.accent = accent->second;
+        metronome_ = std::make_unique<MetronomePlayer>(platform::engine().service<platform::Audio>(), sounds);
+        showClickLabel();
         search_ = view().insert(platform::TextField::create({
             .id = "songSearch",
             .x = layout::CX,
@@ -173,6 +185,7 @@ private:
     platform::TimerHandle holdTimer_;
     std::shared_ptr<platform::Group> fingerings_;
     int strumGroup_ = 0;
+    std::unique_ptr<MetronomePlayer> metronome_;
 
     std::shared_ptr<platform::ScrollView> makePage(const char* id, double top, double bottomSpace = 0) {
         platform::ScrollViewOptions options;
@@ -253,6 +266,12 @@ private:
             setScrolling(!scrolling_);
         } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
             speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
+            followWithClicks();
+        } else if (spec->id == "click") {
+            if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "click", !clickAlong()))
+                platform::log("songs: the click setting could not be stored");
+            showClickLabel();
+            followWithClicks();
         } else if (spec->id == "export") {
             exportSheet();
         } else if (spec->id == "smaller" || spec->id == "larger") {
@@ -309,6 +328,39 @@ private:
         drawSheet();
     }
 
+    bool clickAlong() const {
+        const auto* prefs = preferences();
+        const platform::Json* stored = prefs ? prefs->get(PREFS, "click") : nullptr;
+        return stored && stored->is_boolean() && stored->get<bool>();
+    }
+
+    void showClickLabel() {
+        if (controls_.size() > 8) controls_[8]->setLabel(clickAlong() ? "Click on" : "Click");
+    }
+
+    // What the metronome plays along with the scrolling: the song's meter (4/4 for one we do not
+    // offer) at the pace the sheet scrolls, eighths in compound time.
+    ukecode::MetronomeSettings clickSettings() const {
+        const ukecode::SongPace pace = ukecode::songPace(*song_, FALLBACK_BPM);
+        ukecode::MetronomeSettings settings;
+        settings.meter = ukecode::parseMeter(song_->time).value_or(ukecode::Meter{4, 4});
+        settings.bpm = std::clamp(static_cast<int>(std::lround(pace.metronomeBpm * speedFactor_)),
+                                  ukecode::MIN_BPM, ukecode::MAX_BPM);
+        return settings;
+    }
+
+    // Starts, retimes or stops the clicks as the scrolling, its speed and the setting are.
+    void followWithClicks() {
+        if (!metronome_) return;
+        if (!scrolling_ || !song_ || !clickAlong()) {
+            metronome_->stop();
+        } else if (metronome_->playing()) {
+            if (metronome_->settings().bpm != clickSettings().bpm) metronome_->change(clickSettings());
+        } else {
+            metronome_->start(clickSettings());
+        }
+    }
+
     // Scrolls the sheet by itself at the song's pace (speedFactor_ times it), from where it is to its
     // end; the screen is kept awake meanwhile.
     void setScrolling(bool on) {
@@ -326,6 +378,7 @@ private:
             if (controls) controls->setKeepScreenAwake(awakeBefore_);
         }
         if (controls_.size() > 6) controls_[6]->setLabel(scrolling_ ? "Pause" : "Scroll");
+        followWithClicks();
     }
 
     void scrollStep(double now) {

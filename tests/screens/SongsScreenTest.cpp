@@ -244,6 +244,46 @@ TEST_F(SongsScreen, AutoscrollRunsAtTheSongsPaceUntilPaused) {
     EXPECT_EQ(sheet->contentPosition().y, paused);
 }
 
+// With the click on, the metronome plays along with the scrolling at its pace: Amazing Grace's
+// 3/4 at 80, then 100 once faster, accented on one; nothing once paused or with the click off.
+TEST_F(SongsScreen, TheMetronomeClicksAlongWhileScrolling) {
+    tap("song1");
+    tap("click");
+    app.clearSounds();
+    const double start = app.harness().now();
+    tap("autoscroll");
+    app.advance(2400);
+    std::vector<std::string> got;
+    const auto heard = [&] {
+        got.clear();
+        for (const PlayedSound& s : app.sounds())
+            if (s.name == "progressionBeat" || s.name == "metronomeAccent")
+                got.push_back(std::to_string(std::lround((s.timeMs - start) / 10) * 10) +
+                              (s.name == "metronomeAccent" ? " A" : ""));
+        return got;
+    };
+    ASSERT_GE(heard().size(), 4u);
+    const long first = std::stol(got[0]);
+    EXPECT_EQ(got[0].back(), 'A');
+    EXPECT_EQ(std::stol(got[1]) - first, 750);
+    EXPECT_EQ(std::stol(got[2]) - first, 1500);
+    EXPECT_EQ(got[3], std::to_string(first + 2250) + " A");
+    tap("scrollFaster");
+    const std::size_t before = heard().size();
+    app.advance(3000);
+    heard();
+    ASSERT_GE(got.size(), before + 3);
+    EXPECT_EQ(std::stol(got[before + 2]) - std::stol(got[before + 1]), 600);
+    tap("autoscroll");  // pause
+    const std::size_t paused = heard().size();
+    app.advance(2000);
+    EXPECT_EQ(heard().size(), paused);
+    tap("click");  // off: scrolling is silent
+    tap("autoscroll");
+    app.advance(2000);
+    EXPECT_EQ(heard().size(), paused);
+}
+
 TEST_F(SongsScreen, TheSearchKeepsTheSongsWithEveryWord) {
     tap("songSearch");
     app.engine().injectText("sweet");
