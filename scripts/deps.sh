@@ -15,7 +15,7 @@ APP=(
 )
 TEST=(
   clang clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  sox xvfb xauth xdotool imagemagick poppler-utils
+  sox xvfb xauth xdotool libx11-dev imagemagick poppler-utils
   # The video viewer's page is loaded in headless Chromium.
   chromium
 )
