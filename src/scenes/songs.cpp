@@ -604,8 +604,9 @@ private:
         for (const auto& bar : bars) {
             double sum = size;  // padding inside the bar
             for (const std::string& token : bar)
-                sum += platform::Text(token, ukecode::looksLikeChord(token) ? bold : words, size).width() +
-                       size * 0.5;
+                sum +=
+                    platform::measureTextWidth(token, ukecode::looksLikeChord(token) ? bold : words, size) +
+                    size * 0.5;
             need = std::max(need, sum);
         }
         const int count = static_cast<int>(bars.size());
@@ -657,7 +658,7 @@ private:
         const double left = MARGIN * ds, width = layout::W - 2 * MARGIN * ds;
         const std::string words = font("normal"), bold = font("bold");
         const auto measure = [&](std::string_view text) {
-            return platform::Text(std::string(text), words, size).width();
+            return platform::measureTextWidth(text, words, size);
         };
         double y = 0;
         platform::Group& page = sheet_->content();
@@ -715,7 +716,7 @@ private:
             double tabSize = size * 0.85;
             for (const ukecode::SongLine& line : section.lines)
                 if (line.kind == ukecode::SongLineKind::Tab) {
-                    const double wide = platform::Text(line.text, font("mono"), tabSize).width();
+                    const double wide = platform::measureTextWidth(line.text, font("mono"), tabSize);
                     if (wide > width - (indent - left)) tabSize *= (width - (indent - left)) / wide;
                 }
             for (const ukecode::SongLine& line : section.lines) {
