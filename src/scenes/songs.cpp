@@ -550,7 +550,7 @@ private:
         fingerings_->setId("fingerings");
         const platform::Engine::ScreenEdges edges = platform::engine().screenEdges();
         auto shade = fingerings_->make<platform::Rect>(edges.right - edges.left, edges.bottom - edges.top);
-        shade->setFillColor({0.05, 0.07, 0.09, 0.92});
+        shade->setFillColor({0.05, 0.07, 0.09, 0.96});
         shade->setAnchor(0, 0);
         shade->setPosition(edges.left, edges.top);
         const auto close = [this](const platform::TouchEvent& event) {
@@ -602,11 +602,11 @@ private:
         const std::string bold = font("bold"), words = font("normal");
         double need = 0;
         for (const auto& bar : bars) {
-            double sum = size;  // padding inside the bar
+            double sum = size * 0.6;  // as the bar is drawn: from 0.6 of the size in, 0.4 apart
             for (const std::string& token : bar)
                 sum +=
                     platform::measureTextWidth(token, ukecode::looksLikeChord(token) ? bold : words, size) +
-                    size * 0.5;
+                    size * 0.4;
             need = std::max(need, sum);
         }
         const int count = static_cast<int>(bars.size());
