@@ -27,6 +27,7 @@
 #include "platform/AppEvents.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FilePicker.h"
 #include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
@@ -131,11 +132,23 @@ public:
             sounds.accent = accent->second;
         metronome_ = std::make_unique<MetronomePlayer>(platform::engine().service<platform::Audio>(), sounds);
         showClickLabel();
+        // Where the page has a file chooser of its own (a browser), songs are imported with it.
+        const bool picker = platform::canPickFiles();
+        if (picker) {
+            wtf_02::WidgetSpec import{.type = "textButton",
+                                      .id = "importSongs",
+                                      .style = "songSmallControl",
+                                      .x = layout::CX + 124 * ds,
+                                      .y = layout::TOP + SEARCH_Y * ds,
+                                      .label = "Import"};
+            wtf_02::addWidgetList(view(), {import}, onTouch, {.keepReferences = true});
+            importButton_ = import.reference<wtf_02::TextButton>();
+        }
         search_ = view().insert(platform::TextField::create({
             .id = "songSearch",
-            .x = layout::CX,
+            .x = layout::CX - (picker ? 27 * ds : 0),
             .y = layout::TOP + SEARCH_Y * ds,
-            .width = 290 * ds,
+            .width = (picker ? 236 : 290) * ds,
             .height = 30 * ds,
             .placeholder = "Search titles, artists, words",
             .returnKeyLabel = "search",
@@ -167,6 +180,7 @@ private:
     HeaderWithBox header_;
     std::shared_ptr<platform::ScrollView> list_, sheet_;
     std::shared_ptr<platform::TextField> search_;
+    std::shared_ptr<wtf_02::TextButton> importButton_;
     std::vector<std::shared_ptr<wtf_02::TextButton>> controls_;
     std::vector<ukecode::SongListEntry> entries_;
     std::optional<ukecode::Song> song_;
@@ -272,6 +286,8 @@ private:
                 platform::log("songs: the click setting could not be stored");
             showClickLabel();
             followWithClicks();
+        } else if (spec->id == "importSongs") {
+            platform::pickFiles();
         } else if (spec->id == "export") {
             exportSheet();
         } else if (spec->id == "smaller" || spec->id == "larger") {
@@ -323,6 +339,7 @@ private:
         applyCapo();
         list_->setVisible(false);
         search_->setVisible(false);
+        if (importButton_) importButton_->setVisible(false);
         header_.setTitle(song_->title.empty() ? "Song" : song_->title);
         for (const auto& control : controls_) control->setVisible(true);
         drawSheet();
@@ -438,6 +455,7 @@ private:
         header_.setTitle("Songs");
         list_->setVisible(true);
         search_->setVisible(true);
+        if (importButton_) importButton_->setVisible(true);
     }
 
     void applyCapo() {
