@@ -35,6 +35,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/SystemControls.h"
+#include "platform/SystemOpener.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TextField.h"
@@ -411,7 +412,8 @@ private:
     }
 
     // The sheet as shown (transposed, shapes for the capo) printed to the documents folder: a PDF,
-    // or the SVG sheet where PDF is not built in. The player is told where it went, or why not.
+    // or, in a browser (no cairo), the SVG sheet opened in a new tab. The player is told where it
+    // went, or why not.
     void exportSheet() {
         if (!song_) return;
         const ukecode::Song shown = ukecode::songForCapo(*song_, transpose_, capo_);
@@ -437,7 +439,15 @@ private:
             return;
         }
         platform::log("songs: exported " + title + " to " + path.string());
+#ifdef STRUMORA_CLI_PDF
         showNativeAlert("Sheet exported", "\"" + title + "\" is saved as " + path.string(), {"OK"});
+#else
+        // A browser's page files are out of the player's reach: the sheet opens in a tab of its
+        // own, to print or save from there.
+        if (platform::openWithSystem(path.string()))
+            showNativeAlert("Sheet exported", "\"" + title + "\" is open in a new tab, to print or save.",
+                            {"OK"});
+#endif
     }
 
     void closeSong() {
