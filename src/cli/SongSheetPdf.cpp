@@ -118,6 +118,14 @@ std::string drawPages(cairo_surface_t* surface, const std::vector<SheetPage>& pa
     return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
 }
 
+// The font caches cairo and fontconfig keep are freed after each sheet: nothing else in the
+// program uses them (the app draws its texts with SDL_ttf), and fontconfig's patterns that cairo
+// holds would otherwise never be released. The next sheet sets them up again.
+void releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+
 cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
     static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
     return CAIRO_STATUS_SUCCESS;
@@ -128,10 +136,7 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, const std::string& path) {
     const std::string reason =
         drawPages(cairo_pdf_surface_create(path.c_str(), size.width, size.height), pages);
-    // The font caches cairo and fontconfig keep for the process are freed: strumora-cli writes one
-    // sheet and ends, and nothing else in it uses them.
-    cairo_debug_reset_static_data();
-    FcFini();
+    releaseFontCaches();
     return reason.empty() ? "" : path + ": cannot be written (" + reason + ")";
 }
 
@@ -139,6 +144,7 @@ std::optional<std::string> sheetPdf(const std::vector<SheetPage>& pages, PageSiz
     std::string bytes;
     const std::string reason =
         drawPages(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, size.width, size.height), pages);
+    releaseFontCaches();
     if (reason.empty()) return bytes;
     error = "the PDF could not be made (" + reason + ")";
     return std::nullopt;
