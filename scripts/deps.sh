@@ -10,12 +10,12 @@ APP=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   nlohmann-json3-dev rapidjson-dev libcurl4-openssl-dev libsqlite3-dev libcairo2-dev
-  fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-dejavu-core
+  fonts-comfortaa fonts-quicksand fonts-dancingscript fonts-dejavu-core fonts-dejavu-extra
   help2man xdg-utils
 )
 TEST=(
   clang clang-format libcpp-httplib-dev libgtest-dev libgmock-dev libbenchmark-dev
-  sox xvfb xauth xdotool imagemagick poppler-utils
+  sox xvfb xauth xdotool libx11-dev imagemagick poppler-utils
   # The video viewer's page is loaded in headless Chromium.
   chromium
 )

@@ -67,5 +67,9 @@ std::string sheetSvg(const SheetPage& page, PageSize size);
 // Writes the pages as a PDF with cairo; the reason on failure, or "" when written. Reports that
 // PDF is not built in when cairo is not.
 std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, const std::string& path);
+// The same PDF as bytes, for a caller that stores it itself (the app writes it atomically); none,
+// with the reason in error, when it cannot be made or PDF is not built in. Both free cairo's and
+// fontconfig's caches when done, so a program may make any number of sheets.
+std::optional<std::string> sheetPdf(const std::vector<SheetPage>& pages, PageSize size, std::string& error);
 
 }  // namespace cli

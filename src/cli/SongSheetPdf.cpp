@@ -83,12 +83,14 @@ void drawDiagram(cairo_t* cr, const SheetDiagram& diagram) {
 
 }  // namespace
 
-std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, const std::string& path) {
-    cairo_surface_t* surface = cairo_pdf_surface_create(path.c_str(), size.width, size.height);
+namespace {
+
+// Draws the pages on a PDF surface made by the caller; the reason on failure, or "".
+std::string drawPages(cairo_surface_t* surface, const std::vector<SheetPage>& pages) {
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         const std::string reason = cairo_status_to_string(cairo_surface_status(surface));
         cairo_surface_destroy(surface);
-        return path + ": cannot be written (" + reason + ")";
+        return reason;
     }
     cairo_t* cr = cairo_create(surface);
     for (const SheetPage& page : pages) {
@@ -113,13 +115,39 @@ std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, co
     cairo_surface_finish(surface);
     const cairo_status_t status = cairo_surface_status(surface);
     cairo_surface_destroy(surface);
-    // The font caches cairo and fontconfig keep for the process are freed: strumora-cli writes one
-    // sheet and ends, and nothing else in it uses them.
+    return status == CAIRO_STATUS_SUCCESS ? "" : cairo_status_to_string(status);
+}
+
+// The font caches cairo and fontconfig keep are freed after each sheet: nothing else in the
+// program uses them (the app draws its texts with SDL_ttf), and fontconfig's patterns that cairo
+// holds would otherwise never be released. The next sheet sets them up again.
+void releaseFontCaches() {
     cairo_debug_reset_static_data();
     FcFini();
-    if (status != CAIRO_STATUS_SUCCESS)
-        return path + ": cannot be written (" + cairo_status_to_string(status) + ")";
-    return "";
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
+    static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::string writeSheetPdf(const std::vector<SheetPage>& pages, PageSize size, const std::string& path) {
+    const std::string reason =
+        drawPages(cairo_pdf_surface_create(path.c_str(), size.width, size.height), pages);
+    releaseFontCaches();
+    return reason.empty() ? "" : path + ": cannot be written (" + reason + ")";
+}
+
+std::optional<std::string> sheetPdf(const std::vector<SheetPage>& pages, PageSize size, std::string& error) {
+    std::string bytes;
+    const std::string reason =
+        drawPages(cairo_pdf_surface_create_for_stream(appendBytes, &bytes, size.width, size.height), pages);
+    releaseFontCaches();
+    if (reason.empty()) return bytes;
+    error = "the PDF could not be made (" + reason + ")";
+    return std::nullopt;
 }
 
 }  // namespace cli

@@ -100,13 +100,16 @@ const LanguageTable& SMR_languages() {
 namespace {
 
 // Rounded sans faces for titles, buttons and table rows; a handwritten script for the lettering;
-// DejaVu, which covers the most glyphs, for plain text and for any glyph another face lacks.
+// DejaVu, which covers the most glyphs, for plain text and for any glyph another face lacks, and
+// its oblique and monospaced faces for a song sheet's comments and tab blocks.
 constexpr FontRole FONT_ROLES[] = {
     {"title", "fonts/Comfortaa-Bold.ttf"},
     {"button", "fonts/Comfortaa-Regular.ttf"},
     {"tableRow", "fonts/Quicksand-Regular.ttf"},
     {"normal", "fonts/DejaVuSans.ttf"},
     {"bold", "fonts/DejaVuSans-Bold.ttf"},
+    {"italic", "fonts/DejaVuSans-Oblique.ttf"},
+    {"mono", "fonts/DejaVuSansMono.ttf"},
     {"script", "fonts/DancingScript-Regular.otf"},
     {"scriptLight", "fonts/DancingScript-Regular.otf"},
     {"scriptBold", "fonts/DancingScript-Bold.otf"},

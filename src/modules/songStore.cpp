@@ -53,6 +53,10 @@ std::optional<std::string> readSongBytes(const fs::path& path, std::string& erro
 
 }  // namespace
 
+fs::path exportedSheetPath(const std::string& title, const std::string& extension) {
+    return platform::folderPath(platform::Folder::Documents) / (fileStem(title) + extension);
+}
+
 fs::path importedSongsFolder() {
     const fs::path folder = platform::folderPath(platform::Folder::Documents) / "songs";
     std::error_code code;

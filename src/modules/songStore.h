@@ -37,6 +37,10 @@ void importDroppedFile(const std::string& path);
 // left out, with a line in the log.
 std::vector<ukecode::SongFile> loadSongFiles();
 
+// Where a song's printed sheet is exported: the documents folder, named from the title as an
+// imported song is ("Amazing-Grace.pdf"); an export of the same song replaces the last one.
+std::filesystem::path exportedSheetPath(const std::string& title, const std::string& extension);
+
 // Deletes an imported song's file; false for a file outside the imported songs' folder.
 bool deleteImportedSong(const std::filesystem::path& file);
 

@@ -1,16 +1,21 @@
 // The Songs tool: the song list (sorted by title, imported songs marked) and the song screen: the
 // sheet with its sections, the chords over their syllables wrapped to the screen's width, a strip
-// of the chords' shapes for the instrument's tuning and capo, transposition, the capo suggestion
-// applied with one tap and a larger or smaller text. Transpose, capo and text size are stored per
+// of the chords' diagrams for the instrument's tuning and capo, transposition, the capo suggestion
+// applied with one tap and a larger or smaller text. A tap on a chord (in the strip or the sheet)
+// strums its shape; holding it shows every fingering of it. Transpose, capo and text size are stored per
 // song (text size for all) in the preference store; opening a song puts its capo on the instrument
 // and leaving it brings the previous one back.
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "cli/SongSheet.h"
 #include "data/appData.h"
 #include "data/settings.h"
 #include "modules/analytics.h"
@@ -20,18 +25,25 @@
 #include "modules/songStore.h"
 #include "modules/wtf_02.h"
 #include "platform/AppEvents.h"
+#include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FilePicker.h"
+#include "platform/Files.h"
 #include "platform/Json.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/SystemControls.h"
+#include "platform/SystemOpener.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/metronomePlayer.h"
 #include "scenes/scenes.h"
+#include "scenes/songsDiagram.h"
 #include "ukecode/CustomTuning.h"
+#include "ukecode/PlayerView.h"
 #include "ukecode/SongChords.h"
 #include "ukecode/SongList.h"
 #include "ukecode/Tunings.h"
@@ -50,6 +62,9 @@ constexpr double FOOT_SPACE = 56;    // design units below the sheet: the autosc
 constexpr double MARGIN = 14;        // design units at each side of the sheet
 constexpr double TEXT_SIZES[] = {12, 14, 16, 19, 22};
 constexpr double FALLBACK_BPM = 90;  // the autoscroll's pace for a song without {tempo}
+constexpr double HOLD_MS = 500;      // a press this long on a chord shows its fingerings
+constexpr double STRUM_GAP_MS = 16;  // between the strings of a strum, as the boards strum
+constexpr double DIAGRAM_GAP = 4;    // design units between the strip's diagrams
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color CHORD{0xF5 / 255.0, 0xC8 / 255.0, 0x4C / 255.0, 1};
 constexpr platform::Color SOFT{0xC9 / 255.0, 0xD8 / 255.0, 0xDC / 255.0, 1};
@@ -100,14 +115,41 @@ public:
             specs.back().y = footY;
         }
         specs[6].style = "songWideControl";
+        // The metronome clicking along while the sheet scrolls, on or off for every song.
+        specs.push_back(button("click", 136, ""));
+        specs.back().y = footY;
+        specs.back().style = "songSmallControl";
+        // The printed sheet, into the documents folder.
+        specs.push_back(button("export", -136, "PDF"));
+        specs.back().y = footY;
+        specs.back().style = "songSmallControl";
         wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
         for (const wtf_02::WidgetSpec& spec : specs)
             controls_.push_back(spec.reference<wtf_02::TextButton>());
+        MetronomeSounds sounds;
+        if (auto click = MISC_SAMPLES.find("progressionBeat"); click != MISC_SAMPLES.end())
+            sounds.click = click->second;
+        if (auto accent = MISC_SAMPLES.find("metronomeAccent"); accent != MISC_SAMPLES.end())
+            sounds.accent = accent->second;
+        metronome_ = std::make_unique<MetronomePlayer>(platform::engine().service<platform::Audio>(), sounds);
+        showClickLabel();
+        // Where the page has a file chooser of its own (a browser), songs are imported with it.
+        const bool picker = platform::canPickFiles();
+        if (picker) {
+            wtf_02::WidgetSpec import{.type = "textButton",
+                                      .id = "importSongs",
+                                      .style = "songSmallControl",
+                                      .x = layout::CX + 124 * ds,
+                                      .y = layout::TOP + SEARCH_Y * ds,
+                                      .label = "Import"};
+            wtf_02::addWidgetList(view(), {import}, onTouch, {.keepReferences = true});
+            importButton_ = import.reference<wtf_02::TextButton>();
+        }
         search_ = view().insert(platform::TextField::create({
             .id = "songSearch",
-            .x = layout::CX,
+            .x = layout::CX - (picker ? 27 * ds : 0),
             .y = layout::TOP + SEARCH_Y * ds,
-            .width = 290 * ds,
+            .width = (picker ? 236 : 290) * ds,
             .height = 30 * ds,
             .placeholder = "Search titles, artists, words",
             .returnKeyLabel = "search",
@@ -139,6 +181,7 @@ private:
     HeaderWithBox header_;
     std::shared_ptr<platform::ScrollView> list_, sheet_;
     std::shared_ptr<platform::TextField> search_;
+    std::shared_ptr<wtf_02::TextButton> importButton_;
     std::vector<std::shared_ptr<wtf_02::TextButton>> controls_;
     std::vector<ukecode::SongListEntry> entries_;
     std::optional<ukecode::Song> song_;
@@ -153,6 +196,11 @@ private:
     double speedFactor_ = 1;
     std::optional<double> lastFrame_;
     platform::Engine::ListenerId frameListener_ = 0;
+    std::vector<ukecode::SongChordDiagram> diagrams_;
+    platform::TimerHandle holdTimer_;
+    std::shared_ptr<platform::Group> fingerings_;
+    int strumGroup_ = 0;
+    std::unique_ptr<MetronomePlayer> metronome_;
 
     std::shared_ptr<platform::ScrollView> makePage(const char* id, double top, double bottomSpace = 0) {
         platform::ScrollViewOptions options;
@@ -233,6 +281,16 @@ private:
             setScrolling(!scrolling_);
         } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
             speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
+            followWithClicks();
+        } else if (spec->id == "click") {
+            if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "click", !clickAlong()))
+                platform::log("songs: the click setting could not be stored");
+            showClickLabel();
+            followWithClicks();
+        } else if (spec->id == "importSongs") {
+            platform::pickFiles();
+        } else if (spec->id == "export") {
+            exportSheet();
         } else if (spec->id == "smaller" || spec->id == "larger") {
             const int steps = static_cast<int>(std::size(TEXT_SIZES));
             const int size = std::clamp(textSizeIndex() + (spec->id == "larger" ? 1 : -1), 0, steps - 1);
@@ -282,9 +340,43 @@ private:
         applyCapo();
         list_->setVisible(false);
         search_->setVisible(false);
+        if (importButton_) importButton_->setVisible(false);
         header_.setTitle(song_->title.empty() ? "Song" : song_->title);
         for (const auto& control : controls_) control->setVisible(true);
         drawSheet();
+    }
+
+    bool clickAlong() const {
+        const auto* prefs = preferences();
+        const platform::Json* stored = prefs ? prefs->get(PREFS, "click") : nullptr;
+        return stored && stored->is_boolean() && stored->get<bool>();
+    }
+
+    void showClickLabel() {
+        if (controls_.size() > 8) controls_[8]->setLabel(clickAlong() ? "Click on" : "Click");
+    }
+
+    // What the metronome plays along with the scrolling: the song's meter (4/4 for one we do not
+    // offer) at the pace the sheet scrolls, eighths in compound time.
+    ukecode::MetronomeSettings clickSettings() const {
+        const ukecode::SongPace pace = ukecode::songPace(*song_, FALLBACK_BPM);
+        ukecode::MetronomeSettings settings;
+        settings.meter = ukecode::parseMeter(song_->time).value_or(ukecode::Meter{4, 4});
+        settings.bpm = std::clamp(static_cast<int>(std::lround(pace.metronomeBpm * speedFactor_)),
+                                  ukecode::MIN_BPM, ukecode::MAX_BPM);
+        return settings;
+    }
+
+    // Starts, retimes or stops the clicks as the scrolling, its speed and the setting are.
+    void followWithClicks() {
+        if (!metronome_) return;
+        if (!scrolling_ || !song_ || !clickAlong()) {
+            metronome_->stop();
+        } else if (metronome_->playing()) {
+            if (metronome_->settings().bpm != clickSettings().bpm) metronome_->change(clickSettings());
+        } else {
+            metronome_->start(clickSettings());
+        }
     }
 
     // Scrolls the sheet by itself at the song's pace (speedFactor_ times it), from where it is to its
@@ -304,6 +396,7 @@ private:
             if (controls) controls->setKeepScreenAwake(awakeBefore_);
         }
         if (controls_.size() > 6) controls_[6]->setLabel(scrolling_ ? "Pause" : "Scroll");
+        followWithClicks();
     }
 
     void scrollStep(double now) {
@@ -318,9 +411,51 @@ private:
         if (y <= -travel) setScrolling(false);
     }
 
+    // The sheet as shown (transposed, shapes for the capo) printed to the documents folder: a PDF,
+    // or, in a browser (no cairo), the SVG sheet opened in a new tab. The player is told where it
+    // went, or why not.
+    void exportSheet() {
+        if (!song_) return;
+        const ukecode::Song shown = ukecode::songForCapo(*song_, transpose_, capo_);
+        const std::vector<std::vector<ukecode::SongChordDiagram>> diagrams = {ukecode::songChordDiagrams(
+            shown, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt)};
+        const std::string title = shown.title.empty() ? "Song" : shown.title;
+        std::string error;
+#ifdef STRUMORA_CLI_PDF
+        const std::filesystem::path path = song_store::exportedSheetPath(title, ".pdf");
+        const std::optional<std::string> bytes =
+            cli::sheetPdf(cli::layOutSheet({shown}, diagrams, cli::A4_PAGE, true), cli::A4_PAGE, error);
+#else
+        const std::filesystem::path path = song_store::exportedSheetPath(title, ".svg");
+        const std::optional<std::string> bytes =
+            cli::sheetSvg(cli::layOutSheet({shown}, diagrams, cli::A4_PAGE, false).front(), cli::A4_PAGE);
+#endif
+        if (bytes && !platform::writeFileAtomic(path, *bytes))
+            error = "it could not be written to " + path.string() + " (is the disk full or read-only?)";
+        if (!bytes || !error.empty()) {
+            platform::log("songs: " + title + " was not exported: " + error);
+            showNativeAlert("Export failed",
+                            "The sheet of \"" + title + "\" was not exported: " + error + ".", {"OK"});
+            return;
+        }
+        platform::log("songs: exported " + title + " to " + path.string());
+#ifdef STRUMORA_CLI_PDF
+        showNativeAlert("Sheet exported", "\"" + title + "\" is saved as " + path.string(), {"OK"});
+#else
+        // A browser's page files are out of the player's reach: the sheet opens in a tab of its
+        // own, to print or save from there.
+        if (platform::openWithSystem(path.string()))
+            showNativeAlert("Sheet exported", "\"" + title + "\" is open in a new tab, to print or save.",
+                            {"OK"});
+#endif
+    }
+
     void closeSong() {
         if (!song_) return;
         setScrolling(false);
+        platform::engine().timers().cancel(holdTimer_);
+        holdTimer_ = {};
+        closeFingerings();
         song_.reset();
         if (MY_UKE && capoBefore_ && !MY_UKE->setCapo(*capoBefore_)) platform::log("songs: the capo stays");
         capoBefore_.reset();
@@ -330,6 +465,7 @@ private:
         header_.setTitle("Songs");
         list_->setVisible(true);
         search_->setVisible(true);
+        if (importButton_) importButton_->setVisible(true);
     }
 
     void applyCapo() {
@@ -364,9 +500,179 @@ private:
         return item;
     }
 
+    song_diagram::Style diagramStyle(double scale = layout::DISPLAY_SCALE) const {
+        return {.scale = scale,
+                .leftHanded = MY_UKE && MY_UKE->leftHandModeActive,
+                .nameFont = font("bold"),
+                .markFont = font("normal"),
+                .name = CHORD,
+                .lines = CREAM,
+                .dots = CHORD};
+    }
+
+    // A chord in the strip or the sheet: a tap strums its shape, a press held for HOLD_MS shows
+    // every fingering of it. A drag that scrolls the sheet cancels the touch, and with it both.
+    void listenForChord(platform::DisplayObject& item, const std::string& name) {
+        item.setTouchListener([this, name](const platform::TouchEvent& event) {
+            auto& timers = platform::engine().timers();
+            switch (event.phase) {
+                case platform::TouchPhase::Began:
+                    timers.cancel(holdTimer_);
+                    holdTimer_ = timers.after(HOLD_MS, [this, name] {
+                        holdTimer_ = {};
+                        showFingerings(name);
+                    });
+                    break;
+                case platform::TouchPhase::Moved:
+                    break;
+                case platform::TouchPhase::Ended:
+                    if (timers.cancel(holdTimer_)) strum(name);
+                    holdTimer_ = {};
+                    break;
+                case platform::TouchPhase::Cancelled:
+                    timers.cancel(holdTimer_);
+                    holdTimer_ = {};
+                    break;
+            }
+            return true;
+        });
+    }
+
+    // The chord's shape strummed down from the first string, each note placed by output frame.
+    void strum(const std::string& name) {
+        auto diagram = std::find_if(diagrams_.begin(), diagrams_.end(),
+                                    [&](const ukecode::SongChordDiagram& d) { return d.name == name; });
+        if (diagram == diagrams_.end()) {
+            // A chord of a grid alone is not in the strip: its diagram is searched as the strip's are.
+            ukecode::Song one;
+            one.sections.emplace_back().lines.emplace_back().segments.push_back({.chord = name});
+            diagrams_.push_back(ukecode::songChordDiagrams(
+                one, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt)[0]);
+            diagram = diagrams_.end() - 1;
+        }
+        auto* audio = platform::engine().service<platform::Audio>();
+        if (!diagram->frets || !MY_UKE || audio == nullptr) return;
+        if (strumGroup_ == 0) strumGroup_ = audio->newQueueGroup();
+        (void)audio->cancelQueued(strumGroup_);
+        const std::int64_t start = audio->streamFrame() + audio->leadFrames();
+        const double framesApart = STRUM_GAP_MS / 1000 * audio->frameRate();
+        int played = 0;
+        for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
+            const int fret = (*diagram->frets)[static_cast<std::size_t>(string - 1)];
+            if (fret < 0) continue;
+            // The instrument's tables are by column; a column and its string swap in left-hand mode.
+            const ukecode::NoteWithOctave note = MY_UKE->getAltNoteName(MY_UKE->columnToString(string), fret);
+            const auto sample = NOTE_SAMPLES.find(std::string(note.name) + std::to_string(note.octave));
+            if (note.name.empty() || sample == NOTE_SAMPLES.end()) continue;
+            (void)audio->queue(sample->second, start + std::llround(played++ * framesApart), 1, strumGroup_);
+        }
+    }
+
+    // Every fingering of the chord over the sheet, in rows of diagrams; a tap closes it.
+    void showFingerings(const std::string& name) {
+        closeFingerings();
+        const double ds = layout::DISPLAY_SCALE;
+        const std::vector<ukecode::FretsByColumn> shapes = ukecode::songChordFingerings(
+            name, tuning(), capo_, MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt);
+        fingerings_ = view().make<platform::Group>();
+        fingerings_->setId("fingerings");
+        const platform::Engine::ScreenEdges edges = platform::engine().screenEdges();
+        auto shade = fingerings_->make<platform::Rect>(edges.right - edges.left, edges.bottom - edges.top);
+        shade->setFillColor({0.05, 0.07, 0.09, 0.96});
+        shade->setAnchor(0, 0);
+        shade->setPosition(edges.left, edges.top);
+        const auto close = [this](const platform::TouchEvent& event) {
+            if (event.phase == platform::TouchPhase::Ended) closeFingerings();
+            return true;
+        };
+        shade->setTouchListener(close);
+        const double top = layout::TOP + CONTROLS_TOP * ds - 16 * ds;
+        std::string heading =
+            name + ": " + std::to_string(shapes.size()) + (shapes.size() == 1 ? " fingering" : " fingerings");
+        if (shapes.empty()) heading = name + ": no fingering on this instrument";
+        addText(*fingerings_, heading, "bold", 16 * ds, CHORD, MARGIN * ds, top)->setId("fingeringsTitle");
+        addText(*fingerings_, "Tap to close", "normal", 11 * ds, SOFT, MARGIN * ds, top + 20 * ds);
+        platform::ScrollViewOptions options;
+        options.id = "fingeringList";
+        options.top = top + 40 * ds;
+        options.width = layout::W;
+        options.height = layout::TOP + layout::H - options.top;
+        options.verticalScroll = true;
+        options.horizontalScroll = false;
+        options.listener = [close](const platform::TouchEvent& event) {
+            if (std::abs(event.y - event.yStart) < 8 && std::abs(event.x - event.xStart) < 8) close(event);
+        };
+        auto list = fingerings_->insert(platform::ScrollView::create(std::move(options)));
+        const double scale = 1.3 * ds, cell = (song_diagram::WIDTH + DIAGRAM_GAP) * scale;
+        const int perRow = std::max(1, static_cast<int>((layout::W - 2 * MARGIN * ds) / cell));
+        const song_diagram::Style style = diagramStyle(scale);
+        for (std::size_t i = 0; i < shapes.size(); ++i) {
+            auto diagram = list->insert(song_diagram::make(ukecode::shapeText(shapes[i]), shapes[i], style));
+            diagram->setId("fingering" + std::to_string(i + 1));
+            diagram->setPosition(MARGIN * ds + static_cast<double>(static_cast<int>(i) % perRow) * cell,
+                                 static_cast<double>(static_cast<int>(i) / perRow) *
+                                     (song_diagram::HEIGHT + DIAGRAM_GAP) * scale);
+        }
+        list->setScrollHeight(list->contentHeight() + 20 * ds);
+    }
+
+    void closeFingerings() {
+        if (fingerings_) view().remove(*fingerings_);
+        fingerings_.reset();
+    }
+
+    // A grid line as rows of bars: a rule at each bar line and the bar's chords and beat marks
+    // spread evenly inside it, as many bars to a row as fit. Returns the y below it.
+    double drawGrid(platform::Group& page, const std::string& line, double x0, double available, double y,
+                    double size, int& chordNumber) {
+        const double ds = layout::DISPLAY_SCALE;
+        const std::vector<std::vector<std::string>> bars = ukecode::gridBars(line);
+        const std::string bold = font("bold"), words = font("normal");
+        double need = 0;
+        for (const auto& bar : bars) {
+            double sum = size * 0.6;  // as the bar is drawn: from 0.6 of the size in, 0.4 apart
+            for (const std::string& token : bar)
+                sum +=
+                    platform::measureTextWidth(token, ukecode::looksLikeChord(token) ? bold : words, size) +
+                    size * 0.4;
+            need = std::max(need, sum);
+        }
+        const int count = static_cast<int>(bars.size());
+        const int perRow =
+            std::clamp(static_cast<int>(available / std::max(need, 1.0)), 1, std::max(count, 1));
+        const double cell = available / perRow, rowHeight = size * 1.8;
+        for (int i = 0; i < count; ++i) {
+            const double x = x0 + (i % perRow) * cell, top = y + (i / perRow) * rowHeight;
+            auto rule = [&](double at) {
+                auto item = page.make<platform::Rect>(1.2 * ds, rowHeight - size * 0.3);
+                item->setFillColor(SOFT);
+                item->setAnchor(0, 0);
+                item->setPosition(at, top);
+            };
+            rule(x);
+            if (i % perRow == perRow - 1 || i == count - 1) rule(x + cell - 1.2 * ds);
+            const auto& bar = bars[static_cast<std::size_t>(i)];
+            const double slot = (cell - size) / static_cast<double>(std::max<std::size_t>(bar.size(), 1));
+            double pen = x + size * 0.6;
+            for (std::size_t t = 0; t < bar.size(); ++t) {
+                const bool chord = ukecode::looksLikeChord(bar[t]);
+                // At its beat's place, or past the token before when that one is wider.
+                const double at = std::max(x + size * 0.6 + static_cast<double>(t) * slot, pen);
+                auto text = addText(page, bar[t], chord ? "bold" : "normal", size, chord ? CHORD : SOFT, at,
+                                    top + size * 0.15);
+                pen = at + text->width() + size * 0.4;
+                if (!chord) continue;
+                text->setId("chord" + std::to_string(++chordNumber));
+                listenForChord(*text, bar[t]);
+            }
+        }
+        return y + ((count + perRow - 1) / perRow) * rowHeight + size * 0.3;
+    }
+
     void drawSheet() {
         if (!song_) return;
         setScrolling(false);
+        closeFingerings();
         const double ds = layout::DISPLAY_SCALE;
         if (sheet_) view().remove(*sheet_);
         sheet_ = makePage("songSheet", layout::TOP + SHEET_TOP * ds, FOOT_SPACE * ds);
@@ -380,7 +686,7 @@ private:
         const double left = MARGIN * ds, width = layout::W - 2 * MARGIN * ds;
         const std::string words = font("normal"), bold = font("bold");
         const auto measure = [&](std::string_view text) {
-            return platform::Text(std::string(text), words, size).width();
+            return platform::measureTextWidth(text, words, size);
         };
         double y = 0;
         platform::Group& page = sheet_->content();
@@ -393,25 +699,33 @@ private:
             addText(page, facts, "normal", 12 * ds, SOFT, left, y)->setId("songFacts");
             y += 18 * ds;
         }
-        // The chord strip: each chord's shape for the tuning and capo, frets string 4 to 1.
-        std::string strip;
-        for (const ukecode::SongChordDiagram& diagram : ukecode::songChordDiagrams(shown, tuning(), capo_)) {
-            std::string frets = "?";
-            if (diagram.frets) {
-                frets.clear();
-                for (int fret : *diagram.frets) frets += fret < 0 ? "x" : std::to_string(fret);
-            }
-            strip += (strip.empty() ? "" : "    ") + diagram.name + " " + frets;
+        // The chord strip: each chord's diagram for the tuning and capo, in rows across the sheet.
+        diagrams_ = ukecode::songChordDiagrams(shown, tuning(), capo_,
+                                               MY_UKE ? MY_UKE->getVoicingFilter() : std::nullopt);
+        auto strip = page.make<platform::Group>();
+        strip->setId("chordStrip");
+        strip->setPosition(left, y);
+        const double cell = (song_diagram::WIDTH + DIAGRAM_GAP) * ds;
+        const int perRow = std::max(1, static_cast<int>((width + DIAGRAM_GAP * ds) / cell));
+        const song_diagram::Style style = diagramStyle();
+        for (std::size_t i = 0; i < diagrams_.size(); ++i) {
+            auto diagram = strip->insert(song_diagram::make(diagrams_[i].name, diagrams_[i].frets, style));
+            diagram->setId("stripChord" + std::to_string(i + 1));
+            const int column = static_cast<int>(i) % perRow, row = static_cast<int>(i) / perRow;
+            diagram->setPosition(column * cell, row * (song_diagram::HEIGHT + DIAGRAM_GAP) * ds);
+            // The whole cell takes the touch, not only the lines and dots drawn in it.
+            auto area = diagram->insert(
+                0, std::make_shared<platform::Rect>(song_diagram::WIDTH * ds, song_diagram::HEIGHT * ds));
+            area->setAnchor(0, 0);
+            area->setAlpha(0);
+            area->setHitTestable(true);
+            listenForChord(*area, diagrams_[i].name);
         }
-        auto stripText = page.make<platform::Text>(
-            platform::TextOptions{.text = strip, .font = bold, .fontSize = 12 * ds, .width = width});
-        stripText->setId("chordStrip");
-        stripText->setFillColor(CHORD);
-        stripText->setAnchor(0, 0);
-        stripText->setPosition(left, y);
-        y += stripText->height() + 12 * ds;
+        const int rows = static_cast<int>((diagrams_.size() + static_cast<std::size_t>(perRow) - 1) /
+                                          static_cast<std::size_t>(perRow));
+        y += rows * (song_diagram::HEIGHT + DIAGRAM_GAP) * ds + 8 * ds;
 
-        int chordNumber = 0;
+        int chordNumber = 0, commentNumber = 0, tabNumber = 0;
         for (const ukecode::SongSection& section : shown.sections) {
             const bool chorus = section.kind == ukecode::SectionKind::Chorus;
             std::string label = section.label;
@@ -425,6 +739,14 @@ private:
             }
             const double top = y;
             const double indent = left + (chorus ? 10 * ds : 0);
+            // A tab block's columns must line up: one monospaced size for the block, smaller when
+            // its widest line would not fit the screen.
+            double tabSize = size * 0.85;
+            for (const ukecode::SongLine& line : section.lines)
+                if (line.kind == ukecode::SongLineKind::Tab) {
+                    const double wide = platform::measureTextWidth(line.text, font("mono"), tabSize);
+                    if (wide > width - (indent - left)) tabSize *= (width - (indent - left)) / wide;
+                }
             for (const ukecode::SongLine& line : section.lines) {
                 if (line.kind == ukecode::SongLineKind::Lyrics) {
                     for (const ukecode::SongLineRow& row : ukecode::layOutLyrics(
@@ -434,18 +756,32 @@ private:
                                 auto text =
                                     addText(page, chord.name, chord.annotation ? "normal" : "bold", size,
                                             chord.annotation ? SOFT : CHORD, indent + chord.x, y);
-                                if (!chord.annotation) text->setId("chord" + std::to_string(++chordNumber));
+                                if (chord.annotation) continue;
+                                text->setId("chord" + std::to_string(++chordNumber));
+                                listenForChord(*text, chord.name);
                             }
                             y += size * 1.2;
                         }
                         addText(page, row.text, "normal", size, CREAM, indent, y);
                         y += size * 1.35;
                     }
+                } else if (line.kind == ukecode::SongLineKind::Comment) {
+                    auto text =
+                        page.make<platform::Text>(platform::TextOptions{.text = line.text,
+                                                                        .font = font("italic"),
+                                                                        .fontSize = size * 0.9,
+                                                                        .width = width - (indent - left)});
+                    text->setId("comment" + std::to_string(++commentNumber));
+                    text->setFillColor(SOFT);
+                    text->setAnchor(0, 0);
+                    text->setPosition(indent, y);
+                    y += text->height() + size * 0.35;
+                } else if (line.kind == ukecode::SongLineKind::Tab) {
+                    addText(page, line.text, "mono", tabSize, CREAM, indent, y)
+                        ->setId("tab" + std::to_string(++tabNumber));
+                    y += tabSize * 1.25;
                 } else {
-                    const bool comment = line.kind == ukecode::SongLineKind::Comment;
-                    addText(page, line.text, "normal", comment ? size * 0.9 : size * 0.8,
-                            comment ? SOFT : CREAM, indent, y);
-                    y += size * 1.3;
+                    y = drawGrid(page, line.text, indent, width - (indent - left), y, size, chordNumber);
                 }
             }
             if (chorus && y > top) {

@@ -11,6 +11,7 @@
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
+#include "ukecode/Voicings.h"
 
 namespace ukecode {
 
@@ -88,6 +89,20 @@ std::optional<FretsByColumn> searchedShape(const Uke& uke, std::string_view name
     return uke.shownFingering(chord->root, chord->type);
 }
 
+// The fingerings of a sounding chord name, within the filter when any of them passes it.
+std::vector<FingeringRecord> filteredFingerings(Uke& uke, std::string_view name,
+                                                const std::optional<VoicingFilter>& filter) {
+    const std::optional<ReadChordName> chord = readChordName(name);
+    if (!chord) return {};
+    uke.setVoicingFilter(filter);
+    std::vector<FingeringRecord> records = uke.fingeringsOf(chord->root, chord->type);
+    if (records.empty() && filter) {
+        uke.setVoicingFilter(std::nullopt);
+        records = uke.fingeringsOf(chord->root, chord->type);
+    }
+    return records;
+}
+
 }  // namespace
 
 std::optional<WrittenChord> splitChordName(std::string_view name) {
@@ -155,8 +170,9 @@ Song songForCapo(const Song& song, int transpose, int capoFret) {
     return shown;
 }
 
-std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret) {
-    const Uke uke = makeInstrument(tuning, capoFret);
+std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret,
+                                                const std::optional<VoicingFilter>& filter) {
+    Uke uke = makeInstrument(tuning, capoFret);
     const bool definitionsApply = tuning == STANDARD_TUNING.name && capoFret == 0;
     std::vector<SongChordDiagram> diagrams;
     for (const std::string& name : songChords(song)) {
@@ -171,11 +187,23 @@ std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_vi
             diagram.fromDefinition = true;
         } else {
             // The instrument's names are of what sounds: the shape moved up by the capo.
-            diagram.frets = searchedShape(uke, transposeChordName(name, capoFret, Accidentals::Sharps));
+            const std::vector<FingeringRecord> records =
+                filteredFingerings(uke, transposeChordName(name, capoFret, Accidentals::Sharps), filter);
+            if (!records.empty()) diagram.frets = records[rootVoicingIndex(records)].frets;
         }
         diagrams.push_back(std::move(diagram));
     }
     return diagrams;
+}
+
+std::vector<FretsByColumn> songChordFingerings(std::string_view name, std::string_view tuning, int capoFret,
+                                               const std::optional<VoicingFilter>& filter) {
+    Uke uke = makeInstrument(tuning, capoFret);
+    std::vector<FretsByColumn> shapes;
+    for (const FingeringRecord& record :
+         filteredFingerings(uke, transposeChordName(name, capoFret, Accidentals::Sharps), filter))
+        shapes.push_back(record.frets);
+    return shapes;
 }
 
 int shapeDifficulty(const FretsByColumn& frets) {
@@ -269,6 +297,33 @@ double songSeconds(const Song& song, double fallbackBpm) {
             bars += std::max(chords, 1);
         }
     return bars * songPace(song, fallbackBpm).secondsPerBar;
+}
+
+std::vector<std::vector<std::string>> gridBars(std::string_view line) {
+    std::vector<std::vector<std::string>> bars(1);
+    bool barLineSeen = false;
+    std::size_t at = 0;
+    while (at < line.size()) {
+        if (line[at] == ' ' || line[at] == '\t') {
+            ++at;
+            continue;
+        }
+        std::size_t end = at;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t') ++end;
+        const std::string_view token = line.substr(at, end - at);
+        at = end;
+        const bool barLine = token.find('|') != std::string_view::npos &&
+                             token.find_first_not_of("|:") == std::string_view::npos;
+        if (!barLine) {
+            bars.back().emplace_back(token);
+            continue;
+        }
+        // The space before the first bar line is not a bar.
+        if (barLineSeen || !bars.back().empty()) bars.emplace_back();
+        barLineSeen = true;
+    }
+    if (barLineSeen && bars.back().empty()) bars.pop_back();
+    return bars;
 }
 
 double codePointWidth(std::string_view text) {

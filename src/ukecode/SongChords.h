@@ -13,6 +13,7 @@
 #include "ukecode/MusicFunctions.h"
 #include "ukecode/PlayerView.h"
 #include "ukecode/Song.h"
+#include "ukecode/VoicingFilter.h"
 
 namespace ukecode {
 
@@ -63,7 +64,16 @@ struct SongChordDiagram {
 // sounds the root). A four-string {define} is used instead
 // only in standard tuning without a capo, the instrument it was written for. The tuning is a named
 // one ("standard", "baritone") or four open strings ("A3 D4 F#4 B4"); standard for anything else.
-std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret);
+// With the player's voicing filter the search keeps to it; a chord none of whose fingerings pass
+// gets the first of the whole search, so a song's chord never loses its diagram to the filter.
+std::vector<SongChordDiagram> songChordDiagrams(const Song& song, std::string_view tuning, int capoFret,
+                                                const std::optional<VoicingFilter>& filter = {});
+
+// Every fingering of one chord shape (as songChordDiagrams names it: played over the capo) in the
+// order the chord library lists them, the filter applied as above; empty for a name we cannot
+// read or have no fingering for.
+std::vector<FretsByColumn> songChordFingerings(std::string_view name, std::string_view tuning, int capoFret,
+                                               const std::optional<VoicingFilter>& filter = {});
 
 // How hard a shape is to finger: fingers used, the stretch, a barre, and how far up the neck it is.
 int shapeDifficulty(const FretsByColumn& frets);
@@ -117,6 +127,11 @@ struct SongLineRow {
 std::vector<SongLineRow> layOutLyrics(const std::vector<SongSegment>& segments, double maxWidth,
                                       double chordGap,
                                       const std::function<double(std::string_view)>& measure);
+
+// A grid line as its bars: the tokens between each pair of bar lines ("|", "||", "|:", ":|"),
+// chords and beat marks ("." or "/") alike. A line with no bar line is one bar; empty bars between
+// two bar lines are kept, the space before the first and after the last bar line is not.
+std::vector<std::vector<std::string>> gridBars(std::string_view line);
 
 // Width in code points, the measure of a monospaced sheet.
 double codePointWidth(std::string_view text);

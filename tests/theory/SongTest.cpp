@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -253,6 +254,44 @@ TEST(SongChords, DiagramsForTuningAndCapo) {
     EXPECT_EQ(songChordDiagrams(song, "A4 D4 F#4 B4", 0)[0].frets,
               songChordDiagrams(song, "d-tuning", 0)[0].frets);
     EXPECT_NE(songChordDiagrams(song, "d-tuning", 0)[0].frets, standard[0].frets);
+}
+
+TEST(SongChords, GridLinesSplitIntoBars) {
+    using Bars = std::vector<std::vector<std::string>>;
+    const struct {
+        const char* line;
+        Bars bars;
+    } cases[] = {
+        {"| Bb . . . | F7 . . . |", {{"Bb", ".", ".", "."}, {"F7", ".", ".", "."}}},
+        {"|| C . G7 . |  Am  |:  F  :|", {{"C", ".", "G7", "."}, {"Am"}, {"F"}}},
+        {"C  G", {{"C", "G"}}},               // no bar line: one bar
+        {"| C | | G |", {{"C"}, {}, {"G"}}},  // an empty bar is kept
+        {"C | G", {{"C"}, {"G"}}},
+        {"", {{}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(gridBars(c.line), c.bars) << c.line;
+}
+
+TEST(SongChords, ThePlayersVoicingFilterChoosesTheShapes) {
+    const Song song = parseOne("[C]a [G]b");
+    // Frets 5 to 9 only: both shapes are up the neck (open strings pass any window).
+    const VoicingFilter upTheNeck{.lowestFret = 5, .highestFret = 9};
+    for (const SongChordDiagram& diagram : songChordDiagrams(song, "standard", 0, upTheNeck)) {
+        ASSERT_TRUE(diagram.frets) << diagram.name;
+        for (int fret : *diagram.frets) EXPECT_TRUE(fret <= 0 || (fret >= 5 && fret <= 9)) << diagram.name;
+    }
+    // A window none of a chord's fingerings fits leaves the chord its unfiltered diagram.
+    const VoicingFilter none{.lowestFret = 15, .highestFret = 15, .span = 0};
+    EXPECT_EQ(songChordDiagrams(song, "standard", 0, none)[1].frets, (FretsByColumn{0, 2, 3, 2}));
+    // Every fingering, in the library's order, the shown one among them; over a capo of the shape.
+    const std::vector<FretsByColumn> all = songChordFingerings("G", "standard", 0);
+    ASSERT_GT(all.size(), 3u);
+    EXPECT_NE(std::find(all.begin(), all.end(), FretsByColumn{0, 2, 3, 2}), all.end());
+    EXPECT_EQ(songChordFingerings("G", "standard", 2).front(), (FretsByColumn{0, 2, 3, 2}));
+    for (const FretsByColumn& shape : songChordFingerings("G", "standard", 0, upTheNeck))
+        for (int fret : shape) EXPECT_TRUE(fret <= 0 || (fret >= 5 && fret <= 9));
+    EXPECT_TRUE(songChordFingerings("Q", "standard", 0).empty());
+    EXPECT_TRUE(songChordFingerings("Cadd11", "standard", 0).empty());
 }
 
 TEST(SongChords, ShapesForACapoKeepWhatSounds) {

@@ -54,8 +54,16 @@ std::string resolveFontFile(const std::string& font) {
     if (font.empty()) return systemFont();
     std::filesystem::path p(font);
     if (!p.is_absolute()) p = folderPath(Folder::Resource) / p;
+    // Every text asks, and measuring one asks again: a file once found is not looked up on disk
+    // again (the resource folder does not change while the app runs).
+    static std::set<std::string, std::less<>> found;
+    std::string file = p.string();
+    if (found.count(file) != 0) return file;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(p, ec)) return p.string();
+    if (std::filesystem::is_regular_file(p, ec)) {
+        found.insert(file);
+        return file;
+    }
     static std::set<std::string> reported;
     if (reported.insert(font).second) log("ERROR - font not found: " + font + ", using the system font");
     return systemFont();

@@ -37,7 +37,7 @@ set(strumora_web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${strumora_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The page's files alone in one folder, the one a web server serves.
 set_target_properties(strumora PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${strumora_web_site}
-  LINK_DEPENDS "${strumora_web_shell};${CMAKE_BINARY_DIR}/web-resources.stamp")
+  LINK_DEPENDS "${strumora_web_shell};${CMAKE_CURRENT_LIST_DIR}/import.js;${CMAKE_BINARY_DIR}/web-resources.stamp")
 target_link_options(strumora PRIVATE
   # 3.1.6 crashes in its HTML minifier.
   -sMINIFY_HTML=0
@@ -47,6 +47,8 @@ target_link_options(strumora PRIVATE
   -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','FS_createPath','FS_createDataFile','addRunDependency','removeRunDependency']"
   --shell-file ${strumora_web_shell}
+  # Song files from the page's file chooser and drops (platform/web/FilePicker.cpp).
+  --post-js ${CMAKE_CURRENT_LIST_DIR}/import.js
   --preload-file ${strumora_web_resources}@/resources)
 
 # Installable and offline: the web app manifest with the app icon (drawn by the native build's

@@ -538,6 +538,78 @@ async function soundsBlockedRun(browser, server, sizes, log) {
   await context.close();
 }
 
+// Songs into the page: one picked with the file chooser that the song list's Import button opens,
+// one dropped on the page, and a file that is no song refused, each as the desktop imports it.
+async function importRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'import');
+  const frame = await contentFrame(page, sizes.phone);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  // The Songs entry is further down the menu.
+  const onScreen = async (id) => {
+    const b = await bounds(page, id);
+    return Boolean(b) && b.y >= frame.y && b.y + b.height <= frame.y + frame.height;
+  };
+  for (let i = 0; i < 4 && !(await onScreen('songs_lt')); ++i) {
+    await drag(page, frame, x, frame.content.height - 80, 100);
+    await sleep(800);
+  }
+  await tap(page, 'songs_lt');
+  const opened = await page
+    .waitForFunction(() => window.strumoraScene === 'scenes.songs', { timeout: 5000, polling: 50 })
+    .then(() => true, () => false);
+  check('import: the song list opens', opened, `on ${await page.evaluate(() => window.strumoraScene)}`);
+  await sleep(900);
+  const imported = (count) => page
+    .waitForFunction((n) => (window.strumoraImports | 0) >= n, { timeout: 5000, polling: 50 }, count)
+    .then(() => true, () => false);
+  const rows = async () => {
+    let count = 0;
+    while (await bounds(page, `song${count + 1}`)) ++count;
+    return count;
+  };
+  const shipped = await rows();
+
+  const picked = path.join(work, 'Picked Tune.txt');
+  fs.writeFileSync(picked, 'Picked Tune\n\nC       G\nAll the day\n');
+  const [chooser] = await Promise.all([
+    page.waitForFileChooser({ timeout: 5000 }),
+    tap(page, 'importSongs'),
+  ]);
+  await chooser.accept([picked]);
+  const afterPick = (await imported(1)) ? (await sleep(300), await rows()) : shipped;
+  check('import: a picked file is imported and listed', shipped > 0 && afterPick === shipped + 1,
+    `${shipped} songs, then ${afterPick}`);
+
+  const drop = (name, bytes) => page.evaluate((fileName, content) => {
+    const transfer = new DataTransfer();
+    transfer.items.add(new File([new Uint8Array(content)], fileName));
+    const canvas = document.querySelector('canvas');
+    for (const type of ['dragenter', 'dragover', 'drop'])
+      canvas.dispatchEvent(new DragEvent(type, { dataTransfer: transfer, bubbles: true, cancelable: true }));
+  }, name, [...bytes]);
+  await drop('Dropped.cho', Buffer.from('{title: Dropped Tune}\n[F]Over the [C]hill\n'));
+  const afterDrop = (await imported(2)) ? (await sleep(300), await rows()) : afterPick;
+  check('import: a file dropped on the page is imported and listed', afterDrop === afterPick + 1,
+    `${afterPick} songs, then ${afterDrop}`);
+  await drop('binary.cho', Buffer.from([0, 1, 2, 3]));
+  const afterBinary = (await imported(3)) ? (await sleep(300), await rows()) : -1;
+  check('import: a dropped file that is no song is refused, nothing stored', afterBinary === afterDrop,
+    `${afterDrop} songs, then ${afterBinary}`);
+  await shot(page, 'phone_songs_imported', frame);
+  await context.close();
+}
+
 // From the title into the chord library by touch (the first-run help of the tools menu closed).
 async function toChordLibrary(page, frame) {
   const x = Math.round(frame.content.width / 2);
@@ -782,7 +854,7 @@ async function main() {
       userDataDir: path.join(work, 'profile'),
     });
     // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds, offline,
-    // throttled), for working on one of them.
+    // throttled, import), for working on one of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -796,6 +868,7 @@ async function main() {
     if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
     if (want('offline')) await offlineRun(browser, sizes, log);
     if (want('throttled')) await throttledRun(browser, server, refs, log);
+    if (want('import')) await importRun(browser, server, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {

@@ -1,0 +1,11 @@
+#include "platform/FilePicker.h"
+
+namespace platform {
+
+bool canPickFiles() {
+    return false;
+}
+
+void pickFiles() {}
+
+}  // namespace platform
