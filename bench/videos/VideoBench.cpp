@@ -1,20 +1,19 @@
 // The video catalogue at a scale far beyond our server's list: 100,000 generated videos with 2,000
 // artists, 200 playlists and lessons (26 MB of JSON).
 //
-// Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
-// the text), handed over and read as it is decoded, given to be stored (here to nothing) once it is
-// checked, and freed before every list is prepared. Its counters give the peak of the memory in use
-// meanwhile (the download buffer included) in MB and as a multiple of the file's size, and what the
-// library holds once the buffer is gone (only RapidJSON's small working stack, from malloc, is not
-// counted). The generated videos share one date; distinctDates:1 gives each its own, for a list whose
-// only repeated texts are artists, playlists and types. stored:1 reads the stored copy as the start-up
-// does when nothing new arrived: the text, read from the file, is decoded in place (it need not be
-// stored again) and freed in the same way.
+// Load: what the start-up step does with a copy of the list, downloaded or stored: the text is made
+// (a copy of the file's), handed over, decoded in place straight into the library, and freed before
+// every list is prepared (a download is written aside before, and put in place once it is known to be
+// usable). Its counters give the peak of the memory in use meanwhile (the text included) in MB and as
+// a multiple of the file's size, and what the library holds once the text is gone (only RapidJSON's
+// small working stack, from malloc, is not counted). The generated videos share one date;
+// distinctDates:1 gives each its own, for a list whose only repeated texts are artists, playlists and
+// types. inPlace:0 is the way a download was read before: a view of a body that stays held until the
+// library is built.
 // Download: the list fetched through our Http layer (libcurl) from a server on this machine and read
 // in its completion, the body counted from its first byte. handedOver:1 is the start-up step: the
-// completion takes the body over, reads it where it lies, hands it to be stored once it is checked
-// (here to nothing) and frees it before the lists are prepared; handedOver:0 reads a view of a body
-// the web layer holds until the completion returns.
+// completion takes the body over, which is decoded in place and freed before the lists are
+// prepared; handedOver:0 reads a view of a body the web layer holds until the completion returns.
 // FirstSearch: the first search of a fresh library, which folds the searched texts once.
 // Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
@@ -203,9 +202,8 @@ void Load(benchmark::State& state) {
         state.ResumeTiming();
         std::unique_ptr<VideoLibrary> library;
         if (state.range(1) == 0) {
-            library = std::move(VideoLibrary::read(std::string(text), {}, [](std::string_view kept) {
-                                    benchmark::DoNotOptimize(kept.data());
-                                }).library);
+            auto body = std::make_unique<std::string>(text);
+            library = std::move(VideoLibrary::read(std::string_view(*body)).library);
         } else {
             library = std::move(VideoLibrary::read(std::string(text)).library);
         }
@@ -222,7 +220,7 @@ void Load(benchmark::State& state) {
     state.counters["held_MB"] = held / 1e6;
 }
 BENCHMARK(Load)
-    ->ArgNames({"distinctDates", "stored"})
+    ->ArgNames({"distinctDates", "inPlace"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
@@ -255,10 +253,7 @@ void Download(benchmark::State& state) {
         http.get(url, {}, [&](platform::HttpResponse&& response) {
             done = true;
             if (handedOver) {
-                library =
-                    std::move(VideoLibrary::read(std::move(response.body), {}, [](std::string_view kept) {
-                                  benchmark::DoNotOptimize(kept.data());
-                              }).library);
+                library = std::move(VideoLibrary::read(std::move(response.body)).library);
             } else {
                 library = std::move(VideoLibrary::read(std::string_view(response.body)).library);
             }

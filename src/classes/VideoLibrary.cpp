@@ -685,20 +685,20 @@ VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions op
     return read(held, std::move(options), &held, nullptr);
 }
 
-VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions options, const KeepText& keep) {
+VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions options,
+                                      const std::function<void()>& whenUsable) {
     std::string held = std::move(text);
-    return read(held, std::move(options), &held, &keep);
+    return read(held, std::move(options), &held, &whenUsable);
 }
 
 VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options, std::string* held,
-                                      const KeepText* keep) {
+                                      const std::function<void()>* whenUsable) {
     std::unique_ptr<VideoLibrary> library(new VideoLibrary(std::move(options)));
     VideoListReader reader(*library, VideoListReader::Root::List);
-    const Parsed parsed =
-        held != nullptr && keep == nullptr ? parseInPlace(*held, reader) : parse(text, reader);
-    const bool usable = parsed.ok && reader.wellShaped();
-    if (usable && keep != nullptr && *keep) (*keep)(text);
+    const Parsed parsed = held != nullptr ? parseInPlace(*held, reader) : parse(text, reader);
     if (held != nullptr) std::string().swap(*held);
+    const bool usable = parsed.ok && reader.wellShaped();
+    if (usable && whenUsable != nullptr && *whenUsable) (*whenUsable)();
     if (!parsed.ok)
         return {
             .library = nullptr, .decoded = false, .errorPosition = parsed.position, .error = parsed.error};

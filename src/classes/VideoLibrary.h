@@ -211,10 +211,10 @@ public:
     // never needs its text and all its lists at once. The text is decoded where it lies (its escapes
     // written over it), so no piece of it is copied twice.
     static Read read(std::string&& text, VideoLibraryOptions options = {});
-    // The same for a text that is kept when it is usable (a download, stored once it is checked):
-    // keep gets the unchanged text of a usable list before the text is freed.
-    using KeepText = std::function<void(std::string_view text)>;
-    static Read read(std::string&& text, VideoLibraryOptions options, const KeepText& keep);
+    // The same, calling whenUsable once the text is known to be a usable list, before its lists are
+    // prepared (a download written aside before it is read is put in place then).
+    static Read read(std::string&& text, VideoLibraryOptions options,
+                     const std::function<void()>& whenUsable);
     // The longest text read() takes.
     static constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 31;
 
@@ -260,9 +260,9 @@ private:
     struct Texts;  // the store of every text and the table of shared ones
 
     explicit VideoLibrary(VideoLibraryOptions options);
-    // A held text is freed once it is read; without keep it is decoded in place.
+    // A held text is decoded in place and freed once it is read.
     static Read read(std::string_view text, VideoLibraryOptions options, std::string* held,
-                     const KeepText* keep);
+                     const std::function<void()>* whenUsable);
     void init();
     void prepareSearch() const;
     void loadBookmarks();

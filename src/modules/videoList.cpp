@@ -59,13 +59,12 @@ VideoLibraryOptions libraryOptions() {
 // at <position>: <message>") or is not usable (wellShaped is then false).
 // A copy that is only checked (forUse false) does not read the bookmarks.
 // A copy read from a file (held) is freed as soon as it is read.
-// keep, when given, gets the text of a usable copy before it is freed.
+// whenUsable, when given, runs once the copy is known to be usable.
 std::unique_ptr<VideoLibrary> readList(std::string&& text, bool& wellShaped, bool forUse = true,
-                                       const VideoLibrary::KeepText* keep = nullptr) {
+                                       const std::function<void()>& whenUsable = nullptr) {
     VideoLibraryOptions options = libraryOptions();
     if (!forUse) options.loadBookmarks = nullptr;
-    VideoLibrary::Read read = keep != nullptr ? VideoLibrary::read(std::move(text), std::move(options), *keep)
-                                              : VideoLibrary::read(std::move(text), std::move(options));
+    VideoLibrary::Read read = VideoLibrary::read(std::move(text), std::move(options), whenUsable);
     if (!read.decoded)
         platform::log("Decode failed at " + std::to_string(read.errorPosition) + ": " + read.error);
     wellShaped = !read.decoded || read.library != nullptr;
@@ -75,8 +74,9 @@ std::unique_ptr<VideoLibrary> readList(std::string&& text, bool& wellShaped, boo
 // The list as the other data files are loaded (modules/dataFiles.h), read as it is decoded: a reply
 // replaces the documents copy only when it is a usable list; else the documents copy, else the
 // shipped one. With build::USE_LOCAL_DOWNLOAD_LIST the shipped copy is always used (a good download is
-// still saved). The reply's body is taken over: it is stored once it is checked, and freed before the
-// library's lists are prepared, as a stored copy is.
+// still saved). The reply's body is taken over and written aside first, since it is decoded in place;
+// that copy replaces the documents copy once the body is known to be usable. The body is freed before
+// the library's lists are prepared, as a stored copy is.
 std::unique_ptr<VideoLibrary> loadVideoList(platform::HttpResponse&& response) {
     const std::string name = VIDEO_LIST_FILE;
     std::unique_ptr<VideoLibrary> library;
@@ -86,11 +86,10 @@ std::unique_ptr<VideoLibrary> loadVideoList(platform::HttpResponse&& response) {
         platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
     } else {
         bool wellShaped = true;
-        const VideoLibrary::KeepText save = [&name](std::string_view text) {
-            if (!loadsave::saveString(text, name))
-                platform::log("Could not save " + name + " in the documents folder");
-        };
-        library = readList(std::move(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST, &save);
+        platform::StagedFileWrite save(platform::pathFor(name, platform::Folder::Documents), response.body);
+        library = readList(std::move(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST, [&] {
+            if (!save.commit()) platform::log("Could not save " + name + " in the documents folder");
+        });
         if (!wellShaped) {
             platform::log(
                 "Download of " + name +

@@ -300,30 +300,29 @@ TEST(VideoLibrary, ReadDecodesAndChecksTheShapeAsItGoes) {
         {deep, false, false},
         {"", false, false},
     };
-    // A view is read as it is; a text handed over is decoded in place, or, with keep, left as it was
-    // for keep, which only a usable list calls. Each way reports the same, the fault at the same place.
-    enum class Way { View, InPlace, Kept };
+    // A view is read as it is; a text handed over is decoded in place, and its whenUsable runs for a
+    // usable list only. Each way reports the same, the fault at the same place.
+    enum class Way { View, InPlace, WhenUsable };
     for (const Case& c : cases) {
         std::size_t firstErrorPosition = 0;
-        for (const Way way : {Way::View, Way::InPlace, Way::Kept}) {
+        for (const Way way : {Way::View, Way::InPlace, Way::WhenUsable}) {
             bool loaded = false;
             const VideoLibraryOptions options{.loadBookmarks = [&] {
                 loaded = true;
                 return BookmarkFileLoad{};
             }};
-            std::vector<std::string> kept;
+            int usableCalls = 0;
             const VideoLibrary::Read read =
                 way == Way::View ? VideoLibrary::read(c.text, options)
                 : way == Way::InPlace
                     ? VideoLibrary::read(std::string(c.text), options)
-                    : VideoLibrary::read(std::string(c.text), options,
-                                         [&](std::string_view text) { kept.emplace_back(text); });
+                    : VideoLibrary::read(std::string(c.text), options, [&] { ++usableCalls; });
             const std::string name = c.text.substr(0, 60) + " way " + std::to_string(static_cast<int>(way));
             EXPECT_EQ(read.decoded, c.decoded) << name;
             EXPECT_EQ(read.library != nullptr, c.usable) << name;
             EXPECT_EQ(loaded, c.usable) << name << ": only a usable list reads the bookmarks";
-            if (way == Way::Kept) {
-                EXPECT_EQ(kept, c.usable ? Strings{c.text} : Strings{}) << name;
+            if (way == Way::WhenUsable) {
+                EXPECT_EQ(usableCalls, c.usable ? 1 : 0) << name;
             }
             if (!c.decoded) {
                 EXPECT_GE(read.errorPosition, 1u) << name;
