@@ -1,20 +1,26 @@
 // The video catalogue at a scale far beyond our server's list: 100,000 generated videos with 2,000
 // artists, 200 playlists and lessons (26 MB of JSON).
 //
-// Load: what the start-up step does with the downloaded text: the download buffer is made (a copy of
-// the text) and the library read from it as it is decoded, every list prepared. Its counters give the
-// peak of the memory in use meanwhile (the download buffer included) in MB and as a multiple of the
-// file's size, and what the library holds once the buffer is gone (only RapidJSON's small working
-// stack, from malloc, is not counted). The generated videos share one date; distinctDates:1 gives each
-// its own, for a list whose only repeated texts are artists, playlists and types. stored:1 reads the
-// stored copy as the start-up does when nothing new arrived: the text, read from the file, is freed
-// once it is read, before the lists are prepared (a download's body belongs to the reply).
+// Load: what the start-up step does with a copy of the list, downloaded or stored: the text is made
+// (a copy of the file's), handed over, decoded in place straight into the library, and freed before
+// every list is prepared (a download is written aside before, and put in place once it is known to be
+// usable). Its counters give the peak of the memory in use meanwhile (the text included) in MB and as
+// a multiple of the file's size, and what the library holds once the text is gone (only RapidJSON's
+// small working stack, from malloc, is not counted). The generated videos share one date;
+// distinctDates:1 gives each its own, for a list whose only repeated texts are artists, playlists and
+// types. inPlace:0 is the way a download was read before: a view of a body that stays held until the
+// library is built.
+// Download: the list fetched through our Http layer (libcurl) from a server on this machine and read
+// in its completion, the body counted from its first byte. handedOver:1 is the start-up step: the
+// completion takes the body over, which is decoded in place and freed before the lists are
+// prepared; handedOver:0 reads a view of a body the web layer holds until the completion returns.
 // FirstSearch: the first search of a fresh library, which folds the searched texts once.
 // Search: a later search, common ("ukulele", in many titles) and rare (one artist).
 // OpenTitleFeed: the switch to the feed with the title list (every row's parameters prepared and
 // the rows in view drawn) and the first frame drawn into pixels, at 1 pixel per content unit.
 
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <malloc.h>
@@ -27,12 +33,14 @@
 #include <new>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "classes/VideoLibrary.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
 #include "modules/videoList.h"
+#include "platform/Http.h"
 #include "platform/Preferences.h"
 #include "platform/headless/Harness.h"
 #include "scenes/scenes.h"
@@ -195,7 +203,7 @@ void Load(benchmark::State& state) {
         std::unique_ptr<VideoLibrary> library;
         if (state.range(1) == 0) {
             auto body = std::make_unique<std::string>(text);
-            library = readCatalogue(*body);
+            library = std::move(VideoLibrary::read(std::string_view(*body)).library);
         } else {
             library = std::move(VideoLibrary::read(std::string(text)).library);
         }
@@ -212,10 +220,63 @@ void Load(benchmark::State& state) {
     state.counters["held_MB"] = held / 1e6;
 }
 BENCHMARK(Load)
-    ->ArgNames({"distinctDates", "stored"})
+    ->ArgNames({"distinctDates", "inPlace"})
     ->ArgsProduct({{0, 1}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+void Download(benchmark::State& state) {
+    const std::string& text = catalogueText();
+    httplib::Server server;
+    // The server sends from the text itself, so it holds no copy that would count in the peak.
+    server.Get("/list", [&](const httplib::Request&, httplib::Response& response) {
+        response.set_content_provider(text.size(), "application/json",
+                                      [&](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          sink.write(text.data() + offset,
+                                                     std::min<std::size_t>(length, 65536));
+                                          return true;
+                                      });
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    platform::Http http({.maxBodyBytes = text.size()});
+    const std::string url = "http://127.0.0.1:" + std::to_string(port) + "/list";
+    const bool handedOver = state.range(0) != 0;
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t before = liveBytes.load();
+        peakBytes.store(before);
+        state.ResumeTiming();
+        std::unique_ptr<VideoLibrary> library;
+        bool done = false;
+        http.get(url, {}, [&](platform::HttpResponse&& response) {
+            done = true;
+            if (handedOver) {
+                library = std::move(VideoLibrary::read(std::move(response.body)).library);
+            } else {
+                library = std::move(VideoLibrary::read(std::string_view(response.body)).library);
+            }
+        });
+        while (!done) {
+            http.wait(5);
+            http.poll();
+        }
+        if (!library) {
+            state.SkipWithError("the download did not give a library");
+            break;
+        }
+        state.PauseTiming();
+        peak = std::max(peak, static_cast<double>(peakBytes.load() - before));
+        library.reset();
+        state.ResumeTiming();
+    }
+    server.stop();
+    serving.join();
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["peak_x_file"] = peak / static_cast<double>(text.size());
+}
+BENCHMARK(Download)->ArgName("handedOver")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The first search of a library also folds the searched texts once; the memory then held by the
 // library is counted after it.

@@ -558,17 +558,32 @@ struct Parsed {
 
 // Strict JSON (as nlohmann-json reads it): UTF-8 checked, no recursion however deep the nesting,
 // decimals to the nearest double.
+constexpr unsigned PARSE_FLAGS = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
+                                 rapidjson::kParseFullPrecisionFlag;
+
+Parsed parsed(const rapidjson::ParseResult& result) {
+    if (!result.IsError()) return {.ok = true, .position = 0, .error = {}};
+    return {
+        .ok = false, .position = result.Offset() + 1, .error = rapidjson::GetParseError_En(result.Code())};
+}
+
 Parsed parse(std::string_view text, VideoListReader& reader) {
     if (text.size() > VideoLibrary::MAX_TEXT_BYTES)
         return {.ok = false, .position = 1, .error = "The text is too long."};
     rapidjson::Reader parser;
     rapidjson::MemoryStream stream(text.data(), text.size());
-    constexpr unsigned FLAGS = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag |
-                               rapidjson::kParseFullPrecisionFlag;
-    const rapidjson::ParseResult result = parser.Parse<FLAGS>(stream, reader);
-    if (!result.IsError()) return {.ok = true, .position = 0, .error = {}};
-    return {
-        .ok = false, .position = result.Offset() + 1, .error = rapidjson::GetParseError_En(result.Code())};
+    return parsed(parser.Parse<PARSE_FLAGS>(stream, reader));
+}
+
+// The same, decoding each text over its own bytes: the reader gets views into the text, which is
+// changed. The text's terminating 0 (std::string keeps one) ends it; a 0 byte inside it ends it too,
+// as it does the reader of a view.
+Parsed parseInPlace(std::string& text, VideoListReader& reader) {
+    if (text.size() > VideoLibrary::MAX_TEXT_BYTES)
+        return {.ok = false, .position = 1, .error = "The text is too long."};
+    rapidjson::Reader parser;
+    rapidjson::InsituStringStream stream(text.data());
+    return parsed(parser.Parse<PARSE_FLAGS | rapidjson::kParseInsituFlag>(stream, reader));
 }
 
 // The items of a filter's comma-separated list: empty items are skipped, blanks are kept.
@@ -653,33 +668,41 @@ VideoLibrary::VideoLibrary(VideoLibraryOptions options)
 
 VideoLibrary::VideoLibrary(const nlohmann::json& data, VideoLibraryOptions options)
     : VideoLibrary(std::move(options)) {
-    const std::string text = data.dump(-1, ' ', false, json::error_handler_t::replace);
+    std::string text = data.dump(-1, ' ', false, json::error_handler_t::replace);
     VideoListReader reader(*this, VideoListReader::Root::List);
-    (void)parse(text, reader);
+    (void)parseInPlace(text, reader);
     init();
 }
 
 VideoLibrary::~VideoLibrary() = default;
 
 VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options) {
-    return read(text, std::move(options), nullptr);
+    return read(text, std::move(options), nullptr, nullptr);
 }
 
 VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions options) {
     std::string held = std::move(text);
-    return read(held, std::move(options), &held);
+    return read(held, std::move(options), &held, nullptr);
 }
 
-VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options,
-                                      std::string* release) {
+VideoLibrary::Read VideoLibrary::read(std::string&& text, VideoLibraryOptions options,
+                                      const std::function<void()>& whenUsable) {
+    std::string held = std::move(text);
+    return read(held, std::move(options), &held, &whenUsable);
+}
+
+VideoLibrary::Read VideoLibrary::read(std::string_view text, VideoLibraryOptions options, std::string* held,
+                                      const std::function<void()>* whenUsable) {
     std::unique_ptr<VideoLibrary> library(new VideoLibrary(std::move(options)));
     VideoListReader reader(*library, VideoListReader::Root::List);
-    const Parsed parsed = parse(text, reader);
-    if (release != nullptr) std::string().swap(*release);
+    const Parsed parsed = held != nullptr ? parseInPlace(*held, reader) : parse(text, reader);
+    if (held != nullptr) std::string().swap(*held);
+    const bool usable = parsed.ok && reader.wellShaped();
+    if (usable && whenUsable != nullptr && *whenUsable) (*whenUsable)();
     if (!parsed.ok)
         return {
             .library = nullptr, .decoded = false, .errorPosition = parsed.position, .error = parsed.error};
-    if (!reader.wellShaped()) return {.library = nullptr, .decoded = true, .errorPosition = 0, .error = {}};
+    if (!usable) return {.library = nullptr, .decoded = true, .errorPosition = 0, .error = {}};
     library->init();
     return {.library = std::move(library), .decoded = true, .errorPosition = 0, .error = {}};
 }
@@ -901,7 +924,8 @@ void VideoLibrary::loadBookmarks() {
     if (load.state != BookmarkFileState::Loaded || !load.records || !load.records->is_array()) return;
     const std::size_t first = bookmarks_.size();
     VideoListReader reader(*this, VideoListReader::Root::Records, &bookmarks_);
-    (void)parse(load.records->dump(-1, ' ', false, json::error_handler_t::replace), reader);
+    std::string text = load.records->dump(-1, ' ', false, json::error_handler_t::replace);
+    (void)parseInPlace(text, reader);
     for (std::size_t i = first; i < bookmarks_.size(); ++i) bookmarkedList.push_back(&bookmarks_[i]);
 }
 

@@ -208,8 +208,13 @@ public:
     // library; only a usable list loads the bookmarks.
     static Read read(std::string_view text, VideoLibraryOptions options = {});
     // The same, freeing the text once it is read, before the lists are prepared, so that a large list
-    // never needs its text and all its lists at once.
+    // never needs its text and all its lists at once. The text is decoded where it lies (its escapes
+    // written over it), so no piece of it is copied twice.
     static Read read(std::string&& text, VideoLibraryOptions options = {});
+    // The same, calling whenUsable once the text is known to be a usable list, before its lists are
+    // prepared (a download written aside before it is read is put in place then).
+    static Read read(std::string&& text, VideoLibraryOptions options,
+                     const std::function<void()>& whenUsable);
     // The longest text read() takes.
     static constexpr std::size_t MAX_TEXT_BYTES = std::size_t{1} << 31;
 
@@ -255,7 +260,9 @@ private:
     struct Texts;  // the store of every text and the table of shared ones
 
     explicit VideoLibrary(VideoLibraryOptions options);
-    static Read read(std::string_view text, VideoLibraryOptions options, std::string* release);
+    // A held text is decoded in place and freed once it is read.
+    static Read read(std::string_view text, VideoLibraryOptions options, std::string* held,
+                     const std::function<void()>* whenUsable);
     void init();
     void prepareSearch() const;
     void loadBookmarks();

@@ -59,11 +59,12 @@ VideoLibraryOptions libraryOptions() {
 // at <position>: <message>") or is not usable (wellShaped is then false).
 // A copy that is only checked (forUse false) does not read the bookmarks.
 // A copy read from a file (held) is freed as soon as it is read.
-template <class Text>
-std::unique_ptr<VideoLibrary> readList(Text&& text, bool& wellShaped, bool forUse = true) {
+// whenUsable, when given, runs once the copy is known to be usable.
+std::unique_ptr<VideoLibrary> readList(std::string&& text, bool& wellShaped, bool forUse = true,
+                                       const std::function<void()>& whenUsable = nullptr) {
     VideoLibraryOptions options = libraryOptions();
     if (!forUse) options.loadBookmarks = nullptr;
-    VideoLibrary::Read read = VideoLibrary::read(std::forward<Text>(text), std::move(options));
+    VideoLibrary::Read read = VideoLibrary::read(std::move(text), std::move(options), whenUsable);
     if (!read.decoded)
         platform::log("Decode failed at " + std::to_string(read.errorPosition) + ": " + read.error);
     wellShaped = !read.decoded || read.library != nullptr;
@@ -73,8 +74,10 @@ std::unique_ptr<VideoLibrary> readList(Text&& text, bool& wellShaped, bool forUs
 // The list as the other data files are loaded (modules/dataFiles.h), read as it is decoded: a reply
 // replaces the documents copy only when it is a usable list; else the documents copy, else the
 // shipped one. With build::USE_LOCAL_DOWNLOAD_LIST the shipped copy is always used (a good download is
-// still saved).
-std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& response) {
+// still saved). The reply's body is taken over and written aside first, since it is decoded in place;
+// that copy replaces the documents copy once the body is known to be usable. The body is freed before
+// the library's lists are prepared, as a stored copy is.
+std::unique_ptr<VideoLibrary> loadVideoList(platform::HttpResponse&& response) {
     const std::string name = VIDEO_LIST_FILE;
     std::unique_ptr<VideoLibrary> library;
     if (response.networkError) {
@@ -83,13 +86,14 @@ std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& respon
         platform::log("Download of " + name + " failed with status " + std::to_string(response.status));
     } else {
         bool wellShaped = true;
-        library = readList(std::string_view(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST);
+        platform::StagedFileWrite save(platform::pathFor(name, platform::Folder::Documents), response.body);
+        library = readList(std::move(response.body), wellShaped, !build::USE_LOCAL_DOWNLOAD_LIST, [&] {
+            if (!save.commit()) platform::log("Could not save " + name + " in the documents folder");
+        });
         if (!wellShaped) {
             platform::log(
                 "Download of " + name +
                 " is not a usable data file (its members are missing or of the wrong type); not saved");
-        } else if (library && !loadsave::saveString(response.body, name)) {
-            platform::log("Could not save " + name + " in the documents folder");
         }
     }
     if (library && !build::USE_LOCAL_DOWNLOAD_LIST) return library;
@@ -115,8 +119,8 @@ std::unique_ptr<VideoLibrary> loadVideoList(const platform::HttpResponse& respon
     return makeVideoLibrary(nlohmann::json::object());
 }
 
-void finishVideoList(const ChainRecordPtr& record, const platform::HttpResponse& response) {
-    VIDEO_LIBRARY = loadVideoList(response);
+void finishVideoList(const ChainRecordPtr& record, platform::HttpResponse&& response) {
+    VIDEO_LIBRARY = loadVideoList(std::move(response));
     LINKS = VIDEO_LIBRARY->buildLinksTable();
     CHAIN(record);
 }
@@ -171,5 +175,5 @@ void DOWNLOAD_VIDEO_LIST(const ChainRecordPtr& record) {
     const std::string url =
         list.empty() ? std::string{} : list + "?" + std::to_string(platform::randomInt(1, CACHE_BREAKER_MAX));
     http->get(url, {},
-              [record](const platform::HttpResponse& response) { finishVideoList(record, response); });
+              [record](platform::HttpResponse&& response) { finishVideoList(record, std::move(response)); });
 }

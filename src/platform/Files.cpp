@@ -225,16 +225,21 @@ std::optional<std::string> readFile(const fs::path& path) {
 }
 
 bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAccess access) {
-    if (given.empty() || !given.has_filename()) return false;
+    StagedFileWrite write(given, contents, access);
+    return write.commit();
+}
+
+StagedFileWrite::StagedFileWrite(const fs::path& given, std::string_view contents, FileAccess access) {
+    if (given.empty() || !given.has_filename()) return;
     const WriteTarget target = writeTarget(given);
     if (!target.refusal.empty()) {
         log("Not writing " + given.string() + ": " + target.refusal);
-        return false;
+        return;
     }
     const fs::path& path = target.path;
     if (isInResourceFolder(path)) {
         log("Refused to write into the resource folder: " + path.string());
-        return false;
+        return;
     }
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -243,7 +248,7 @@ bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAcces
     tempName.push_back('\0');
 
     const int fd = ::mkostemp(tempName.data(), O_CLOEXEC);
-    if (fd < 0) return false;
+    if (fd < 0) return;
     const fs::path tempPath(tempName.data());
 
     // A shared file keeps the read bits of the one it replaces (a new one is readable by others as
@@ -256,14 +261,31 @@ bool writeFileAtomic(const fs::path& given, std::string_view contents, FileAcces
     }
     bool ok = writeAll(fd, contents) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(tempPath.c_str(), path.c_str()) == 0;
     if (!ok) {
         const int error = errno;
         ::unlink(tempPath.c_str());
         log("Cannot write " + path.string() + ": " + std::strerror(error));
+        return;
+    }
+    path_ = path;
+    temporary_ = tempPath;
+}
+
+StagedFileWrite::~StagedFileWrite() {
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+}
+
+bool StagedFileWrite::commit() {
+    if (temporary_.empty()) return false;
+    const bool ok = std::rename(temporary_.c_str(), path_.c_str()) == 0;
+    if (!ok) {
+        const int error = errno;
+        ::unlink(temporary_.c_str());
+        log("Cannot write " + path_.string() + ": " + std::strerror(error));
     } else {
         hostFilesChanged();
     }
+    temporary_.clear();
     return ok;
 }
 

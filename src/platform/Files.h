@@ -52,6 +52,26 @@ enum class FileAccess {
 [[nodiscard]] bool writeFileAtomic(const std::filesystem::path& path, std::string_view contents,
                                    FileAccess access = FileAccess::Shared);
 
+// writeFileAtomic in two steps, for contents that may only replace the file once they are checked,
+// and that the check may change (a download decoded in place): the temporary file is written at
+// once, by the same rules, and put in the file's place by commit(). One never committed is removed.
+class StagedFileWrite {
+public:
+    StagedFileWrite(const std::filesystem::path& path, std::string_view contents,
+                    FileAccess access = FileAccess::Shared);
+    ~StagedFileWrite();
+    StagedFileWrite(const StagedFileWrite&) = delete;
+    StagedFileWrite& operator=(const StagedFileWrite&) = delete;
+
+    // The contents are in the temporary file, waiting for commit().
+    bool written() const { return !temporary_.empty(); }
+    // Replaces the file; false (logged) when nothing was written or the rename failed.
+    [[nodiscard]] bool commit();
+
+private:
+    std::filesystem::path path_, temporary_;
+};
+
 // Appends to the file, creating it with the access asked for (an existing file loses any write
 // bits of others, and with OwnerOnly every bit of others). False when it cannot be written.
 [[nodiscard]] bool appendToFile(const std::filesystem::path& path, std::string_view contents,

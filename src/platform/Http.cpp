@@ -96,6 +96,15 @@ struct Http::Impl {
             transfer->tooLarge = true;
             return 0;  // makes curl abort the transfer
         }
+        if (transfer->body.empty()) {
+            // The announced length (of the bytes on the wire: a compressed body grows past it) is
+            // taken at once, so a long body is not copied again and again as it grows.
+            curl_off_t announced = -1;
+            if (curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) ==
+                    CURLE_OK &&
+                announced > 0 && static_cast<std::size_t>(announced) <= transfer->maxBodyBytes)
+                transfer->body.reserve(static_cast<std::size_t>(announced));
+        }
         transfer->body.append(data, bytes);
         return bytes;
     }

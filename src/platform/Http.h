@@ -39,7 +39,9 @@ struct HttpSettings {
 class Http {
 public:
     using RequestId = std::uint64_t;
-    using Completion = std::function<void(const HttpResponse&)>;
+    // The response is handed over: a completion may move its body out (a large download is then
+    // never copied); a completion that takes a const reference works as well.
+    using Completion = std::function<void(HttpResponse&&)>;
 
     explicit Http(HttpSettings settings = {});
     ~Http();

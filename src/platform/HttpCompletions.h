@@ -51,7 +51,8 @@ public:
         } end{*this};
         for (Finished& f : batch) {
             if (cancelledWhileDelivering_.contains(f.id)) continue;
-            if (f.onComplete) f.onComplete(f.response);
+            if (f.onComplete) f.onComplete(std::move(f.response));
+            f.response = {};  // what the completion left of the body goes now, not after the batch
         }
     }
 

@@ -300,19 +300,36 @@ TEST(VideoLibrary, ReadDecodesAndChecksTheShapeAsItGoes) {
         {deep, false, false},
         {"", false, false},
     };
+    // A view is read as it is; a text handed over is decoded in place, and its whenUsable runs for a
+    // usable list only. Each way reports the same, the fault at the same place.
+    enum class Way { View, InPlace, WhenUsable };
     for (const Case& c : cases) {
-        bool loaded = false;
-        const VideoLibrary::Read read = VideoLibrary::read(c.text, {.loadBookmarks = [&] {
-                                                               loaded = true;
-                                                               return BookmarkFileLoad{};
-                                                           }});
-        const std::string name = c.text.substr(0, 60);
-        EXPECT_EQ(read.decoded, c.decoded) << name;
-        EXPECT_EQ(read.library != nullptr, c.usable) << name;
-        EXPECT_EQ(loaded, c.usable) << name << ": only a usable list reads the bookmarks";
-        if (!c.decoded) {
-            EXPECT_GE(read.errorPosition, 1u) << name;
-            EXPECT_FALSE(read.error.empty()) << name;
+        std::size_t firstErrorPosition = 0;
+        for (const Way way : {Way::View, Way::InPlace, Way::WhenUsable}) {
+            bool loaded = false;
+            const VideoLibraryOptions options{.loadBookmarks = [&] {
+                loaded = true;
+                return BookmarkFileLoad{};
+            }};
+            int usableCalls = 0;
+            const VideoLibrary::Read read =
+                way == Way::View ? VideoLibrary::read(c.text, options)
+                : way == Way::InPlace
+                    ? VideoLibrary::read(std::string(c.text), options)
+                    : VideoLibrary::read(std::string(c.text), options, [&] { ++usableCalls; });
+            const std::string name = c.text.substr(0, 60) + " way " + std::to_string(static_cast<int>(way));
+            EXPECT_EQ(read.decoded, c.decoded) << name;
+            EXPECT_EQ(read.library != nullptr, c.usable) << name;
+            EXPECT_EQ(loaded, c.usable) << name << ": only a usable list reads the bookmarks";
+            if (way == Way::WhenUsable) {
+                EXPECT_EQ(usableCalls, c.usable ? 1 : 0) << name;
+            }
+            if (!c.decoded) {
+                EXPECT_GE(read.errorPosition, 1u) << name;
+                EXPECT_FALSE(read.error.empty()) << name;
+                if (way == Way::View) firstErrorPosition = read.errorPosition;
+                EXPECT_EQ(read.errorPosition, firstErrorPosition) << name;
+            }
         }
     }
     const VideoLibrary::Read read = VideoLibrary::read(good);

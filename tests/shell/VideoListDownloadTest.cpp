@@ -43,6 +43,16 @@ std::string shippedNewestTitle() {
     return json::parse(text.value_or("{}"))["VideoList"][0]["VT"];
 }
 
+// A download is written aside before it is read: nothing of that may stay behind.
+bool writeLeftBehind() {
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::folderPath(platform::Folder::Documents), ec)) {
+        if (platform::isAtomicWriteTemporaryName(entry.path().filename().string())) return true;
+    }
+    return false;
+}
+
 void seed(const std::string& name, const std::string& text) {
     ASSERT_TRUE(platform::writeFileAtomic(platform::pathFor(name, platform::Folder::Documents), text));
 }
@@ -57,6 +67,7 @@ TEST(VideoListDownload, AGoodListIsSavedAndBuildsTheLibraryAndLinks) {
     ASSERT_TRUE(app.startToTitle());
 
     EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), body);
+    EXPECT_FALSE(writeLeftBehind());
     EXPECT_EQ(newestTitle(), "Served");
     EXPECT_EQ(LINKS.at("TW"), "https://social.example/strumora");
     // The address carries a number from 1 to 9999999, so that no cache answers.
@@ -112,6 +123,7 @@ TEST(VideoListDownload, BadRepliesKeepTheEarlierCopy) {
             EXPECT_FALSE(std::filesystem::exists(app.documents("SMR_YOUTUBE_VIDEO_LIST.json"))) << c.name;
         }
         EXPECT_TRUE(app.logged(c.logLine)) << c.name;
+        EXPECT_FALSE(writeLeftBehind()) << c.name;
     }
 }
 
@@ -150,6 +162,7 @@ TEST(VideoListDownload, AReplyOrAStoredCopyOfAnotherShapeIsNotUsed) {
             EXPECT_EQ(readText(app.documents("SMR_YOUTUBE_VIDEO_LIST.json")), kept) << name;
             EXPECT_EQ(LINKS.at("TW"), "https://kept.example") << name;
             EXPECT_TRUE(app.logged("SMR_YOUTUBE_VIDEO_LIST.json is not a usable data file")) << name;
+            EXPECT_FALSE(writeLeftBehind()) << name;
         }
         if (shape.size() > 1000) continue;  // the stored copy was written from a download
         ShellApp app({.beforeStart = [&] { seed("SMR_YOUTUBE_VIDEO_LIST.json", shape); }});

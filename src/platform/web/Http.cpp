@@ -95,6 +95,24 @@ void abortAndClose(emscripten_fetch_t* fetch) {
     emscripten_fetch_close(fetch);
 }
 
+// The bytes of the finished request's reply, straight from the browser's buffer into the body: the
+// fetch is not asked to load them into memory itself, which would hold a second copy until it is
+// closed.
+std::size_t replyLength(emscripten_fetch_t* fetch) {
+    return static_cast<std::size_t>(EM_ASM_INT(
+        {
+            var xhr = Fetch.xhrs[$0 - 1];
+            return xhr && xhr.response ? xhr.response.byteLength : 0;
+        },
+        fetch->id));
+}
+
+void takeReply(emscripten_fetch_t* fetch, std::string& body) {
+    body.resize(replyLength(fetch));
+    if (body.empty()) return;
+    EM_ASM({ HEAPU8.set(new Uint8Array(Fetch.xhrs[$0 - 1].response), $1); }, fetch->id, body.data());
+}
+
 }  // namespace
 
 struct Http::Impl {
@@ -129,10 +147,10 @@ struct Http::Impl {
         auto* t = static_cast<Transfer*>(fetch->userData);
         if (t == nullptr || t->closing) return;
         t->response.status = fetch->status;
-        if (fetch->numBytes > t->maxBodyBytes) {
+        if (replyLength(fetch) > t->maxBodyBytes) {
             t->tooLarge = true;
         } else {
-            t->response.body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
+            takeReply(fetch, t->response.body);
         }
         finish(t, fetch);
     }
@@ -145,13 +163,12 @@ struct Http::Impl {
             t->response.networkError = true;
             t->response.errorText =
                 "Request failed: " + addressWithoutUserInfo(fetch->url != nullptr ? fetch->url : "");
-        } else if (fetch->numBytes > t->maxBodyBytes) {
+        } else if (replyLength(fetch) > t->maxBodyBytes) {
             t->tooLarge = true;
         } else {
             // An HTTP error status with its page: the caller decides what it means.
             t->response.status = fetch->status;
-            t->response.body.assign(fetch->data != nullptr ? fetch->data : "",
-                                    static_cast<std::size_t>(fetch->numBytes));
+            takeReply(fetch, t->response.body);
         }
         finish(t, fetch);
     }
@@ -248,7 +265,7 @@ Http::RequestId Http::get(const std::string& url, const HttpHeaders& headers, Co
     emscripten_fetch_attr_t attr;
     emscripten_fetch_attr_init(&attr);
     std::strcpy(attr.requestMethod, "GET");
-    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.attributes = 0;  // the reply stays in the browser until onSuccess takes it (takeReply)
     attr.requestHeaders = headerPointers.size() > 1 ? headerPointers.data() : nullptr;
     attr.onsuccess = &Impl::onSuccess;
     attr.onerror = &Impl::onError;
