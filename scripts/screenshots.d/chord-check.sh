@@ -56,3 +56,4 @@ check_run check_library_phone android "$(check_verdicts to_tool chords_lt chord_
 check_run check_library_tablet ipad "$(check_verdicts to_tablet_tool chords_lt chord_check_library_tablet)"
 
 check_run check_finder_phone android "$(check_verdicts to_tool finder_lt chord_check_finder)"
+check_run check_finder_tablet ipad "$(check_verdicts to_tablet_tool finder_lt chord_check_finder_tablet)"

@@ -411,7 +411,7 @@ void ChordLibraryScene::setCleanView(bool on) {
             cleanView_ = true;
         }
         for (const auto& button : {buttons_.repeat, buttons_.play, buttons_.pause, buttons_.help,
-                                   buttons_.back, buttons_.historyBack, buttons_.historyFwd}) {
+                                   buttons_.back, buttons_.historyBack, buttons_.historyFwd, buttons_.ear}) {
             button->setHidden(true);
         }
         capo_.setButtonHidden(true);
@@ -424,7 +424,8 @@ void ChordLibraryScene::setCleanView(bool on) {
     }
     if (!cleanView_) return;
     cleanView_ = false;
-    for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back}) button->setHidden(false);
+    for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back, buttons_.ear})
+        button->setHidden(false);
     capo_.setButtonHidden(false);
     filter_.setHidden(false);
     showPlayButtons();
