@@ -14,6 +14,7 @@
 #include "ListenCorpus.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/StrumAnalysis.h"
+#include "ukecode/StrumStream.h"
 
 namespace {
 
@@ -218,5 +219,33 @@ void analyseOneStrum(benchmark::State& state) {
     }
 }
 BENCHMARK(analyseOneStrum)->Unit(benchmark::kMillisecond);
+
+// The strum heard as a microphone gives it, 512 samples at a time (a frame's worth): the time per
+// block, which the main loop spends on listening; most blocks only store, one in about four
+// searches the last second for onsets, and one reads the strum.
+void streamOneStrum(benchmark::State& state) {
+    const auto& strums = corpus();
+    if (strums.empty()) {
+        state.SkipWithError("no corpus");
+        return;
+    }
+    const listen_corpus::Strum& strum = strums.front();
+    constexpr std::size_t BLOCK = 512;
+    int read = 0;
+    std::int64_t blocks = 0;
+    for (auto _ : state) {
+        ukecode::StrumStream stream({.sampleRate = listen_corpus::RATE});
+        stream.setExpected(expectedOf(strum));
+        const std::span<const float> all(strum.samples);
+        for (std::size_t at = 0; at < all.size(); at += BLOCK, ++blocks)
+            read += static_cast<int>(stream.add(all.subspan(at, std::min(BLOCK, all.size() - at))).size());
+    }
+    state.SetItemsProcessed(blocks);
+    state.counters["strums_read"] = benchmark::Counter(read, benchmark::Counter::kAvgIterations);
+    // Seconds per block, shown in the benchmark's own units.
+    state.counters["per_block"] = benchmark::Counter(
+        static_cast<double>(blocks), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(streamOneStrum)->Unit(benchmark::kMillisecond);
 
 }  // namespace

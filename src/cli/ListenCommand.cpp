@@ -1,5 +1,6 @@
 #include "cli/ListenCommand.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -7,6 +8,7 @@
 #include "audiofile/WavReader.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/CustomTuning.h"
+#include "ukecode/PlayAlong.h"
 #include "ukecode/StrumAnalysis.h"
 #include "ukecode/Uke.h"
 #include "ukecode/UkeTables.h"
@@ -120,24 +122,32 @@ std::string listenCommand(const ParsedArguments& parsed) {
     const std::vector<std::size_t> onsets = ukecode::detectOnsets(recording.samples, options);
     ukecode::StrumAnalyser analyser(options);
 
-    const double beatMs = progression ? 60000.0 / parsed.bpm : 0;
+    // The grid of a progression: one chord a bar after the count-in; the same symbol is one chord.
+    ukecode::PlayAlongPlan plan{.beatMs = progression ? 60000.0 / parsed.bpm : 1000,
+                                .beatsPerBar = parsed.beats,
+                                .countIn = parsed.countIn,
+                                .clicks = false};
+    plan.chords.clear();
+    for (const ListenChord& chord : chords) {
+        const auto same = std::find_if(chords.begin(), chords.end(), [&](const ListenChord& other) {
+            return other.symbol == chord.symbol;
+        });
+        plan.chords.push_back(static_cast<int>(same - chords.begin()));
+    }
+    ukecode::PlayAlongScore score(plan);
     json strums = json::array();
     std::ostringstream text;
     text.setf(std::ios::fixed);
     text.precision(1);
-    int matched = 0, counted = 0;
-    double offsetSum = 0, offsetSquares = 0;
-    // The chord heard on the first beat of each bar, for the changes.
-    std::vector<std::optional<bool>> barStartHeard;
+    int counted = 0;
     for (const std::size_t onset : onsets) {
         const double ms = static_cast<double>(onset) * 1000 / recording.sampleRate;
-        long beat = 0;
+        std::optional<ukecode::PlacedStrum> placed;
         const ListenChord* due = &chords.front();
         if (progression) {
-            beat = std::lround(ms / beatMs) - parsed.countIn;
-            if (beat < 0) continue;  // the count-in
-            const auto bar = static_cast<std::size_t>(beat / parsed.beats);
-            due = &chords[bar % chords.size()];
+            placed = score.place(ms);
+            if (!placed) continue;  // the count-in
+            due = &chords[static_cast<std::size_t>(placed->chord)];
         }
         const ukecode::StrumReading reading = analyser.analyse(recording.samples, onset, due->expected);
         const std::string heard =
@@ -154,48 +164,33 @@ std::string listenCommand(const ParsedArguments& parsed) {
         const std::string message = ukecode::strumMessage(reading, due->display, stringNames, heard);
         text << ms << " ms  ";
         if (progression) {
-            const double offset = ms - static_cast<double>(beat + parsed.countIn) * beatMs;
+            score.add(ms, reading);
             strum["due"] = due->symbol;
-            strum["offset_ms"] = tenths(offset);
-            offsetSum += offset;
-            offsetSquares += offset * offset;
-            const long bar = beat / parsed.beats;
-            if (beat % parsed.beats == 0) {
-                if (barStartHeard.size() <= static_cast<std::size_t>(bar))
-                    barStartHeard.resize(static_cast<std::size_t>(bar) + 1);
-                barStartHeard[static_cast<std::size_t>(bar)] = reading.chordMatches;
-            }
-            text << "bar " << bar + 1 << " beat " << beat % parsed.beats + 1 << ", " << due->symbol
-                 << " due, " << (offset >= 0 ? "+" : "") << offset << " ms  ";
+            strum["offset_ms"] = tenths(placed->offsetMs);
+            text << "bar " << placed->beat / parsed.beats + 1 << " beat " << placed->beat % parsed.beats + 1
+                 << ", " << due->symbol << " due, " << (placed->offsetMs >= 0 ? "+" : "") << placed->offsetMs
+                 << " ms  ";
         }
         text << message << "\n";
-        matched += reading.match;
         ++counted;
         strums.push_back(std::move(strum));
     }
     if (counted == 0) text << "No strum heard\n";
     json answer = {{"strums", strums}};
     if (progression) {
-        // A change is missed when the bar that brings a new chord starts without it.
-        int missed = 0;
+        const ukecode::PlayAlongSummary summary = score.summary();
         std::string missedBars;
-        const std::size_t bars = barStartHeard.size();
-        for (std::size_t bar = 1; bar < bars; ++bar) {
-            if (chords[bar % chords.size()].symbol == chords[(bar - 1) % chords.size()].symbol) continue;
-            if (barStartHeard[bar].value_or(false)) continue;
-            ++missed;
-            missedBars += (missedBars.empty() ? "" : ", ") + std::to_string(bar + 1);
-        }
-        const double mean = counted ? offsetSum / counted : 0;
-        const double spread = counted ? std::sqrt(std::max(0.0, offsetSquares / counted - mean * mean)) : 0;
-        const double right = counted ? 100.0 * matched / counted : 0;
-        answer["summary"] = {{"strums", counted},
-                             {"chords_right", tenths(right)},
-                             {"mean_offset_ms", tenths(mean)},
-                             {"sd_offset_ms", tenths(spread)},
+        for (const int bar : summary.missedChanges)
+            missedBars += (missedBars.empty() ? "" : ", ") + std::to_string(bar);
+        const auto missed = static_cast<int>(summary.missedChanges.size());
+        answer["summary"] = {{"strums", summary.strums},
+                             {"chords_right", tenths(summary.chordsRightPct)},
+                             {"mean_offset_ms", tenths(summary.meanOffsetMs)},
+                             {"sd_offset_ms", tenths(summary.sdOffsetMs)},
                              {"missed_changes", missed}};
-        text << counted << (counted == 1 ? " strum" : " strums") << ", chords right " << right
-             << " %, timing " << (mean >= 0 ? "+" : "") << mean << " ms (spread " << spread << " ms), "
+        text << summary.strums << (summary.strums == 1 ? " strum" : " strums") << ", chords right "
+             << summary.chordsRightPct << " %, timing " << (summary.meanOffsetMs >= 0 ? "+" : "")
+             << summary.meanOffsetMs << " ms (spread " << summary.sdOffsetMs << " ms), "
              << (missed == 0 ? "no change missed"
                              : std::to_string(missed) + " changes missed (bars " + missedBars + ")")
              << "\n";

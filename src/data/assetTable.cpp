@@ -132,6 +132,8 @@ constexpr AssetRow ASSET_ROWS[] = {
     {"replay_button_on", "img/replay_button_on.png", 44, 44},
     {"ping_pong_button", "img/ping_pong_button.png", 44, 44},
     {"ping_pong_button_on", "img/ping_pong_button_on.png", 44, 44},
+    {"ear_button", "img/ear_button.png", 44, 44},
+    {"ear_button_on", "img/ear_button_on.png", 44, 44},
     {"reset_button", "img/reset_button.png", 44, 44},
     {"reset_button_pressed", "img/reset_button_pressed.png", 44, 44},
     {"chord_icon", "img/chord_icon.png", 44, 44},

@@ -119,6 +119,7 @@ constexpr NamedStyle STYLE_TABLE[] = {
     {"playButton", pushButton("play_button", "play_button_pressed")},
     {"pauseButton", pushButton("pause_button", "pause_button_pressed")},
     {"repeatButton", checkbox("replay_button", "replay_button_on")},
+    {"earButton", checkbox("ear_button", "ear_button_on")},
     {"resetButton", pushButton("reset_button", "reset_button_pressed")},
     {"pingPongButton", checkbox("ping_pong_button", "ping_pong_button_on")},
     {"soundToggle", checkbox("chord_icon", "chord_icon_off")},

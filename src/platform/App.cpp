@@ -115,7 +115,7 @@ std::string appUsage(std::string_view program) {
     s += "                        quit               end the run\n";
     s += "  --log FILE          write the diagnostic log lines to FILE (also in the release build)\n";
     s += "  --audio-log FILE    write one line per sound played: milliseconds since start, then the sound\n";
-    s += "  --mic FILE          let the tuner hear the WAV file FILE instead of the microphone\n";
+    s += "  --mic FILE          let the app hear the WAV file FILE instead of the microphone\n";
     s += "  --help              show this text\n\n";
     s += "Keys: Escape goes back a screen (so does Backspace outside a text field, where it deletes),\n";
     s += "+ or Page Up turns the volume up, - or Page Down turns it down. The mouse is one finger.\n";

@@ -18,7 +18,7 @@ struct AppOptions {
     std::optional<std::filesystem::path> script;
     std::string logFile;
     std::string audioLogFile;
-    std::string microphoneFile;  // --mic: a WAV file the tuner hears instead of the microphone
+    std::string microphoneFile;  // --mic: a WAV file the app hears instead of the microphone
 };
 
 struct AppOptionsResult {

@@ -42,6 +42,10 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
         view(), *board_, BUTTONX(1, 5), practice_screen::playRowY(),
         [this](const platform::TouchEvent& event) { return onButton(event); }, true);
     capo_.addBadge(view());
+    check_ = std::make_unique<ChordCheck>(
+        view(), *board_, layout::CX, ChordCheck::lineY(header_.subtitleLine()),
+        ChordCheck::highestTop(header_.titleLine()), ChordCheck::LINE_WIDTH * layout::W);
+    check_->onMicrophoneLost = [this] { buttons_.ear->setPressed(false); };
 
     // The zones start on the remembered chord's first fingering.
     MY_UKE->setChord(key, type);
@@ -65,7 +69,10 @@ void ChordFinderScene::show(const platform::SceneEvent& event) {
 }
 
 // The playback and the zones stay as they are while the screen is away; only back stops a strum.
-void ChordFinderScene::hide(const platform::SceneEvent&) {}
+// Listening ends: the microphone is not kept open behind another screen.
+void ChordFinderScene::hide(const platform::SceneEvent& event) {
+    if (event.phase == platform::ScenePhase::Will && check_->isListening()) toggleCheck();
+}
 
 // ---------------------------------------------------------------- building
 
@@ -73,9 +80,10 @@ void ChordFinderScene::buildButtons() {
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(false);
+    specs.push_back(ChordCheck::buttonSpec());
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     buttons_ = {header.back, header.help, specs[0].reference<wtf_02::ImageButton>(),
-                specs[1].reference<wtf_02::ImageButton>()};
+                specs[1].reference<wtf_02::ImageButton>(), specs[2].reference<wtf_02::ImageButton>()};
 }
 
 bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
@@ -94,8 +102,38 @@ bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
         pause();
     } else if (id == CapoControl::BUTTON_ID) {
         nextCapo();
+    } else if (id == "ear") {
+        toggleCheck();
     }
     return true;
+}
+
+void ChordFinderScene::toggleCheck() {
+    if (check_->isListening()) {
+        check_->stop();
+        buttons_.ear->setPressed(false);
+        return;
+    }
+    // Our own strum would be heard as the player's.
+    board_->stopCurrentChord();
+    showPlayButtons(false);
+    checkShownShape();
+    buttons_.ear->setPressed(check_->start());
+}
+
+void ChordFinderScene::checkShownShape() {
+    if (!check_) return;
+    const ukecode::FretsByColumn frets = shape();
+    const ukecode::ChordName* best = names_.best();
+    const int key = best != nullptr ? MY_UKE->keyToNumber(best->root) : 0;
+    const int type = best != nullptr ? MY_UKE->intervalTypeToNumber(best->type) : 0;
+    if (key == 0 || type == 0) {
+        check_->setShape(frets);
+        return;
+    }
+    check_->setChord(MY_UKE->makeChordDisplayName(key, type), key - 1,
+                     ukecode::music_tables::INTERVALSBYTYPE_SORTED[static_cast<std::size_t>(type - 1)],
+                     frets);
 }
 
 void ChordFinderScene::nextCapo() {
@@ -167,6 +205,7 @@ void ChordFinderScene::nameShape() {
 
 void ChordFinderScene::showShape() {
     nameShape();
+    checkShownShape();
     const ukecode::FretsByColumn frets = shape();
     const ukecode::ShowPatternOptions look{.altColour = options_.altColour,
                                            .showOpen = options_.openStrings,
@@ -239,6 +278,7 @@ void ChordFinderScene::showPlayButtons(bool playing) {
 }
 
 void ChordFinderScene::play() {
+    if (check_->isListening()) toggleCheck();
     showPlayButtons(true);
     if (board_->playingChordIsPaused()) {
         board_->restartCurrentChord();

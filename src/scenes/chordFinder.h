@@ -17,6 +17,7 @@
 #include "modules/wtf_02_spec.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
+#include "scenes/chordCheck.h"
 #include "scenes/practiceScreen.h"
 #include "ukecode/FretboardView.h"
 #include "ukecode/ShapeNaming.h"
@@ -50,6 +51,9 @@ public:
     void pause();
     // Moves the capo one fret up, from 7 back to none; the zones keep their frets above it.
     void nextCapo();
+    // The ear button: starts or ends hearing the player strum the shape under the zones.
+    void toggleCheck();
+    const ChordCheck& check() const { return *check_; }
 
     ukecode::FretboardView& board() const { return *board_; }
     const HeaderWithSubtitle& header() const { return header_; }
@@ -60,7 +64,7 @@ public:
 
 private:
     struct Buttons {
-        std::shared_ptr<wtf_02::ImageButton> back, help, play, pause;
+        std::shared_ptr<wtf_02::ImageButton> back, help, play, pause, ear;
     };
 
     void buildButtons();
@@ -72,6 +76,8 @@ private:
     void setHeader(const std::string& title, const std::string& subtitle);
     void showPlayButtons(bool playing);
     void readDisplayOptions();
+    // Tells the check the shape under the zones and its best name.
+    void checkShownShape();
 
     std::shared_ptr<ukecode::FretboardView> board_;
     HeaderWithSubtitle header_;
@@ -82,6 +88,7 @@ private:
     ukecode::ShapeNames names_;
     practice_screen::ChordDisplayOptions options_;
     CapoControl capo_;
+    std::unique_ptr<ChordCheck> check_;
 };
 
 // The help page of the chord finder.

@@ -14,5 +14,8 @@ std::vector<wtf_02::LineRecord> chordFinderHelpPage() {
               "The capo button puts a capo on the next fret up, as far as fret 7 and then off again. "
               "The frets are then counted from the capo, and the title says what sounds and which "
               "shape plays it."},
-         .rows = {{"play_button", "Press to play the current chord"}}});
+         .rows = {{"play_button", "Press to play the current chord"},
+                  {"ear_button",
+                   "Press, then strum the shape: each string is ringed green when it sounds right, amber "
+                   "with the note it sounds when not, grey when silent"}}});
 }

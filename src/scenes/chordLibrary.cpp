@@ -61,6 +61,11 @@ void ChordLibraryScene::create(const platform::SceneEvent&) {
     filter_.build(view(), practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
                   layout::CY, [this](const platform::TouchEvent& event) { return onButton(event); });
     setCounter();
+    check_ = std::make_unique<ChordCheck>(
+        view(), *board_, layout::CX, ChordCheck::lineY(header_.subtitleLine()),
+        ChordCheck::highestTop(header_.titleLine()), ChordCheck::LINE_WIDTH * layout::W);
+    check_->onMicrophoneLost = [this] { buttons_.ear->setPressed(false); };
+    checkShownChord();
     buildPicker();
     capo_.addBadge(*picker_);
 
@@ -114,6 +119,7 @@ void ChordLibraryScene::show(const platform::SceneEvent& event) {
 void ChordLibraryScene::hide(const platform::SceneEvent& event) {
     if (event.phase == platform::ScenePhase::Will) {
         stopPlayback();
+        if (check_->isListening()) toggleCheck();
         gesture_.cancel();
         return;
     }
@@ -127,9 +133,10 @@ void ChordLibraryScene::buildButtons() {
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
+    specs.push_back(ChordCheck::buttonSpec());
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };
-    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4)};
+    buttons_ = {header.back, header.help, button(0), button(1), button(2), button(3), button(4), button(5)};
 }
 
 void ChordLibraryScene::buildPicker() {
@@ -178,8 +185,30 @@ bool ChordLibraryScene::onButton(const platform::TouchEvent& event) {
         pause();
     } else if (id == "capo") {
         nextCapo();
+    } else if (id == "ear") {
+        toggleCheck();
     }
     return true;
+}
+
+void ChordLibraryScene::toggleCheck() {
+    if (check_->isListening()) {
+        check_->stop();
+        buttons_.ear->setPressed(false);
+        return;
+    }
+    // Our own strum would be heard as the player's.
+    stopPlayback();
+    checkShownChord();
+    buttons_.ear->setPressed(check_->start());
+}
+
+void ChordLibraryScene::checkShownChord() {
+    if (!check_) return;
+    check_->setChord(
+        MY_UKE->makeChordDisplayName(key_, type_), key_ - 1,
+        ukecode::music_tables::INTERVALSBYTYPE_SORTED[static_cast<std::size_t>(std::clamp(type_, 1, 29) - 1)],
+        MY_UKE->getChordFingeringPattern().frets);
 }
 
 void ChordLibraryScene::openHelp() {
@@ -197,10 +226,12 @@ ukecode::DisplayPattern ChordLibraryScene::fetchPattern(int variation) const {
 }
 
 double ChordLibraryScene::showOnBoard(const ukecode::DisplayPattern& pattern) {
-    return board_->showPattern(pattern, {.isTriples = options_.fingering,
-                                         .altColour = options_.altColour,
-                                         .showOpen = options_.openStrings,
-                                         .showNotes = options_.notes});
+    const double mean = board_->showPattern(pattern, {.isTriples = options_.fingering,
+                                                      .altColour = options_.altColour,
+                                                      .showOpen = options_.openStrings,
+                                                      .showNotes = options_.notes});
+    checkShownChord();
+    return mean;
 }
 
 double ChordLibraryScene::openRowClearance() {
@@ -320,6 +351,7 @@ void ChordLibraryScene::showPlayButtons() {
 }
 
 void ChordLibraryScene::play() {
+    if (check_->isListening()) toggleCheck();
     playing_ = true;
     showPlayButtons();
     if (board_->playingChordIsPaused()) {
@@ -379,7 +411,7 @@ void ChordLibraryScene::setCleanView(bool on) {
             cleanView_ = true;
         }
         for (const auto& button : {buttons_.repeat, buttons_.play, buttons_.pause, buttons_.help,
-                                   buttons_.back, buttons_.historyBack, buttons_.historyFwd}) {
+                                   buttons_.back, buttons_.historyBack, buttons_.historyFwd, buttons_.ear}) {
             button->setHidden(true);
         }
         capo_.setButtonHidden(true);
@@ -392,7 +424,8 @@ void ChordLibraryScene::setCleanView(bool on) {
     }
     if (!cleanView_) return;
     cleanView_ = false;
-    for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back}) button->setHidden(false);
+    for (const auto& button : {buttons_.repeat, buttons_.help, buttons_.back, buttons_.ear})
+        button->setHidden(false);
     capo_.setButtonHidden(false);
     filter_.setHidden(false);
     showPlayButtons();

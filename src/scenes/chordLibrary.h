@@ -15,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Timers.h"
 #include "scenes/capoControl.h"
+#include "scenes/chordCheck.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
 #include "scenes/practiceScreen.h"
@@ -54,6 +55,9 @@ public:
     void setCleanView(bool on);
     // Moves the capo one fret up, from 7 back to none, and shows the chord on show above it.
     void nextCapo();
+    // The ear button: starts or ends hearing the player strum the chord on show.
+    void toggleCheck();
+    const ChordCheck& check() const { return *check_; }
 
     // The part of a chord change that waits for the board's fade-out: the current chord's current
     // variation drawn, the board centred at once and the title set.
@@ -87,7 +91,7 @@ public:
 
 private:
     struct Buttons {
-        std::shared_ptr<wtf_02::ImageButton> back, help, historyBack, historyFwd, repeat, play, pause;
+        std::shared_ptr<wtf_02::ImageButton> back, help, historyBack, historyFwd, repeat, play, pause, ear;
     };
 
     void buildButtons();
@@ -111,6 +115,8 @@ private:
     void playFrom(int startIndex);
     void playbackEnded(bool paused);
     void openHelp();
+    // Tells the check the chord and voicing on show.
+    void checkShownChord();
 
     std::shared_ptr<ukecode::FretboardView> board_;
     HoldOrSwipeGesture gesture_;
@@ -119,6 +125,7 @@ private:
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
     VoicingFilterControl filter_;
+    std::unique_ptr<ChordCheck> check_;
     bool pickerPlayerView_ = false;  // the names the wheels were built with
 
     int key_ = 1;

@@ -17,6 +17,9 @@ std::vector<wtf_02::LineRecord> chordLibraryHelpPage() {
          .rows = {{"chords_button", "Press to choose the chord key and type"},
                   {"play_button", "Press to strum the currently selected chord"},
                   {"replay_button", "Press to make the chord playback repeat automatically"},
+                  {"ear_button",
+                   "Press, then strum the chord: each string is ringed green when it sounds right, amber "
+                   "with the note it sounds when not, grey when silent"},
                   {"rev_button", "Press to move back through your recent chord history"},
                   {"fwd_button", "Press to move forward through your recent chord history"}}});
 }

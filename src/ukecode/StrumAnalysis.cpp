@@ -104,6 +104,171 @@ double likeness(const std::array<double, 12>& chroma, double chromaNorm, unsigne
     return dot / (chromaNorm * std::sqrt(static_cast<double>(count)));
 }
 
+// ---- The strings' attack order within a strum.
+//
+// The spectrum of a whole strum cannot tell which of two strings on one note is silent, nor
+// whether a note an octave (or a twelfth, or two octaves) above another string's is its own or
+// that string's partial. The order in which the strings start can: a strum sounds them one after
+// another, string 1 to 4 (down) or 4 to 1 (up), a few milliseconds apart. Each expected note's
+// level is followed through the first stretch of the strum; the strings whose note no other string
+// shares or feeds give the strum's line (start, spacing, direction), and a string played before
+// the one that shares or feeds its note is judged by when its note's level rises: at its own place
+// in the line if it sounds, only at the other string's if it is silent. (A string played after
+// cannot be told: its note already rings, and the two beat.) A note already ringing before the
+// strum is left as the fit read it.
+
+constexpr double ATTACK_WINDOW_MS = 46;  // the window a note's level is followed with
+constexpr double ATTACK_STEP_MS = 2;
+constexpr double ATTACK_SPAN_MS = 130;  // from the onset, past a slow strum's last string
+constexpr double RISE_SHARE = 0.35;     // a note starts where its level reaches this share of its most
+constexpr double LATE_SHARE = 0.5;      // of the way from its own place to the other string's
+constexpr double RINGING_LIMIT = 0.05;  // of a note's most: more before the strum leaves it unread
+
+// One frequency's windowed wave: the window times its cosine and sine, sample by sample.
+struct Probe {
+    std::vector<double> re, im;
+};
+
+Probe probeOf(double hz, double rate, const std::vector<double>& window) {
+    Probe probe{std::vector<double>(window.size()), std::vector<double>(window.size())};
+    const double step = 2 * std::numbers::pi * hz / rate;
+    for (std::size_t i = 0; i < window.size(); ++i) {
+        probe.re[i] = window[i] * std::cos(step * static_cast<double>(i));
+        probe.im[i] = window[i] * std::sin(step * static_cast<double>(i));
+    }
+    return probe;
+}
+
+// The probe's level over the window centred on the sample at centre.
+double levelAt(std::span<const float> samples, std::ptrdiff_t centre, const Probe& probe) {
+    const auto size = static_cast<std::ptrdiff_t>(probe.re.size());
+    const std::ptrdiff_t start = centre - size / 2;
+    const std::ptrdiff_t from = std::max<std::ptrdiff_t>(0, -start);
+    const std::ptrdiff_t to = std::min(size, static_cast<std::ptrdiff_t>(samples.size()) - start);
+    double re = 0, im = 0;
+    for (std::ptrdiff_t i = from; i < to; ++i) {
+        const double v = samples[static_cast<std::size_t>(start + i)];
+        re += v * probe.re[static_cast<std::size_t>(i)];
+        im += v * probe.im[static_cast<std::size_t>(i)];
+    }
+    return std::hypot(re, im);
+}
+
+// Returns the strings found sounding that the fit had missed (their cents still to be measured).
+std::array<bool, NUM_STRINGS> readAttackOrder(std::span<const float> samples, std::size_t onset, double rate,
+                                              const ExpectedChord& expected, StrumReading& reading) {
+    std::array<bool, NUM_STRINGS> recovered{};
+    auto feeds = [](int lower, int upper) {
+        const int d = upper - lower;
+        return lower >= 0 && (d == 0 || d == 12 || d == 19 || d == 24);
+    };
+    // The strings whose note another string shares or feeds with a partial.
+    std::array<bool, NUM_STRINGS> tangled{};
+    for (int s = 0; s < NUM_STRINGS; ++s)
+        for (int t = 0; t < NUM_STRINGS; ++t)
+            if (s != t && expected.midi[static_cast<std::size_t>(s)] >= 0 &&
+                (feeds(expected.midi[static_cast<std::size_t>(t)],
+                       expected.midi[static_cast<std::size_t>(s)]) ||
+                 feeds(expected.midi[static_cast<std::size_t>(s)],
+                       expected.midi[static_cast<std::size_t>(t)])))
+                tangled[static_cast<std::size_t>(s)] = tangled[static_cast<std::size_t>(t)] = true;
+    if (std::none_of(tangled.begin(), tangled.end(), [](bool t) { return t; })) return recovered;
+
+    const std::vector<double> window =
+        hannWindow(powerOfTwoAtLeast(static_cast<std::size_t>(ATTACK_WINDOW_MS / 1000 * rate)));
+    const auto steps = static_cast<int>(ATTACK_SPAN_MS / ATTACK_STEP_MS);
+    auto sampleAt = [&](double ms) {
+        return static_cast<std::ptrdiff_t>(onset) +
+               static_cast<std::ptrdiff_t>(std::lround(ms / 1000 * rate));
+    };
+    // Each string's note followed from just before the onset.
+    std::array<std::vector<double>, NUM_STRINGS> envelope;
+    std::array<double, NUM_STRINGS> rise{};  // ms after the onset where the level starts rising
+    std::array<bool, NUM_STRINGS> unreadable{};
+    for (int s = 0; s < NUM_STRINGS; ++s) {
+        const int e = expected.midi[static_cast<std::size_t>(s)];
+        if (e < 0) continue;
+        auto& env = envelope[static_cast<std::size_t>(s)];
+        const Probe probe = probeOf(midiHz(e), rate, window);
+        for (int k = 0; k <= steps; ++k)
+            env.push_back(levelAt(samples, sampleAt(k * ATTACK_STEP_MS - 10), probe));
+        const double most = *std::max_element(env.begin(), env.end());
+        // A note still ringing from before the strum (the window wholly before the onset) beats
+        // with its new string: when it starts cannot be read.
+        if (most <= 0 ||
+            levelAt(samples, sampleAt(-ATTACK_WINDOW_MS / 2 - 2), probe) > RINGING_LIMIT * most) {
+            unreadable[static_cast<std::size_t>(s)] = true;
+            continue;
+        }
+        int k = 0;
+        while (k < steps && env[static_cast<std::size_t>(k)] < RISE_SHARE * most) ++k;
+        rise[static_cast<std::size_t>(s)] = k * ATTACK_STEP_MS - 10;
+    }
+
+    // The strum's line from the free strings that sound: time = start + spacing * place, where the
+    // place is the string's index down, or 3 less it up; the direction whose spacing fits better.
+    struct Line {
+        double start = 0, spacing = 0, error = 1e9;
+        bool up = false;
+    };
+    std::vector<int> free;
+    for (int s = 0; s < NUM_STRINGS; ++s)
+        if (!tangled[static_cast<std::size_t>(s)] && !unreadable[static_cast<std::size_t>(s)] &&
+            reading.strings[static_cast<std::size_t>(s)].verdict == StringVerdict::Ok)
+            free.push_back(s);
+    if (free.size() < 2) return recovered;
+    Line best;
+    for (bool up : {false, true}) {
+        double sx = 0, sy = 0, sxx = 0, sxy = 0;
+        const auto n = static_cast<double>(free.size());
+        for (int s : free) {
+            const double x = up ? NUM_STRINGS - 1 - s : s;
+            const double y = rise[static_cast<std::size_t>(s)];
+            sx += x, sy += y, sxx += x * x, sxy += x * y;
+        }
+        const double spread = n * sxx - sx * sx;
+        if (spread <= 0) continue;
+        Line line;
+        line.up = up;
+        line.spacing = (n * sxy - sx * sy) / spread;
+        line.start = (sy - line.spacing * sx) / n;
+        line.error = 0;
+        for (int s : free) {
+            const double x = up ? NUM_STRINGS - 1 - s : s;
+            line.error += std::abs(rise[static_cast<std::size_t>(s)] - line.start - line.spacing * x);
+        }
+        if (line.spacing > 1.5 && line.error < best.error) best = line;
+    }
+    if (best.error > 1e8) return recovered;
+    auto placeOf = [&](int s) { return best.start + best.spacing * (best.up ? NUM_STRINGS - 1 - s : s); };
+
+    for (int s = 0; s < NUM_STRINGS; ++s) {
+        if (!tangled[static_cast<std::size_t>(s)] || unreadable[static_cast<std::size_t>(s)]) continue;
+        StringReading& string = reading.strings[static_cast<std::size_t>(s)];
+        const int e = string.expectedMidi;
+        // The earliest other string that sounds this note or feeds it.
+        int other = -1;
+        for (int t = 0; t < NUM_STRINGS; ++t)
+            if (t != s && feeds(expected.midi[static_cast<std::size_t>(t)], e) &&
+                (other < 0 || placeOf(t) < placeOf(other)))
+                other = t;
+        if (other < 0) continue;
+        // Played first, its note rises at its own place, or only with the other string if silent.
+        const double mine = placeOf(s), theirs = placeOf(other);
+        if (mine >= theirs) continue;
+        const bool own = rise[static_cast<std::size_t>(s)] <= mine + LATE_SHARE * (theirs - mine);
+        if (string.verdict == StringVerdict::Ok && !own) {
+            string.verdict = StringVerdict::Missing;
+            string.heardMidi = -1;
+        } else if (string.verdict == StringVerdict::Missing && own) {
+            // The fit gave its note to the other string's partial.
+            string.heardMidi = e;
+            recovered[static_cast<std::size_t>(s)] = true;
+        }
+    }
+    return recovered;
+}
+
 }  // namespace
 
 std::vector<std::size_t> detectOnsets(std::span<const float> samples, const StrumAnalysisOptions& options) {
@@ -417,6 +582,21 @@ StrumReading StrumAnalyser::analyse(std::span<const float> samples, std::size_t 
             allOk = false;
         }
     }
+
+    const std::array<bool, NUM_STRINGS> recovered =
+        readAttackOrder(samples, onset, options_.sampleRate, expected, reading);
+    for (int s = 0; s < NUM_STRINGS; ++s) {
+        if (!recovered[static_cast<std::size_t>(s)]) continue;
+        StringReading& string = reading.strings[static_cast<std::size_t>(s)];
+        double hz = 0;
+        peakNear(midiHz(string.heardMidi), 50, &hz);
+        string.cents = hz > 0 ? 1200 * std::log2(hz / midiHz(string.heardMidi)) : 0;
+        string.verdict =
+            std::abs(string.cents) <= options_.tuneCents ? StringVerdict::Ok : StringVerdict::Wrong;
+    }
+    allOk = std::all_of(reading.strings.begin(), reading.strings.end(), [](const StringReading& string) {
+        return string.expectedMidi < 0 || string.verdict == StringVerdict::Ok;
+    });
 
     // The chord: the pitch classes of the notes that sound, against every chord of the book.
     std::array<double, 12> chroma{};

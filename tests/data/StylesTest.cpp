@@ -91,7 +91,8 @@ TEST(Styles, EveryStyleTheScreensNameExistsWithItsKind) {
 // The check boxes of the screens toggle; everything else is a plain button.
 TEST(Styles, CheckBoxesAreMarkedAsSuch) {
     const std::set<std::string> checkboxes = {"optionCheckbox", "repeatButton", "pingPongButton",
-                                              "soundToggle",    "clickToggle",  "favouriteButton"};
+                                              "soundToggle",    "clickToggle",  "favouriteButton",
+                                              "earButton"};
     for (const data::NamedStyle& entry : data::STYLES()) {
         if (const auto* button = std::get_if<ImageButtonStyle>(&entry.style)) {
             EXPECT_EQ(button->isCheckbox, checkboxes.contains(std::string(entry.name))) << entry.name;

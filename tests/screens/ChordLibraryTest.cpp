@@ -313,7 +313,7 @@ TEST_F(ChordLibrary, CleanViewHidesTheControlsAndKeepsTheGestures) {
     app.harness().tapAt(layout::CX, ChordLibraryScene::HOTSPOT_SIZE / 2, 2);
     ASSERT_TRUE(library().cleanView());
     for (const char* id :
-         {"repeat", "play", "pause", "help", "back", "historyBack", "historyFwd", "pickerOpen"}) {
+         {"repeat", "play", "pause", "help", "back", "historyBack", "historyFwd", "pickerOpen", "ear"}) {
         EXPECT_FALSE(shown(id)) << id;
     }
     EXPECT_EQ(subtitle(), "");
@@ -328,7 +328,7 @@ TEST_F(ChordLibrary, CleanViewHidesTheControlsAndKeepsTheGestures) {
     app.advance(500);
     app.harness().tapAt(layout::CX, ChordLibraryScene::HOTSPOT_SIZE / 2, 2);
     ASSERT_FALSE(library().cleanView());
-    for (const char* id : {"repeat", "play", "help", "back", "historyBack", "pickerOpen"}) {
+    for (const char* id : {"repeat", "play", "help", "back", "historyBack", "pickerOpen", "ear"}) {
         EXPECT_TRUE(shown(id)) << id;
     }
     EXPECT_FALSE(shown("pause"));

@@ -58,6 +58,7 @@ inline constexpr const char* SCREEN_ASSETS[] = {
     "blue_swoosh",
     "bottom_red",
     "chord_icon",
+    "ear_button",
     "chords_button",
     "community_lt",
     "comp_logo",

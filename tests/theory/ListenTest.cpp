@@ -11,6 +11,7 @@
 #include "CliRun.h"
 #include "audiofile/WavReader.h"
 #include "ukecode/StrumAnalysis.h"
+#include "ukecode/StrumStream.h"
 
 namespace {
 
@@ -82,6 +83,26 @@ TEST(Listen, EachVerdictOfTheFixedStrums) {
          {"ok", "wrong", "ok", "ok"},
          {"A4", "F#4", "A4", "D5"},
          "D minor — the D string sounds F#: one fret too high"},
+        // A doubled note (A4 on strings 1 and 4): only when it starts tells which string is silent.
+        // The first string is muted, so the strum starts with the second, one spacing later.
+        {"standard-F-down-samples-muted1",
+         {"--chord", "F"},
+         395.5,
+         false,
+         "F",
+         {"missing", "ok", "ok", "ok"},
+         {"", "C4", "F4", "A4"},
+         "F major — the G string is missing"},
+        // E4 an octave above the first string's E3, strummed up so that it sounds first: its own,
+        // not the E3's partial.
+        {"baritone-C-up-samples",
+         {"--chord", "C", "--tuning", "baritone"},
+         305.5,
+         true,
+         "C",
+         {"ok", "ok", "ok", "ok"},
+         {"E3", "G3", "C4", "E4"},
+         "C major — all four strings"},
         {"baritone-Dm-down-samples",
          {"--chord", "Dm", "--tuning", "baritone"},
          310.7,
@@ -287,3 +308,55 @@ TEST(StrumAnalysis, MessageNamesEachFault) {
 }
 
 }  // namespace
+
+namespace {
+
+// Heard as a microphone gives it, in blocks of the given size: the strums the stream reads.
+std::vector<ukecode::StrumReading> streamed(const Recording& recording, std::size_t block,
+                                            const ukecode::ExpectedChord& expected) {
+    ukecode::StrumStream stream({.sampleRate = recording.sampleRate});
+    stream.setExpected(expected);
+    std::vector<ukecode::StrumReading> readings;
+    const std::span<const float> all(recording.samples);
+    for (std::size_t at = 0; at < all.size(); at += block) {
+        const auto heard = stream.add(all.subspan(at, std::min(block, all.size() - at)));
+        readings.insert(readings.end(), heard.begin(), heard.end());
+    }
+    return readings;
+}
+
+}  // namespace
+
+// Sound arriving a block at a time is read as the whole recording is: each strum once, at the same
+// onset, with the same verdict, whatever the block size; the room's noise alone is no strum.
+TEST(Listen, StrumsHeardAsTheyArriveReadAsTheWholeRecording) {
+    const Recording recording =
+        readWav(std::string(STRUMORA_TEST_SOURCE_DIR) + "/../screens/listen/c-right-e-muted-a-high.wav");
+    const ukecode::ExpectedChord c{.root = 0, .type = "M", .midi = {67, 60, 64, 72}};
+    const ukecode::StrumAnalysisOptions options{.sampleRate = recording.sampleRate};
+    const std::vector<std::size_t> whole = ukecode::detectOnsets(recording.samples, options);
+    ASSERT_EQ(whole.size(), 3u);
+    ukecode::StrumAnalyser analyser(options);
+    for (const std::size_t block : {441u, 512u, 4096u}) {
+        SCOPED_TRACE(block);
+        const std::vector<ukecode::StrumReading> heard = streamed(recording, block, c);
+        ASSERT_EQ(heard.size(), whole.size());
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const ukecode::StrumReading expected = analyser.analyse(recording.samples, whole[i], c);
+            EXPECT_NEAR(static_cast<double>(heard[i].onset), static_cast<double>(whole[i]), 32);
+            EXPECT_EQ(heard[i].match, expected.match);
+            for (std::size_t s = 0; s < 4; ++s) {
+                EXPECT_EQ(heard[i].strings[s].verdict, expected.strings[s].verdict);
+                EXPECT_EQ(heard[i].strings[s].heardMidi, expected.strings[s].heardMidi);
+            }
+        }
+    }
+
+    // The stretch before the first strum, the room's noise, looped for three seconds.
+    Recording noise{recording.sampleRate, {}};
+    const auto quiet = static_cast<std::ptrdiff_t>(whole[0] - 2000);
+    while (noise.samples.size() < static_cast<std::size_t>(3 * recording.sampleRate))
+        noise.samples.insert(noise.samples.end(), recording.samples.begin(),
+                             recording.samples.begin() + quiet);
+    EXPECT_TRUE(streamed(noise, 512, c).empty());
+}
