@@ -384,8 +384,7 @@ void ChordLibraryScene::playbackEnded(bool paused) {
     // time to be queued.
     const ukecode::StepPlayback& playback = board_->chordPlayback();
     const std::int64_t at = playback.endFrame() + playback.framesIn(REPEAT_DELAY_MS);
-    const double wait =
-        std::max(0.0, playback.timeOfFrame(at) - ukecode::StepPlayback::QUEUE_AHEAD_MS - engine.now());
+    const double wait = std::max(0.0, playback.startTimeFor(at) - engine.now());
     repeatTimer_ = engine.timers().after(wait, [this, at] {
         repeatTimer_ = {};
         // Checked when it fires: unticking repeat or starting a play meanwhile lets it pass.

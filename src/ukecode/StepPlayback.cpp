@@ -49,6 +49,16 @@ double StepPlayback::timeOfFrame(std::int64_t frame) const {
     return static_cast<double>(frame) * 1000.0 / CLOCK_FRAME_RATE;
 }
 
+double StepPlayback::startTimeFor(std::int64_t frame) const {
+    const std::int64_t latest = frame - framesIn(QUEUE_AHEAD_MS);
+    if (const platform::Audio* audio = live(audio_)) {
+        // The stream reaches a frame when what is heard is (stream - heard) frames behind it.
+        const std::int64_t mixedAhead = audio->streamFrame() - audio->heardFrame() + audio->leadFrames();
+        return audio->clockTimeOfFrame(latest - mixedAhead);
+    }
+    return timeOfFrame(latest);
+}
+
 void StepPlayback::placeFrom(std::size_t from, std::int64_t anchor) {
     const double perMs = frameRate() / 1000.0;
     for (std::size_t i = from; i <= count_; ++i)

@@ -75,6 +75,9 @@ public:
     // Output frames in ms, and the clock's time at which a frame is heard (drawn).
     std::int64_t framesIn(double ms) const;
     double timeOfFrame(std::int64_t frame) const;
+    // The clock's time by which a playback placed at frame must start to queue its first note
+    // QUEUE_AHEAD_MS ahead of the mixing (which runs a buffer or more ahead of what is heard).
+    double startTimeFor(std::int64_t frame) const;
 
 private:
     int frameRate() const;
