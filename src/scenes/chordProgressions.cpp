@@ -130,6 +130,7 @@ void ChordProgressionsScene::buildButtons() {
     const double ds = layout::DISPLAY_SCALE;
     const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
     const double underBack = layout::HEADER_BUTTON_Y + UNDER_HEADER_GAP * ds;
+    const double clickY = bottomRow - 2 * ROW_GAP * ds;
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = {
@@ -144,11 +145,7 @@ void ChordProgressionsScene::buildButtons() {
          .style = "soundToggle",
          .x = BUTTONX(1, 5),
          .y = bottomRow - ROW_GAP * ds},
-        {.type = "imageButton",
-         .id = "clickToggle",
-         .style = "clickToggle",
-         .x = BUTTONX(1, 5),
-         .y = bottomRow - 2 * ROW_GAP * ds},
+        {.type = "imageButton", .id = "clickToggle", .style = "clickToggle", .x = BUTTONX(1, 5), .y = clickY},
         {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
         {.type = "imageButton",
          .id = "pause",
@@ -158,12 +155,17 @@ void ChordProgressionsScene::buildButtons() {
          .hidden = true},
     };
     // The strum mode and, in a pattern, the bars per chord: under the strum count, clear of the board.
+    // On a short screen (a tablet) two rows under the strum count would reach the click toggle; there
+    // a pattern, which hides the strum count, takes its row (showStrumMode).
+    modeTop_ = underBack;
+    modeGap_ = MODE_ROW_GAP * ds;
+    shortColumn_ = underBack + 2 * modeGap_ > clickY - ROW_GAP * ds;
     for (const auto& [id, row] : {std::pair{"strumMode", 1}, std::pair{"barsPerChord", 2}}) {
         specs.push_back({.type = "textButton",
                          .id = id,
                          .style = "listenButton",
                          .x = MODE_INSET * ds,
-                         .y = underBack + row * MODE_ROW_GAP * ds,
+                         .y = underBack + row * modeGap_,
                          .label = ""});
     }
     for (int k = 1; k <= 4; ++k) {
@@ -396,6 +398,9 @@ void ChordProgressionsScene::showStrumMode() {
     buttons_.strumMode->setLabel(pattern_.modeLabel());
     buttons_.bars->setLabel(pattern_.barsLabel());
     buttons_.bars->setHidden(!pattern_.on());
+    const double first = shortColumn_ && pattern_.on() ? 0 : 1;
+    buttons_.strumMode->setY(modeTop_ + first * modeGap_);
+    buttons_.bars->setY(modeTop_ + (first + 1) * modeGap_);
     // The strums per chord do not apply in a pattern.
     buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(pattern_.on());
     // The beat counter reloads at the next chord change.

@@ -145,6 +145,10 @@ private:
     DisplayOptions options_;
     ProgressionPattern pattern_;
     int patternTick_ = 0;  // the pattern's slot of the next tick heard, from the first after the count-in
+    // The strum mode buttons' column: its top row (the strum count's), the gap between its rows, and
+    // whether a pattern moves the buttons up into the strum count's row (a short screen).
+    double modeTop_ = 0, modeGap_ = 0;
+    bool shortColumn_ = false;
 };
 
 // The help page of the chord progressions screen.
