@@ -1,5 +1,6 @@
 # The timed screens at tablet size (an iPad's 1536 x 2048): the metronome in 6/8 with accents and
-# swing, a progression strummed in a pattern, and the pattern editor with its status line.
+# swing, the latency screen, a progression strummed in a pattern, and the pattern editor with its
+# status line.
 # Sourced by scripts/screenshots; the tablet's content is 360 x 480 units, so the tools menu is
 # scrolled with shorter drags than the phone's.
 
@@ -30,6 +31,9 @@ DEVICE=ipad run tablet_metronome "$METRONOME_PREFS" "$(
     echo "wait 2540"
     echo "screenshot $OUT/tablet_metronome.png"
     echo "tap pause"
+    echo "tap latency"
+    echo "wait 900"
+    echo "screenshot $OUT/tablet_latency.png"
     echo "quit"
 )"
 

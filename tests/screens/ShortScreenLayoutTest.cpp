@@ -1,5 +1,6 @@
-// The rows of the pattern editor and the progressions screen's left column stay on the screen and
-// clear of one another, from top to bottom, on a phone and on a tablet, whose content is shorter.
+// The rows of the pattern editor, the progressions screen's left column and the latency screen stay
+// on the screen and clear of one another, from top to bottom, on a phone and on a tablet, whose
+// content is shorter.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,18 @@ TEST(ShortScreenLayout, TheProgressionsLeftColumnInAPattern) {
         ASSERT_TRUE(app.harness().tap("strumMode"));  // the bars per chord show in a pattern
         app.advance(300);
         expectRowsOnScreen(app, {"strumMode", "barsPerChord", "clickToggle", "soundToggle", "reset"});
+    }
+}
+
+TEST(ShortScreenLayout, TheLatencyScreen) {
+    for (const char* device : {"", "ipad"}) {
+        SCOPED_TRACE(*device != 0 ? device : "phone");
+        ScreensApp app({.device = device});
+        ASSERT_TRUE(app.startToTitle());
+        app.engine().scenes().gotoScene("scenes.latencyCalibration");
+        ASSERT_TRUE(app.waitForScene("scenes.latencyCalibration"));
+        expectRowsOnScreen(app, {"latencyIntro", "tapPad", "calibrate", "latencyStored"});
+        expectRowsOnScreen(app, {"tapPad", "calibrateByEar"});
     }
 }
 
