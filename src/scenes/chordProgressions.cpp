@@ -214,6 +214,13 @@ void ChordProgressionsScene::buildTempo() {
     nameBox_ = std::make_unique<NameBox>(view(), "chordName", layout::CX, bottomRow);
     tempoControl_ = std::make_unique<TempoControl>(view(), bpm);
     tempoControl_->attach(tempo_.get());
+    // The shared tempo panel, opened over the screen by its Tempo button (under the info button).
+    tempoPopup_ = std::make_unique<TempoPopup>(
+        view(),
+        TempoPopup::Options{.buttonX = layout::W - MODE_INSET * ds,
+                            .buttonY = layout::HEADER_BUTTON_Y + 10 + (UNDER_HEADER_GAP + ROW_GAP) * ds,
+                            .bpm = [this] { return tempoControl_->bpm(); },
+                            .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
 }
 
 std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
@@ -526,12 +533,13 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
         {.title = "Chord Progressions",
          .paragraphs = {"Practise many of the most common chord progressions, from simple two-chord vamps "
                         "all the way up to a 16-bar blues.",
-                        "Any progression can be practised in any key, at any tempo from 30 to 180 bpm.",
+                        "Any progression can be practised in any key, at any tempo from 20 to 300 bpm.",
                         "Swipe left and right to cycle through the chords generated for the progression.",
                         "Press \"Ticks\" to strum in the pattern chosen on the strumming screen, one "
                         "pattern a bar, and the button under it to set the bars per chord (1/2, 1, 2 or 4).",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
-                        "to change the tempo.",
+                        "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
+                        "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
                         "The options on the main screen:"},
          .rows = {
              {"chords_button", "Press to choose the progession key and type to practice"},

@@ -23,6 +23,7 @@
 #include "scenes/progressionPattern.h"
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
+#include "scenes/tempoPanel.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -121,6 +122,7 @@ private:
     Buttons buttons_;
     std::unique_ptr<TempoWidget> tempo_;
     std::unique_ptr<TempoControl> tempoControl_;
+    std::unique_ptr<TempoPopup> tempoPopup_;
     std::unique_ptr<NameBox> nameBox_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
