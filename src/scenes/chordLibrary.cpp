@@ -361,9 +361,10 @@ void ChordLibraryScene::play() {
     }
 }
 
-void ChordLibraryScene::playFrom(int startIndex) {
-    board_->playCurrentChord(
-        {.startIndex = startIndex, .onComplete = [this](bool paused) { playbackEnded(paused); }});
+void ChordLibraryScene::playFrom(int startIndex, std::optional<std::int64_t> atFrame) {
+    board_->playCurrentChord({.startIndex = startIndex,
+                              .startFrame = atFrame,
+                              .onComplete = [this](bool paused) { playbackEnded(paused); }});
 }
 
 void ChordLibraryScene::pause() {
@@ -377,14 +378,26 @@ void ChordLibraryScene::playbackEnded(bool paused) {
     playing_ = false;
     showPlayButtons();
     if (!repeat_) return;
-    platform::engine().timers().cancel(repeatTimer_);
-    repeatTimer_ = platform::engine().timers().after(REPEAT_DELAY_MS, [this] {
+    platform::Engine& engine = platform::engine();
+    engine.timers().cancel(repeatTimer_);
+    // The strum is placed by frame, REPEAT_DELAY_MS after the ending; the timer only starts it in
+    // time to be queued.
+    const ukecode::StepPlayback& playback = board_->chordPlayback();
+    const std::int64_t at = playback.endFrame() + playback.framesIn(REPEAT_DELAY_MS);
+    const double wait = std::max(0.0, playback.startTimeFor(at) - engine.now());
+    repeatTimer_ = engine.timers().after(wait, [this, at] {
         repeatTimer_ = {};
         // Checked when it fires: unticking repeat or starting a play meanwhile lets it pass.
         if (!repeat_ || playing_) return;
         playing_ = true;
-        showPlayButtons();
-        playFrom(STRUM_ONLY);
+        playFrom(STRUM_ONLY, at);
+        // The buttons change as the strum is heard.
+        platform::Engine& e = platform::engine();
+        const double heardIn = std::max(0.0, board_->chordPlayback().timeOfFrame(at) - e.now());
+        repeatTimer_ = e.timers().after(heardIn, [this] {
+            repeatTimer_ = {};
+            showPlayButtons();
+        });
     });
 }
 

@@ -5,7 +5,9 @@
 // play strums it (optionally again and again), and a history leads back and forward through the
 // chords left behind. A double tap at the top centre toggles a clean view without controls.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,7 +114,8 @@ private:
     void showHistoryButtons();
     // Shows play or pause by whether a chord is playing (neither in clean view).
     void showPlayButtons();
-    void playFrom(int startIndex);
+    // From step startIndex, now or at an output frame still to come.
+    void playFrom(int startIndex, std::optional<std::int64_t> atFrame = {});
     void playbackEnded(bool paused);
     void openHelp();
     // Tells the check the chord and voicing on show.

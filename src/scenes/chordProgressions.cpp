@@ -130,6 +130,7 @@ void ChordProgressionsScene::buildButtons() {
     const double ds = layout::DISPLAY_SCALE;
     const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
     const double underBack = layout::HEADER_BUTTON_Y + UNDER_HEADER_GAP * ds;
+    const double clickY = bottomRow - 2 * ROW_GAP * ds;
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = {
@@ -144,11 +145,7 @@ void ChordProgressionsScene::buildButtons() {
          .style = "soundToggle",
          .x = BUTTONX(1, 5),
          .y = bottomRow - ROW_GAP * ds},
-        {.type = "imageButton",
-         .id = "clickToggle",
-         .style = "clickToggle",
-         .x = BUTTONX(1, 5),
-         .y = bottomRow - 2 * ROW_GAP * ds},
+        {.type = "imageButton", .id = "clickToggle", .style = "clickToggle", .x = BUTTONX(1, 5), .y = clickY},
         {.type = "imageButton", .id = "play", .style = "playButton", .x = BUTTONX(5, 5), .y = bottomRow},
         {.type = "imageButton",
          .id = "pause",
@@ -158,12 +155,17 @@ void ChordProgressionsScene::buildButtons() {
          .hidden = true},
     };
     // The strum mode and, in a pattern, the bars per chord: under the strum count, clear of the board.
+    // On a short screen (a tablet) two rows under the strum count would reach the click toggle; there
+    // a pattern, which hides the strum count, takes its row (showStrumMode).
+    modeTop_ = underBack;
+    modeGap_ = MODE_ROW_GAP * ds;
+    shortColumn_ = underBack + 2 * modeGap_ > clickY - ROW_GAP * ds;
     for (const auto& [id, row] : {std::pair{"strumMode", 1}, std::pair{"barsPerChord", 2}}) {
         specs.push_back({.type = "textButton",
                          .id = id,
                          .style = "listenButton",
                          .x = MODE_INSET * ds,
-                         .y = underBack + row * MODE_ROW_GAP * ds,
+                         .y = underBack + row * modeGap_,
                          .label = ""});
     }
     for (int k = 1; k <= 4; ++k) {
@@ -212,6 +214,13 @@ void ChordProgressionsScene::buildTempo() {
     nameBox_ = std::make_unique<NameBox>(view(), "chordName", layout::CX, bottomRow);
     tempoControl_ = std::make_unique<TempoControl>(view(), bpm);
     tempoControl_->attach(tempo_.get());
+    // The shared tempo panel, opened over the screen by its Tempo button (under the info button).
+    tempoPopup_ = std::make_unique<TempoPopup>(
+        view(),
+        TempoPopup::Options{.buttonX = layout::W - MODE_INSET * ds,
+                            .buttonY = layout::HEADER_BUTTON_Y + 10 + (UNDER_HEADER_GAP + ROW_GAP) * ds,
+                            .bpm = [this] { return tempoControl_->bpm(); },
+                            .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
 }
 
 std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
@@ -396,6 +405,9 @@ void ChordProgressionsScene::showStrumMode() {
     buttons_.strumMode->setLabel(pattern_.modeLabel());
     buttons_.bars->setLabel(pattern_.barsLabel());
     buttons_.bars->setHidden(!pattern_.on());
+    const double first = shortColumn_ && pattern_.on() ? 0 : 1;
+    buttons_.strumMode->setY(modeTop_ + first * modeGap_);
+    buttons_.bars->setY(modeTop_ + (first + 1) * modeGap_);
     // The strums per chord do not apply in a pattern.
     buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(pattern_.on());
     // The beat counter reloads at the next chord change.
@@ -521,12 +533,13 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
         {.title = "Chord Progressions",
          .paragraphs = {"Practise many of the most common chord progressions, from simple two-chord vamps "
                         "all the way up to a 16-bar blues.",
-                        "Any progression can be practised in any key, at any tempo from 30 to 180 bpm.",
+                        "Any progression can be practised in any key, at any tempo from 20 to 300 bpm.",
                         "Swipe left and right to cycle through the chords generated for the progression.",
                         "Press \"Ticks\" to strum in the pattern chosen on the strumming screen, one "
                         "pattern a bar, and the button under it to set the bars per chord (1/2, 1, 2 or 4).",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
-                        "to change the tempo.",
+                        "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
+                        "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
                         "The options on the main screen:"},
          .rows = {
              {"chords_button", "Press to choose the progession key and type to practice"},

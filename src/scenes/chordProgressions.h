@@ -23,6 +23,7 @@
 #include "scenes/progressionPattern.h"
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
+#include "scenes/tempoPanel.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -121,6 +122,7 @@ private:
     Buttons buttons_;
     std::unique_ptr<TempoWidget> tempo_;
     std::unique_ptr<TempoControl> tempoControl_;
+    std::unique_ptr<TempoPopup> tempoPopup_;
     std::unique_ptr<NameBox> nameBox_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
@@ -145,6 +147,10 @@ private:
     DisplayOptions options_;
     ProgressionPattern pattern_;
     int patternTick_ = 0;  // the pattern's slot of the next tick heard, from the first after the count-in
+    // The strum mode buttons' column: its top row (the strum count's), the gap between its rows, and
+    // whether a pattern moves the buttons up into the strum count's row (a short screen).
+    double modeTop_ = 0, modeGap_ = 0;
+    bool shortColumn_ = false;
 };
 
 // The help page of the chord progressions screen.

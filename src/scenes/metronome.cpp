@@ -60,11 +60,6 @@ constexpr platform::Color TEAL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
 constexpr platform::Color SKY{0x48 / 255.0, 0xA6 / 255.0, 0xCA / 255.0, 1};
 constexpr platform::Color CLEAR{0, 0, 0, 0};
 
-std::string titleFont() {
-    if (auto found = data::FONT.find("title"); found != data::FONT.end()) return found->second;
-    return wtf_02::normalFont();
-}
-
 std::string subdivisionLabel(ukecode::Subdivision s) {
     switch (s) {
         case ukecode::Subdivision::None:
@@ -116,14 +111,14 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     const double room = playY - PLAY_CLEAR * ds - layout::HEADER_BUTTON_Y;
     const double k = std::clamp(room / needed, MIN_SQUEEZE, 1.0);
     const double tempoY = layout::HEADER_BUTTON_Y + TEMPO_Y * ds * k;
-    bpmLabel_ = view().make<platform::Text>("", titleFont(), BPM_SIZE * ds * k);
-    bpmLabel_->setId("bpm");
-    bpmLabel_->setFillColor(CREAM);
-    bpmLabel_->setPosition(layout::CX, tempoY);
-    unitLabel_ = view().make<platform::Text>("bpm", wtf_02::normalFont(), 14 * ds);
-    unitLabel_->setId("bpmCaption");
-    unitLabel_->setFillColor(CREAM);
-    unitLabel_->setPosition(layout::CX, tempoY + 36 * ds * k);
+    const double row = tempoY + TAP_ROW_GAP * ds * k;
+    tempoPanel_ =
+        std::make_unique<TempoPanel>(view(), settings_.bpm,
+                                     TempoPanel::Options{.tempoY = tempoY,
+                                                         .tapRowY = row,
+                                                         .figureSize = BPM_SIZE * ds * k,
+                                                         .captionGap = 36 * ds * k,
+                                                         .changed = [this](int bpm) { setBpm(bpm); }});
     // The speed trainer's progress: a line between the header and the tempo.
     trackWidth_ = TRACK_WIDTH * ds;
     const double trackY = tempoY - TRACK_LIFT * ds * k;
@@ -139,17 +134,12 @@ void MetronomeScene::create(const platform::SceneEvent&) {
     trainerFill_->setPosition(layout::CX - trackWidth_ / 2, trackY);
 
     const double left = layout::CX - 78 * ds, right = layout::CX + 78 * ds;
-    const double row = tempoY + TAP_ROW_GAP * ds * k;
     const double gap = ROW_GAP * ds * k;
     auto button = [&](const char* id, const char* style, double x, double y, std::string label) {
         return wtf_02::WidgetSpec{
             .type = "textButton", .id = id, .style = style, .x = x, .y = y, .label = label};
     };
     std::vector<wtf_02::WidgetSpec> specs = {
-        button("slower", "listenButton", layout::CX - 118 * ds, tempoY, "-"),
-        button("faster", "listenButton", layout::CX + 118 * ds, tempoY, "+"),
-        button("tap", "listenButton", layout::CX - 100 * ds, row, "Tap"),
-        button("fine", "listenButton", layout::CX, row, ""),
         button("meter", "metronomeButton", left, row + 2 * gap, ""),
         button("grouping", "metronomeButton", right, row + 2 * gap, ""),
         button("subdivision", "metronomeButton", left, row + 3 * gap, ""),
@@ -172,22 +162,19 @@ void MetronomeScene::create(const platform::SceneEvent&) {
          .hidden = true},
     };
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
-    slowerButton_ = specs[0].reference<wtf_02::TextButton>();
-    fasterButton_ = specs[1].reference<wtf_02::TextButton>();
-    fineButton_ = specs[3].reference<wtf_02::TextButton>();
-    meterButton_ = specs[4].reference<wtf_02::TextButton>();
-    groupingButton_ = specs[5].reference<wtf_02::TextButton>();
-    subdivisionButton_ = specs[6].reference<wtf_02::TextButton>();
-    swingButton_ = specs[7].reference<wtf_02::TextButton>();
-    countInButton_ = specs[8].reference<wtf_02::TextButton>();
-    trainerButton_ = specs[9].reference<wtf_02::TextButton>();
-    targetButton_ = specs[10].reference<wtf_02::TextButton>();
-    stepButton_ = specs[11].reference<wtf_02::TextButton>();
-    intervalButton_ = specs[12].reference<wtf_02::TextButton>();
-    endButton_ = specs[13].reference<wtf_02::TextButton>();
-    timerButton_ = specs[14].reference<wtf_02::TextButton>();
-    playButton_ = specs[16].reference<wtf_02::ImageButton>();
-    pauseButton_ = specs[17].reference<wtf_02::ImageButton>();
+    meterButton_ = specs[0].reference<wtf_02::TextButton>();
+    groupingButton_ = specs[1].reference<wtf_02::TextButton>();
+    subdivisionButton_ = specs[2].reference<wtf_02::TextButton>();
+    swingButton_ = specs[3].reference<wtf_02::TextButton>();
+    countInButton_ = specs[4].reference<wtf_02::TextButton>();
+    trainerButton_ = specs[5].reference<wtf_02::TextButton>();
+    targetButton_ = specs[6].reference<wtf_02::TextButton>();
+    stepButton_ = specs[7].reference<wtf_02::TextButton>();
+    intervalButton_ = specs[8].reference<wtf_02::TextButton>();
+    endButton_ = specs[9].reference<wtf_02::TextButton>();
+    timerButton_ = specs[10].reference<wtf_02::TextButton>();
+    playButton_ = specs[12].reference<wtf_02::ImageButton>();
+    pauseButton_ = specs[13].reference<wtf_02::ImageButton>();
 
     dots_ = view().make<platform::Group>();
     dots_->setId("accentDots");
@@ -292,11 +279,7 @@ void MetronomeScene::changed() {
 }
 
 void MetronomeScene::refresh() {
-    bpmLabel_->setText(std::to_string(settings_.bpm));
-    fineButton_->setLabel(fine_ ? "Steps: 1" : "Steps: 5");
-    const std::string step = std::to_string(fine_ ? FINE_STEP_BPM : STEP_BPM);
-    slowerButton_->setLabel("- " + step);
-    fasterButton_->setLabel("+ " + step);
+    tempoPanel_->show(settings_.bpm);
     meterButton_->setLabel("Meter " + ukecode::meterName(settings_.meter));
     groupingButton_->setLabel(ukecode::groupingName(settings_.grouping));
     subdivisionButton_->setLabel(subdivisionLabel(settings_.subdivision));
@@ -322,7 +305,7 @@ void MetronomeScene::refresh() {
     if (!player_ || !player_->playing()) shown.startBpm = settings_.bpm;
     const double progress = ukecode::speedTrainerProgress(shown, settings_.bpm);
     trainerFill_->setSize(std::max(1.0, progress * trackWidth_), TRACK_HEIGHT * layout::DISPLAY_SCALE);
-    unitLabel_->setText(trainerOn_ ? "bpm, to " + std::to_string(trainer_.targetBpm) : "bpm");
+    tempoPanel_->setCaption(trainerOn_ ? "bpm, to " + std::to_string(trainer_.targetBpm) : "bpm");
     for (std::size_t i = 0; i < dotShapes_.size() && i < settings_.accents.size(); ++i) {
         platform::Circle& dot = *dotShapes_[i];
         const double ds = layout::DISPLAY_SCALE;
@@ -421,12 +404,15 @@ void MetronomeScene::setBpm(int bpm) {
 }
 
 void MetronomeScene::tapTempo() {
-    if (std::optional<int> bpm = tapper_.tap(platform::engine().now())) setBpm(*bpm);
+    tempoPanel_->tap(platform::engine().now());
 }
 
 void MetronomeScene::toggleFine() {
-    fine_ = !fine_;
-    refresh();
+    tempoPanel_->toggleFine();
+}
+
+bool MetronomeScene::fine() const {
+    return tempoPanel_->fine();
 }
 
 void MetronomeScene::nextMeter() {
@@ -607,25 +593,15 @@ bool MetronomeScene::onButton(const platform::TouchEvent& event) {
     const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
     if (spec == nullptr) return true;
     const std::string& id = spec->id;
-    const int step = fine_ ? FINE_STEP_BPM : STEP_BPM;
     if (id == "back") {
         stop();
         return GOTO(event);
     }
     if (id == "help") {
         openScreenHelp(helpButton_, metronomeHelpPage());
-    } else if (id == "slower") {
-        // Steps of five land on multiples of five.
-        setBpm(fine_ ? settings_.bpm - step : (settings_.bpm - 1) / step * step);
-    } else if (id == "faster") {
-        setBpm(fine_ ? settings_.bpm + step : settings_.bpm / step * step + step);
-    } else if (id == "tap") {
-        tapTempo();
     } else if (id == "latency") {
         stop();
         GOTO_SCENE("scenes.latencyCalibration");
-    } else if (id == "fine") {
-        toggleFine();
     } else if (id == "meter") {
         nextMeter();
     } else if (id == "grouping") {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The metronome screen: tempo (steps of five, or of one in fine mode), tap tempo, the meter and its
+// The metronome screen: the tempo panel (scenes/tempoPanel.h), the meter and its
 // grouping, a dot per counted note that a tap turns accent, normal, soft or mute, subdivision,
 // swing and count-in, played by MetronomePlayer. The speed trainer (Trainer) swaps the meter rows
 // for its own: the target, the step, the interval (bars or seconds) and what happens at the target;
@@ -16,6 +16,7 @@
 #include "platform/Text.h"
 #include "platform/Timers.h"
 #include "scenes/metronomePlayer.h"
+#include "scenes/tempoPanel.h"
 #include "ukecode/Metronome.h"
 
 namespace wtf_02 {
@@ -26,8 +27,6 @@ struct LineRecord;
 
 class MetronomeScene : public platform::Scene {
 public:
-    static constexpr int STEP_BPM = 5;
-    static constexpr int FINE_STEP_BPM = 1;
     static constexpr int SWINGS[] = {50, 55, 60, 66, 70, 75};
 
     MetronomeScene();
@@ -62,7 +61,7 @@ public:
 
     const ukecode::MetronomeSettings& settings() const { return settings_; }
     const MetronomePlayer& player() const { return *player_; }
-    bool fine() const { return fine_; }
+    bool fine() const;
 
 private:
     void buildDots();
@@ -78,8 +77,7 @@ private:
     bool onButton(const platform::TouchEvent& event);
 
     ukecode::MetronomeSettings settings_;
-    ukecode::TapTempo tapper_;
-    bool fine_ = false;
+    std::unique_ptr<TempoPanel> tempoPanel_;
     int timerMinutes_ = 0;
     double timerLeftMs_ = 0;
     double timerSince_ = 0;  // the clock's time the countdown last moved on
@@ -89,16 +87,13 @@ private:
     long long barsPlayed_ = 0, intervalsPlayed_ = 0;
     platform::TimerHandle trainerTimer_;
     std::shared_ptr<platform::Rect> trainerTrack_, trainerFill_;
-    std::shared_ptr<platform::Text> unitLabel_;
     double trackWidth_ = 0;
     std::unique_ptr<MetronomePlayer> player_;
-    std::shared_ptr<platform::Text> bpmLabel_;
     std::shared_ptr<platform::Group> dots_;
     std::vector<std::shared_ptr<platform::Circle>> dotShapes_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_, playButton_, pauseButton_;
-    std::shared_ptr<wtf_02::TextButton> slowerButton_, fasterButton_, fineButton_, meterButton_,
-        groupingButton_, subdivisionButton_, swingButton_, countInButton_, trainerButton_, targetButton_,
-        stepButton_, intervalButton_, endButton_, timerButton_;
+    std::shared_ptr<wtf_02::TextButton> meterButton_, groupingButton_, subdivisionButton_, swingButton_,
+        countInButton_, trainerButton_, targetButton_, stepButton_, intervalButton_, endButton_, timerButton_;
 };
 
 std::vector<wtf_02::LineRecord> metronomeHelpPage();

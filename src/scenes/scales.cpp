@@ -336,10 +336,11 @@ void ScalesScene::play() {
     startPlaying();
 }
 
-void ScalesScene::startPlaying() {
+void ScalesScene::startPlaying(std::optional<std::int64_t> atFrame) {
     paused_ = false;
     board_->playCurrentScale({.variation = position_,
                               .pingpong = pingpong_,
+                              .startFrame = atFrame,
                               .onComplete = [this](bool paused) { playbackEnded(paused); }});
 }
 
@@ -353,14 +354,25 @@ void ScalesScene::playbackEnded(bool paused) {
     if (paused) return;
     showPlaying(false);
     if (!repeat_) return;
-    platform::Timers& timers = platform::engine().timers();
-    timers.cancel(repeatTimer_);
-    repeatTimer_ = timers.after(REPEAT_DELAY_MS, [this] {
+    platform::Engine& engine = platform::engine();
+    engine.timers().cancel(repeatTimer_);
+    // The first note is placed by frame, REPEAT_DELAY_MS after the ending; the timer only starts the
+    // playback in time to be queued.
+    const ukecode::StepPlayback& playback = board_->scalePlayback();
+    const std::int64_t at = playback.endFrame() + playback.framesIn(REPEAT_DELAY_MS);
+    const double wait = std::max(0.0, playback.startTimeFor(at) - engine.now());
+    repeatTimer_ = engine.timers().after(wait, [this, at] {
         repeatTimer_ = {};
         // Checked when it fires: unticking repeat or pressing play meanwhile lets it pass.
         if (!repeat_ || !buttons_.pause->isHidden()) return;
-        showPlaying(true);
-        startPlaying();
+        startPlaying(at);
+        // The buttons change as the first note is heard.
+        platform::Engine& e = platform::engine();
+        const double heardIn = std::max(0.0, board_->scalePlayback().timeOfFrame(at) - e.now());
+        repeatTimer_ = e.timers().after(heardIn, [this] {
+            repeatTimer_ = {};
+            if (board_->isPlayingAScale()) showPlaying(true);
+        });
     });
 }
 

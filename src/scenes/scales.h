@@ -7,7 +7,9 @@
 // (ping-pong) and again and again (repeat); the picker footer chooses the scale and a history leads
 // back and forward through the scales left behind.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +120,8 @@ private:
     void restore(const ScaleChoice& entry);
     void showHistoryButtons();
     void showPlaying(bool playing);
-    void startPlaying();
+    // Now, or at an output frame still to come.
+    void startPlaying(std::optional<std::int64_t> atFrame = {});
     void playbackEnded(bool paused);
 
     std::shared_ptr<ukecode::FretboardView> board_;

@@ -27,6 +27,9 @@ constexpr double SLOT_ROW_GAP = 56;
 constexpr double TEXT_GAP = 44;    // design units from the last slot row to the short text
 constexpr double BUTTON_GAP = 48;  // design units between the rows of buttons
 constexpr double STATUS_SIZE = 14;
+constexpr double BOTTOM_CLEAR = 24;  // design units from the status line to the screen's bottom
+constexpr double MIN_SQUEEZE = 0.8;  // rows 38 units apart still hold the buttons
+constexpr double MAX_SHIFT = 34;     // design units the rows may move up into the name field's room
 constexpr double TEXT_SIZE = 20;
 constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 
@@ -48,10 +51,19 @@ void StrumEditorScene::create(const platform::SceneEvent&) {
     addHeaderButtons(view(), {.back = "strummingPatterns"}, onTouch);
 
     const double top = layout::HEADER_BUTTON_Y;
+    // A short screen (a tablet) closes the rows up, no closer than the buttons allow; what is still
+    // too long moves up into the room around the name field, so that the buttons and the status line
+    // stay on the screen.
+    const double needed = (SLOTS_Y + SLOT_ROW_GAP + TEXT_GAP + 3 * BUTTON_GAP + BOTTOM_CLEAR) * ds;
+    const double k = std::clamp((layout::H - top) / needed, MIN_SQUEEZE, 1.0);
+    const double gap = BUTTON_GAP * ds * k;
+    slotRowGap_ = SLOT_ROW_GAP * ds * k;
+    const double statusY = top + (SLOTS_Y + TEXT_GAP) * ds * k + slotRowGap_ + 4 * gap;
+    const double shift = std::clamp(statusY + BOTTOM_CLEAR * ds * 0.8 - layout::H, 0.0, MAX_SHIFT * ds);
     nameField_ = view().insert(platform::TextField::create({
         .id = "patternName",
         .x = layout::CX,
-        .y = top + NAME_Y * ds,
+        .y = top + NAME_Y * ds - shift * 0.6,
         .width = NAME_WIDTH * ds,
         .height = NAME_HEIGHT * ds,
         .placeholder = "Pattern name",
@@ -62,17 +74,17 @@ void StrumEditorScene::create(const platform::SceneEvent&) {
                 if (event.phase == platform::TextFieldPhase::Submitted && editing_) renameTo(event.text);
             },
     }));
-    slotsY_ = top + SLOTS_Y * ds;
+    slotsY_ = top + SLOTS_Y * ds * k - shift;
     slotGroup_ = view().make<platform::Group>();
     slotGroup_->setId("patternSlots");
 
-    const double textY = slotsY_ + (SLOT_ROW_GAP + TEXT_GAP) * ds;
+    const double textY = slotsY_ + slotRowGap_ + TEXT_GAP * ds * k;
     text_ = view().make<platform::Text>("", wtf_02::normalFont(), TEXT_SIZE * ds);
     text_->setId("patternText");
     text_->setFillColor(CREAM);
     text_->setPosition(layout::CX, textY);
 
-    const double row = textY + BUTTON_GAP * ds;
+    const double row = textY + gap;
     const double left = layout::CX - 80 * ds, right = layout::CX + 80 * ds;
     auto button = [](const char* id, double x, double y, const char* label) {
         return wtf_02::WidgetSpec{
@@ -81,10 +93,10 @@ void StrumEditorScene::create(const platform::SceneEvent&) {
     std::vector<wtf_02::WidgetSpec> specs = {
         button("length", left, row, ""),
         button("newPattern", right, row, "New"),
-        button("copy", left, row + BUTTON_GAP * ds, "Copy"),
-        button("paste", right, row + BUTTON_GAP * ds, "Paste"),
-        button("save", left, row + 2 * BUTTON_GAP * ds, "Save"),
-        button("delete", right, row + 2 * BUTTON_GAP * ds, "Delete"),
+        button("copy", left, row + gap, "Copy"),
+        button("paste", right, row + gap, "Paste"),
+        button("save", left, row + 2 * gap, "Save"),
+        button("delete", right, row + 2 * gap, "Delete"),
     };
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     lengthButton_ = specs[0].reference<wtf_02::TextButton>();
@@ -93,7 +105,7 @@ void StrumEditorScene::create(const platform::SceneEvent&) {
     status_ = view().make<platform::Text>("", wtf_02::normalFont(), STATUS_SIZE * ds);
     status_->setId("status");
     status_->setFillColor(CREAM);
-    status_->setPosition(layout::CX, row + 3 * BUTTON_GAP * ds);
+    status_->setPosition(layout::CX, row + 3 * gap);
 }
 
 void StrumEditorScene::show(const platform::SceneEvent& event) {
@@ -119,7 +131,6 @@ void StrumEditorScene::show(const platform::SceneEvent& event) {
 // ---------------------------------------------------------------- slots
 
 void StrumEditorScene::refreshSlots() {
-    const double ds = layout::DISPLAY_SCALE;
     slotGroup_->removeAll();
     slotButtons_.clear();
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
@@ -130,7 +141,7 @@ void StrumEditorScene::refreshSlots() {
                          .id = "slot" + std::to_string(s),
                          .style = "strumSlotButton",
                          .x = BUTTONX((s - 1) % perRow + 1, perRow),
-                         .y = slotsY_ + ((s - 1) / perRow) * SLOT_ROW_GAP * ds,
+                         .y = slotsY_ + ((s - 1) / perRow) * slotRowGap_,
                          .label = slotLabel(slots_[static_cast<std::size_t>(s - 1)])});
     }
     wtf_02::addWidgetList(*slotGroup_, specs, onTouch, {.keepReferences = true});

@@ -65,4 +65,5 @@ private:
     std::shared_ptr<wtf_02::TextButton> lengthButton_, deleteButton_;
     std::shared_ptr<platform::Text> text_, status_;
     double slotsY_ = 0;
+    double slotRowGap_ = 0;  // between the two rows of 16 slots
 };

@@ -179,6 +179,12 @@ void StrummingPatternsScene::buildTempo() {
     });
     tempoControl_ = std::make_unique<TempoControl>(view(), START_BPM);
     tempoControl_->attach(tempo_.get());
+    // The shared tempo panel, opened over the screen by its Tempo button (beside the Edit row).
+    tempoPopup_ = std::make_unique<TempoPopup>(
+        view(), TempoPopup::Options{.buttonX = layout::W - EDIT_INSET * ds,
+                                    .buttonY = bottomRow - 2 * ROW_GAP * ds,
+                                    .bpm = [this] { return tempoControl_->bpm(); },
+                                    .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
 }
 
 void StrummingPatternsScene::buildPicker() {
@@ -280,9 +286,10 @@ std::vector<wtf_02::LineRecord> strummingPatternsHelpPage() {
         {.title = "Strumming Patterns",
          .paragraphs = {"This tool holds 32 strumming patterns that you can use with any style of music, and "
                         "after them the patterns you make yourself with Edit.",
-                        "Any pattern can be practised at any tempo from 30 to 180 bpm.",
+                        "Any pattern can be practised at any tempo from 20 to 300 bpm.",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
-                        "to change the tempo.",
+                        "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
+                        "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
                         "Turn on \"Large Strum Patterns\" on the options screen to make the arrows bigger.",
                         "The options on the main screen:"},
          .rows = {{"strum_button", "Press to choose the strumming pattern to practice"},

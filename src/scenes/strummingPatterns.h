@@ -18,6 +18,7 @@
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/strumArrows.h"
 #include "scenes/tempoControl.h"
+#include "scenes/tempoPanel.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -85,6 +86,7 @@ private:
     std::unique_ptr<TempoWidget> tempo_;
     std::unique_ptr<StrumArrows> arrows_;
     std::unique_ptr<TempoControl> tempoControl_;
+    std::unique_ptr<TempoPopup> tempoPopup_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
     StrumPatternStore store_;

@@ -5,6 +5,7 @@
 #include "classes/TempoWidget.h"
 #include "data/appData.h"
 #include "data/settings.h"
+#include "ukecode/Metronome.h"
 
 namespace {
 
@@ -33,8 +34,18 @@ void TempoControl::sliderShown() {
     box_->fadeTo(1, BOX_FADE_MS);
 }
 
+void TempoControl::choose(int bpm) {
+    const int chosen = std::clamp(bpm, ukecode::MIN_BPM, ukecode::MAX_BPM);
+    if (chosen == bpm_) return;
+    bpm_ = chosen;
+    box_->setText(boxText(bpm_));
+    if (widget_ != nullptr) widget_->setBPM(bpm_);
+}
+
 void TempoControl::step(int direction) {
-    const int next = std::clamp(bpm_ + direction * STEP_BPM, MIN_BPM, MAX_BPM);
+    // A tempo chosen on the panel outside the slider's range comes back towards it.
+    const int next =
+        std::clamp(bpm_ + direction * STEP_BPM, std::min(MIN_BPM, bpm_), std::max(MAX_BPM, bpm_));
     if (next == bpm_) return;
     bpm_ = next;
     box_->setText(boxText(bpm_));

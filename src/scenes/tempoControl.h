@@ -1,8 +1,9 @@
 #pragma once
 
-// The tempo of a timed practice screen, set with the press-and-hold slider: each report moves it
-// 5 bpm within 30 to 180, the tempo box under the header shows it while the slider is up, and the
-// screen's metronome takes each real change from its next tick on.
+// The tempo of a timed practice screen, set with the press-and-hold slider (each report moves it
+// 5 bpm within 30 to 180, or towards that range from a tempo outside it) or on the tempo panel
+// (scenes/tempoPanel.h, 20 to 300); the tempo box under the header shows it while the slider is up,
+// and the screen's metronome takes each real change from its next tick on.
 
 #include <memory>
 #include <string>
@@ -28,6 +29,9 @@ public:
     void attach(TempoWidget* widget) { widget_ = widget; }
     int bpm() const { return bpm_; }
 
+    // A tempo chosen on the tempo panel (20 to 300 bpm): shown in the box and taken by the metronome;
+    // the slider steps on from it.
+    void choose(int bpm);
     // The gesture's slider: shown, one report (+1 or -1), released.
     void sliderShown();
     void step(int direction);

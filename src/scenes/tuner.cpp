@@ -1,5 +1,7 @@
 #include "scenes/tuner.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -199,8 +201,9 @@ bool TunerScene::onButton(const platform::TouchEvent& event) {
             chromaticButton_->setLabel(listener_->isChromatic() ? "Strings" : "Chromatic");
         }
     } else if (spec->id == "repeat") {
-        // Only the flag: a pending replay finds it off when it fires and ends the cycle.
+        // Turned off, the replay already queued is taken back; turned on, a replay waits for a touch.
         repeat_ = repeatButton_->isPressed();
+        if (!repeat_) cancelRepeat();
     }
     return true;
 }
@@ -228,32 +231,50 @@ void TunerScene::toggleListening() {
     chromaticButton_->setHidden(!listening);
 }
 
-void TunerScene::sound(const ukecode::PressedNote& note) {
+void TunerScene::sound(const ukecode::PressedNote& note, bool playSound) {
     if (listener_->isListening()) listener_->pauseFor(OWN_TONE_MS);
     noteBox_->setText(std::string(MY_UKE->getDisplayName(note.column, note.fret)));
     noteBox_->setAlpha(1);
     noteBox_->fadeTo(0, NOTE_FADE_MS, NOTE_HOLD_MS);
-    board_->pluckString(note.column, note.fret, {.isPeg = note.isPeg, .showOpen = true});
+    board_->pluckString(note.column, note.fret,
+                        {.isPeg = note.isPeg, .showOpen = true, .playSound = playSound});
 }
 
 void TunerScene::notePress(const ukecode::PressedNote& note, bool fromTouch) {
     cancelRepeat();
-    if (fromTouch) sound(note);
-    if (!repeat_) return;
-    if (!fromTouch) sound(note);
-    repeatTimer_ = platform::engine().timers().after(
-        REPEAT_MS,
-        [this, note] {
+    auto* audio = platform::engine().service<platform::Audio>();
+    // A sound started at once begins at the next frame to be mixed: the cycle counts from there.
+    const std::int64_t first = audio != nullptr ? audio->streamFrame() : 0;
+    if (fromTouch || repeat_) sound(note);
+    if (!repeat_ || audio == nullptr) return;
+    if (repeatGroup_ == 0) repeatGroup_ = audio->newQueueGroup();
+    queueReplay(note, first + std::llround(REPEAT_MS * audio->frameRate() / 1000.0));
+}
+
+void TunerScene::queueReplay(const ukecode::PressedNote& note, std::int64_t frame) {
+    auto* audio = platform::engine().service<platform::Audio>();
+    if (audio == nullptr) return;
+    (void)board_->queueNote(note.column, note.isPeg ? 0 : note.fret, frame, repeatGroup_);
+    platform::Engine& engine = platform::engine();
+    const double wait = std::max(0.0, audio->drawTimeOfFrame(frame) - engine.now());
+    repeatTimer_ = engine.timers().after(
+        wait,
+        [this, note, frame, audio] {
             repeatTimer_ = {};
-            notePress(note, false);
+            audio->update();  // the replay is recorded as begun before what shows it
+            sound(note, false);
+            queueReplay(note, frame + std::llround(REPEAT_MS * audio->frameRate() / 1000.0));
         },
         lifetime_);
 }
 
 void TunerScene::cancelRepeat() {
-    if (!repeatTimer_) return;
-    if (auto* engine = platform::Engine::current()) engine->timers().cancel(repeatTimer_);
+    auto* engine = platform::Engine::current();
+    if (engine == nullptr) return;
+    if (repeatTimer_) engine->timers().cancel(repeatTimer_);
     repeatTimer_ = {};
+    if (auto* audio = engine->service<platform::Audio>(); audio != nullptr && repeatGroup_ != 0)
+        (void)audio->cancelQueued(repeatGroup_);
 }
 
 bool TunerScene::isRepeatPending() const {

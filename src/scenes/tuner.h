@@ -36,6 +36,8 @@ public:
     void hide(const platform::SceneEvent& event) override;
 
     // A note press: from a touch it names and plucks the note; with repeat on a replay is due 2 s on.
+    // The replays are queued by output frame, each 2 s of frames after the touched note, and what
+    // they show follows as they are heard.
     void notePress(const ukecode::PressedNote& note, bool fromTouch);
     void cancelRepeat();
 
@@ -57,7 +59,9 @@ public:
 private:
     bool onButton(const platform::TouchEvent& event);
     void onBoardTouch(const platform::TouchEvent& event, double x, double y);
-    void sound(const ukecode::PressedNote& note);
+    void sound(const ukecode::PressedNote& note, bool playSound = true);
+    // Queues replay n of the cycle and arms what shows it.
+    void queueReplay(const ukecode::PressedNote& note, std::int64_t frame);
 
     std::shared_ptr<ukecode::FretboardView> board_;
     std::shared_ptr<wtf_02::ImageButton> help_;
@@ -70,8 +74,9 @@ private:
     std::shared_ptr<wtf_02::TextButton> chromaticButton_;
     std::array<std::shared_ptr<platform::Circle>, ukecode::NUM_STRINGS> inTuneRings_;
     bool repeat_ = false;
-    int savedCapo_ = 0;  // the capo taken off while the tuner shows
-    platform::TimerHandle repeatTimer_;
+    int savedCapo_ = 0;                  // the capo taken off while the tuner shows
+    platform::TimerHandle repeatTimer_;  // shows the queued replay as it is heard
+    int repeatGroup_ = 0;                // the audio queue group of the replays
     std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 

@@ -100,6 +100,7 @@ struct PressedNote {
 struct PluckOptions {
     bool isPeg = false;     // flash the column's tuning peg instead of the place
     bool showOpen = false;  // flash open places too
+    bool playSound = true;  // false: only what is seen (the note was queued by queueNote)
 };
 
 struct StrumOptions {
@@ -108,14 +109,16 @@ struct StrumOptions {
 };
 
 struct ChordPlayOptions {
-    int startIndex = 1;  // 1 to 8; 5 plays the strum alone
+    int startIndex = 1;                      // 1 to 8; 5 plays the strum alone
+    std::optional<std::int64_t> startFrame;  // the output frame of the first note (none: now)
     // Called once per ending; true when the playback ended because it was paused.
     std::function<void(bool paused)> onComplete;
 };
 
 struct ScalePlayOptions {
-    int variation = 0;      // 0: every position of each note; n: scale pattern n
-    bool pingpong = false;  // come back down to the root
+    int variation = 0;                       // 0: every position of each note; n: scale pattern n
+    bool pingpong = false;                   // come back down to the root
+    std::optional<std::int64_t> startFrame;  // the output frame of the first note (none: now)
     std::function<void(bool paused)> onComplete;
 };
 
@@ -214,7 +217,8 @@ public:
                     std::string_view direction, int group, double volume = 1);
 
     // Picks the instrument's current fingering string by string, 333 ms apart, waits 666 ms, strums
-    // it 16 ms apart and completes 1 ms after the last note.
+    // it 16 ms apart and completes 1 ms after the last note. The notes of both playbacks are queued
+    // by output frame (StepPlayback); what they flash follows as they are heard.
     void playCurrentChord(ChordPlayOptions options = {});
     // The playback ends at its next step, keeping the note that was due.
     void pauseCurrentChord();
@@ -231,6 +235,9 @@ public:
     void stopCurrentScale();
     bool isPlayingAScale() const { return scalePlay_.playing(); }
     bool playingScaleIsPaused() const { return scalePlay_.paused(); }
+    // The playbacks' frames, for a repeat placed after an ending.
+    const StepPlayback& chordPlayback() const { return chordPlay_; }
+    const StepPlayback& scalePlayback() const { return scalePlay_; }
 
     // The chord playback's prepared notes and frets (by step 1 to 8, and by column 1 to 4).
     const std::array<std::string, CHORD_STEPS>& playedNotes() const { return chord_.notes; }
@@ -246,6 +253,9 @@ public:
 
     // The sample key of a place: its alt note name and octave ("Cs4").
     std::string sampleKey(int column, int fret) const;
+    // Queues the note of a place (fret 0 for a peg) to begin at an output frame, in an audio queue
+    // group; false when it cannot sound (no audio, no sample).
+    bool queueNote(int column, int fret, std::int64_t frame, int group);
 
 private:
     struct Place {
@@ -315,10 +325,11 @@ private:
     std::function<void()> guarded(std::function<void()> callback);
     void cancelTween(platform::TweenHandle& handle);
 
-    // Sound one step of the playback and return the wait before the next.
-    double chordStep(std::size_t index);
-    double scaleStep(std::size_t index);
-    StepPlayback::Schedule playbackTimer();
+    // Queues a note sample to begin at an output frame.
+    bool queueSample(const std::string& key, std::int64_t frame, int group);
+    // Shows one step of a playback, as its note is heard.
+    void showChordStep(std::size_t index);
+    void showScaleStep(std::size_t index);
 
     FretboardSetup setup_;
     double designScale_ = 1;
@@ -342,8 +353,8 @@ private:
 
     PreparedChord chord_;
     std::vector<ScaleStep> scaleSteps_;
-    StepPlayback chordPlay_{playbackTimer()};
-    StepPlayback scalePlay_{playbackTimer()};
+    StepPlayback chordPlay_{setup_.audio};
+    StepPlayback scalePlay_{setup_.audio};
 };
 
 }  // namespace ukecode

@@ -146,7 +146,7 @@ void FretboardView::pluckString(int column, int fret, PluckOptions options) {
     if (column < 1 || column > geo::NUM_COLUMNS || (!options.isPeg && !validPlace(fret, column))) return;
     flash(column, fret, {.isPeg = options.isPeg, .showOpen = options.showOpen});
     pluck(column, 1);
-    playSample(sampleKey(column, options.isPeg ? 0 : fret));
+    if (options.playSound) playSample(sampleKey(column, options.isPeg ? 0 : fret));
 }
 
 // ---------------------------------------------------------------- strums
@@ -206,8 +206,15 @@ void FretboardView::queueStrum(std::int64_t frame, double delayMs, const FretsBy
 
 // ---------------------------------------------------------------- playback
 
-StepPlayback::Schedule FretboardView::playbackTimer() {
-    return [this](double ms, std::function<void()> step) { after(ms, std::move(step)); };
+bool FretboardView::queueSample(const std::string& key, std::int64_t frame, int group) {
+    if (setup_.audio == nullptr || key.empty() || !setup_.findNoteSample) return false;
+    const platform::Sound* sound = setup_.findNoteSample(key);
+    return sound != nullptr && setup_.audio->queue(sound, frame, 1, group) != 0;
+}
+
+bool FretboardView::queueNote(int column, int fret, std::int64_t frame, int group) {
+    if (column < 1 || column > geo::NUM_COLUMNS || fret < 0 || fret > numFrets_) return false;
+    return queueSample(sampleKey(column, fret), frame, group);
 }
 
 // ---------------------------------------------------------------- chord playback
@@ -223,12 +230,15 @@ void FretboardView::playCurrentChord(ChordPlayOptions options) {
         chord_.notes[static_cast<std::size_t>(string + 3)] = key;
     }
     const int first = std::clamp(options.startIndex, 1, CHORD_STEPS + 1) - 1;
-    chordPlay_.start(
-        CHORD_STEPS, static_cast<std::size_t>(first), [this](std::size_t index) { return chordStep(index); },
-        std::move(options.onComplete));
+    chordPlay_.start(CHORD_STEPS, static_cast<std::size_t>(first),
+                     {.wait = [](std::size_t index) { return CHORD_DELAYS[index]; },
+                      .sound = [this](std::size_t index, std::int64_t frame,
+                                      int group) { queueSample(chord_.notes[index], frame, group); },
+                      .show = [this](std::size_t index) { showChordStep(index); }},
+                     std::move(options.onComplete), options.startFrame);
 }
 
-double FretboardView::chordStep(std::size_t index) {
+void FretboardView::showChordStep(std::size_t index) {
     const int step = static_cast<int>(index) + 1;
     const int string = step > geo::NUM_COLUMNS ? step - geo::NUM_COLUMNS : step;
     const int column = mirroredColumn(string, chord_.leftHanded);
@@ -236,8 +246,6 @@ double FretboardView::chordStep(std::size_t index) {
     flash(column, chord_.frets[static_cast<std::size_t>(column - 1)],
           {.skipDot = true, .showOpen = showOpen});
     pluck(column, 1);
-    playSample(chord_.notes[index]);
-    return CHORD_DELAYS[index];
 }
 
 void FretboardView::pauseCurrentChord() {
@@ -281,18 +289,19 @@ void FretboardView::playCurrentScale(ScalePlayOptions options) {
     if (options.pingpong && count >= 2) {
         for (std::size_t i = count - 1; i-- > 0;) scaleSteps_.push_back(scaleSteps_[i]);
     }
-    scalePlay_.start(
-        scaleSteps_.size(), 0, [this](std::size_t index) { return scaleStep(index); },
-        std::move(options.onComplete));
+    scalePlay_.start(scaleSteps_.size(), 0,
+                     {.wait = [](std::size_t) { return SCALE_DELAY_MS; },
+                      .sound = [this](std::size_t index, std::int64_t frame,
+                                      int group) { queueSample(scaleSteps_[index].sampleKey, frame, group); },
+                      .show = [this](std::size_t index) { showScaleStep(index); }},
+                     std::move(options.onComplete), options.startFrame);
 }
 
-double FretboardView::scaleStep(std::size_t index) {
+void FretboardView::showScaleStep(std::size_t index) {
     const ScaleStep& step = scaleSteps_[index];
     for (const Position& position : step.places)
         flash(position.column, position.fret, {.skipDot = true, .showOpen = true});
     if (step.column != 0) pluck(step.column, 1);
-    playSample(step.sampleKey);
-    return SCALE_DELAY_MS;
 }
 
 void FretboardView::pauseCurrentScale() {

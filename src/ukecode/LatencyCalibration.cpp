@@ -6,10 +6,15 @@
 
 namespace ukecode {
 
-LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vector<double>& tapMs) {
+LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vector<double>& tapMs,
+                             CalibrationInput input) {
+    const bool taps = input == CalibrationInput::Taps;
+    const std::string verb = taps ? "Tap" : "Strum";
+    const std::string nouns = taps ? "taps" : "strums";
     LatencyResult result;
     if (clickMs.size() < 2) {
-        result.message = "There were no clicks to tap along with.";
+        result.message =
+            taps ? "There were no clicks to tap along with." : "There were no clicks to strum along with.";
         return result;
     }
     const double interval = (clickMs.back() - clickMs.front()) / static_cast<double>(clickMs.size() - 1);
@@ -31,8 +36,8 @@ LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vect
     }
     result.matched = static_cast<int>(offsets.size());
     if (result.matched < CALIBRATION_MIN_TAPS) {
-        result.message = "Tap once with every click: " + std::to_string(result.matched) + " of " +
-                         std::to_string(clickMs.size()) + " taps were heard with one.";
+        result.message = verb + " once with every click: " + std::to_string(result.matched) + " of " +
+                         std::to_string(clickMs.size()) + " " + nouns + " were heard with one.";
         return result;
     }
     std::sort(offsets.begin(), offsets.end());
@@ -41,11 +46,14 @@ LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vect
     int strays = 0;
     for (double offset : offsets) strays += std::abs(offset - median) > CALIBRATION_SPREAD_MS ? 1 : 0;
     if (static_cast<int>(n) - strays < CALIBRATION_MIN_TAPS) {
-        result.message = "The taps were too uneven to measure; try again, as steadily as you can.";
+        result.message = "The " + nouns + " were too uneven to measure; try again, as steadily as you can.";
         return result;
     }
     if (std::abs(median) > CALIBRATION_MAX_MS) {
-        result.message = "The taps were more than 150 ms from the clicks, too far to be made up for.";
+        // The timed screens choose what to draw next from what is drawn, so they cannot wait longer.
+        result.message = "The " + nouns + " came " + std::to_string(std::lround(std::abs(median))) +
+                         " ms from the clicks: more than the 150 ms the timed screens can make up for. "
+                         "A wired output or the device's own speaker is quicker.";
         return result;
     }
     result.ok = true;

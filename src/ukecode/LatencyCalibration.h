@@ -1,10 +1,12 @@
 #pragma once
 
-// Latency calibration from taps: the player taps along with eight clicks, and the offset between
-// when each click was due to be heard and the tap is what the output (and the player's ear and
-// finger) adds. The offset is the median of the taps' offsets, so one stray tap does not move it.
+// Latency calibration from taps or strums: the player taps (or strums, heard by the microphone)
+// along with eight clicks, and the offset between when each click was due to be heard and the tap
+// or strum is what the output (and the player's ear and hand) adds. The offset is the median of the
+// offsets, so one stray tap does not move it.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ukecode {
@@ -22,8 +24,12 @@ struct LatencyResult {
     std::string message;  // why there is no result, for the player
 };
 
+// How the player kept time, for the messages: taps on the screen or strums heard.
+enum class CalibrationInput { Taps, Strums };
+
 // Each tap is matched to the nearest click within half the interval between clicks; each click
 // takes one tap at most. Times in ms on one clock.
-LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vector<double>& tapMs);
+LatencyResult measureLatency(const std::vector<double>& clickMs, const std::vector<double>& tapMs,
+                             CalibrationInput input = CalibrationInput::Taps);
 
 }  // namespace ukecode

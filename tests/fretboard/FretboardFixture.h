@@ -23,6 +23,7 @@ struct Played {
     double timeMs;
     std::string name;
     std::int64_t frame = 0;  // the output frame the sound began at
+    bool queued = false;     // placed by frame rather than started at once
 
     friend bool operator==(const Played&, const Played&) = default;
 };
@@ -37,7 +38,7 @@ protected:
         for (const data::SampleEntry& entry : data::SMR_audio().notes) loadStandIn(entry.key);
         loadStandIn("progressionBeat");
         audio.setPlayObserver([this](const platform::AudioPlay& play) {
-            played.push_back({play.timeMs, play.name, play.frame});
+            played.push_back({play.timeMs, play.name, play.frame, play.queued});
         });
     }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <optional>
+
 #include "FretboardFixture.h"
 
 namespace fretboard_test {
@@ -158,6 +162,77 @@ TEST_F(FretboardPlaybackTest, StopEndsAtOnceAndPendingStepsNeverAdvanceALaterPla
     advanceTo(4000);
     EXPECT_EQ(playedNames(), C_MAJOR_NOTES);
     EXPECT_EQ(playedTimes(), (std::vector<double>{1000, 1100, 1433, 1766, 2432, 2448, 2464, 2480}));
+}
+
+TEST_F(FretboardPlaybackTest, EveryNoteIsQueuedOnItsFrameCountedFromTheFirst) {
+    selectCMajor();
+    uke.setScale(1, 1);
+    // Started between two frames: the first note takes the next whole frame (10.01 ms is frame
+    // 480.48 at 48 kHz), and every later one lies whole milliseconds of frames after it.
+    struct Case {
+        const char* name;
+        std::function<void(std::optional<std::int64_t>)> play;
+        std::optional<std::int64_t> startFrame;
+        std::int64_t firstFrame;
+        std::vector<double> offsetsMs;
+    };
+    const std::vector<double> scaleOffsets = {0, 500, 1000, 1500, 2000, 2500, 3000, 3500};
+    const auto chord = [this](int startIndex) {
+        return [this, startIndex](std::optional<std::int64_t> at) {
+            board->playCurrentChord({.startIndex = startIndex, .startFrame = at});
+        };
+    };
+    const auto scale = [this](std::optional<std::int64_t> at) {
+        board->playCurrentScale({.startFrame = at});
+    };
+    const Case cases[] = {
+        {"chord", chord(1), {}, 481, FULL_CHORD_TIMES},
+        {"strum alone", chord(5), {}, 481, {0, 16, 32, 48}},
+        {"scale", scale, {}, 481, scaleOffsets},
+        {"strum placed ahead", chord(5), 481 + 96'000, 481 + 96'000, {0, 16, 32, 48}},
+        {"scale placed in the past starts now", scale, 100, 481, scaleOffsets},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        harness.advance(10'000);
+        const double start = now() - std::fmod(now(), 1000) + 10.01;  // 10.01 ms into a second
+        advanceTo(start);
+        played.clear();
+        const std::int64_t base = std::llround((start - 10.01) * 48);
+        c.play(c.startFrame ? std::optional<std::int64_t>(base + *c.startFrame) : std::nullopt);
+        advanceTo(start + 6000);
+        ASSERT_EQ(played.size(), c.offsetsMs.size());
+        for (std::size_t i = 0; i < played.size(); ++i) {
+            EXPECT_TRUE(played[i].queued) << i;
+            EXPECT_EQ(played[i].frame, base + c.firstFrame + std::llround(c.offsetsMs[i] * 48)) << i;
+        }
+    }
+}
+
+TEST_F(FretboardPlaybackTest, APauseOrStopTakesBackTheStrumNotesQueuedButNotBegun) {
+    // At 1670 ms the strum's first string (1665) has sounded and the other three are queued.
+    selectCMajor();
+    board->playCurrentChord({.onComplete = recordCompletion()});
+    advanceTo(1670);
+    ASSERT_EQ(played.size(), 5u);
+    board->pauseCurrentChord();
+    advanceTo(1800);
+    EXPECT_EQ(played.size(), 5u) << "the queued strings are taken back";
+    EXPECT_EQ(completions, (std::vector<Completion>{Completion{1681, true}}));
+    board->restartCurrentChord();
+    advanceTo(2000);
+    EXPECT_EQ(playedNames(), C_MAJOR_NOTES);
+    const std::vector<double> times = playedTimes();
+    EXPECT_EQ(std::vector<double>(times.begin() + 5, times.end()), (std::vector<double>{1800, 1816, 1832}));
+
+    played.clear();
+    completions.clear();
+    board->playCurrentChord({.startIndex = 5, .onComplete = recordCompletion()});
+    advanceTo(2020);
+    board->stopCurrentChord();
+    advanceTo(3000);
+    EXPECT_EQ(playedNames(), (std::vector<std::string>{"G4", "C4"}));
+    EXPECT_EQ(completions, (std::vector<Completion>{Completion{2020, false}}));
 }
 
 TEST_F(FretboardPlaybackTest, AfterAStopNothingIsDue) {

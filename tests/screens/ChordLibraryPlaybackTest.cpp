@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -116,6 +117,14 @@ TEST_F(ChordLibraryPlayback, RepeatStrumsAgainTwoSecondsAfterEachEnd) {
     const std::vector<double> times = timesSince(app.sounds(), start);
     ASSERT_EQ(times.size(), expected.size());
     for (std::size_t i = 0; i < times.size(); ++i) EXPECT_NEAR(times[i], expected[i], 1) << "note " << i;
+    // Every note, repeats included, is queued on the frames of that grid (48 per ms from the first).
+    const std::vector<PlayedSound>& sounds = app.sounds();
+    const std::size_t first = sounds.size() - expected.size();
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_TRUE(sounds[first + i].queued) << "note " << i;
+        EXPECT_EQ(sounds[first + i].frame - sounds[first].frame, std::llround(expected[i] * 48))
+            << "note " << i;
+    }
 
     // Unticking lets the pending repeat pass without playing.
     ASSERT_TRUE(app.harness().tap("repeat"));

@@ -247,6 +247,49 @@ TEST_F(ChordProgressions, TheTempoStopsAt180And30) {
     EXPECT_EQ(screen().tempo().box().text(), "30 bpm");
 }
 
+TEST_F(ChordProgressions, TheTempoPanelStepsAndTapsBeyondTheSliderAndTheTicksFollow) {
+    auto panelShown = [this] { return app.harness().find("tempoCard") != nullptr; };
+    EXPECT_FALSE(panelShown());
+    ASSERT_TRUE(app.harness().tap("tempoOpen"));
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(app.harness().find("bpm"))->text(), "60");
+    ASSERT_TRUE(app.harness().tap("faster"));
+    ASSERT_TRUE(app.harness().tap("fine"));
+    ASSERT_TRUE(app.harness().tap("faster"));
+    EXPECT_EQ(screen().tempo().bpm(), 66);
+    EXPECT_EQ(screen().tempoWidget().bpm, 66);
+    // Four taps 250 ms apart: 240 bpm, past the slider's 180.
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(app.harness().tap("tap"));
+        app.advance(250);
+    }
+    EXPECT_EQ(screen().tempo().bpm(), 240);
+    ASSERT_TRUE(app.harness().tap("tempoDone"));
+    EXPECT_FALSE(panelShown());
+
+    // Playing at 240: the clicks come 250 ms apart.
+    const double start = app.harness().now();
+    ASSERT_TRUE(app.harness().tap("play"));
+    app.advance(2100);
+    const std::vector<double> clicks = clickTimes(start);
+    ASSERT_GE(clicks.size(), 8u);
+    for (std::size_t i = 1; i < clicks.size(); ++i) EXPECT_NEAR(clicks[i] - clicks[i - 1], 250, 0.05) << i;
+    ASSERT_TRUE(app.harness().tap("pause"));
+
+    // From beyond its range the slider only comes back towards it; a touch beside the card closes
+    // the panel, which opens again on the tempo of now.
+    holdTempoSlider(-200, 1000);
+    EXPECT_EQ(screen().tempo().bpm(), 240);
+    holdTempoSlider(200, 600);
+    EXPECT_LT(screen().tempo().bpm(), 240);
+    const int slid = screen().tempo().bpm();
+    ASSERT_TRUE(app.harness().tap("tempoOpen"));
+    EXPECT_EQ(std::dynamic_pointer_cast<platform::Text>(app.harness().find("bpm"))->text(),
+              std::to_string(slid));
+    app.harness().tapAt(180, 80);
+    EXPECT_FALSE(panelShown());
+}
+
 TEST_F(ChordProgressions, APickWhilePlayingStopsAndStartsOnTheFirstChord) {
     ASSERT_TRUE(app.harness().tap("play"));
     app.advance(9500);  // the second chord is on show

@@ -19,11 +19,12 @@ inline std::string subtitleOf(const HeaderWithSubtitle& header) {
     return header.getState().subtitleObject->text();
 }
 
-// The names of the sounds recorded at or after a time.
+// The names of the sounds recorded at or after a time. A sound placed by frame has its frame's time,
+// which may lie a rounding error before the clock's time it was queued at.
 inline std::vector<std::string> soundsSince(const ScreensApp& app, double startMs) {
     std::vector<std::string> names;
     for (const PlayedSound& sound : app.sounds())
-        if (sound.timeMs >= startMs) names.push_back(sound.name);
+        if (sound.timeMs >= startMs - 1e-6) names.push_back(sound.name);
     return names;
 }
 

@@ -250,3 +250,12 @@ TEST_F(StrummingPatterns, LeavingStopsAndThePatternIsRemembered) {
     EXPECT_EQ(app.sounds().size(), heardSoFar);
     EXPECT_EQ(selection::CURRENT_STRUMMING_TYPE, 9);
 }
+
+TEST_F(StrummingPatterns, TheSharedTempoPanelSetsThisScreensTempo) {
+    ASSERT_TRUE(app.harness().tap("tempoOpen"));
+    ASSERT_TRUE(app.harness().tap("slower"));
+    EXPECT_EQ(screen().tempo().bpm(), 85);
+    EXPECT_EQ(screen().tempoWidget().bpm, 85);
+    ASSERT_TRUE(app.harness().tap("tempoDone"));
+    EXPECT_EQ(app.harness().find("tempoCard"), nullptr);
+}

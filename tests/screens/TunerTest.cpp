@@ -169,6 +169,14 @@ TEST_F(Tuner, RepeatReplaysTheLastNoteAndANewNoteRestartsTheCycle) {
         EXPECT_EQ(times[i].name, expected[i].second) << i;
     }
     EXPECT_EQ(tuner().noteBox().text(), "C") << "a replay shows its note again";
+    // The touched notes start at once; the replays are queued on the output frames 2 s (96 000
+    // frames) after the touched C, not by a timer.
+    const std::vector<PlayedSound>& sounds = app.sounds();
+    EXPECT_FALSE(sounds[1].queued);
+    for (std::size_t i = 2; i < sounds.size(); ++i) {
+        EXPECT_TRUE(sounds[i].queued) << i;
+        EXPECT_EQ(sounds[i].frame - sounds[1].frame, static_cast<std::int64_t>(i - 1) * 96'000) << i;
+    }
 
     // A touch outside every peg and place plays nothing and leaves the cycle running.
     const auto& board = tuner().board();

@@ -25,7 +25,8 @@ TestApp::TestApp(TestAppOptions options) : options_(std::move(options)) {
     if (!platform::setLogFile(logFile_.string())) logFile_.clear();
     if (auto* audio = engine().service<platform::Audio>()) {
         audio->setPlayObserver([sounds = sounds_](const platform::AudioPlay& play) {
-            sounds->push_back({play.timeMs, play.name, play.pitchRatio, play.volume});
+            sounds->push_back(
+                {play.timeMs, play.name, play.pitchRatio, play.volume, play.frame, play.queued});
         });
     }
 }

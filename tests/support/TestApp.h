@@ -10,6 +10,7 @@
 //   ASSERT_TRUE(app.openTool("tuner_lt", "scenes.tuner"));
 //   app.harness().tap("play");  app.advance(500);  EXPECT_EQ(app.soundNames(), ...);
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -43,6 +44,8 @@ struct PlayedSound {
     std::string name;
     double pitchRatio = 1;  // how much higher than its file it was made to sound
     double volume = 1;
+    std::int64_t frame = 0;  // the output frame it began at
+    bool queued = false;     // placed by frame rather than started at once
 };
 
 class TestApp {
