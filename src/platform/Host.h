@@ -49,11 +49,6 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
 // nothing.
 void hostSoundNotThere(bool arriving);
 
-// How often the system refused a microphone that was opened (a browser asks the user only after
-// the capture device is open, and may be told no). A capture opened before the count rose has been
-// refused.
-int hostCaptureRefusals();
-
 // Called after a file in the data root was replaced, so that a platform that keeps its files
 // elsewhere (a browser's database) stores the change.
 void hostFilesChanged();

@@ -39,10 +39,6 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
 
 void hostSoundNotThere(bool) {}
 
-int hostCaptureRefusals() {
-    return 0;
-}
-
 void hostFilesChanged() {}
 
 }  // namespace platform

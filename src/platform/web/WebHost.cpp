@@ -16,6 +16,7 @@
 //   strumoraStores        how many stores of the data root to IndexedDB have finished
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
 //                         ({x, y, width, height}), or null
+//   strumoraText(id)      the words of the shown text with that id ("" when none is shown)
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -33,6 +34,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ObjectFinder.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -272,11 +274,6 @@ void hostSoundNotThere(bool arriving) {
         arriving ? 1 : 0);
 }
 
-int hostCaptureRefusals() {
-    // Counted by the page, which watches the browser's answers to SDL's microphone requests.
-    return EM_ASM_INT({ return Module.strumoraMicrophoneRefusals | 0; });
-}
-
 void hostFilesChanged() {
     EM_ASM({
         if (Module.strumoraStore) Module.strumoraStore();
@@ -315,4 +312,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strumora_web_bounds(const char* id) 
                   b.width() * lb.scale / ratio, b.height() * lb.scale / ratio);
     json = text;
     return json.c_str();
+}
+
+// The words of the shown text with that id, or null when no text of that id is shown (the page's
+// strumoraText gives ""). The string stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strumora_web_text(const char* id) {
+    static std::string words;
+    platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr || id == nullptr) return nullptr;
+    const auto text = std::dynamic_pointer_cast<platform::Text>(platform::findShownObject(*engine, id));
+    if (!text) return nullptr;
+    words = text->text();
+    return words.c_str();
 }
