@@ -1,11 +1,15 @@
 # The strumora target as a browser page: strumora.html (our own shell), strumora.js, strumora.wasm
 # and strumora.data (the staged resources, loaded before main runs, at /resources), and
-# strumora-later.js with strumora-later.data (the sounds, fetched after the first frame), and
-# strumora-sharp.js with strumora-sharp.data (the @4x images, fetched after the sounds, and only
-# by a screen of more than two pixels per content unit).
+# strumora-later.js with strumora-later.data (the sounds as Ogg Vorbis, fetched after the first
+# frame), and strumora-sharp.js with strumora-sharp.data (the @4x images, fetched after the sounds,
+# and only by a screen of more than two pixels per content unit).
 set(strumora_web_site ${CMAKE_BINARY_DIR}/site)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PYTHON ${Python3_EXECUTABLE})
+# The sounds are encoded as Ogg Vorbis for the page (SDL_mixer decodes them with its stb_vorbis),
+# and the images quantized to palettes (stage-resources.cmake).
+find_program(STRUMORA_SOX sox REQUIRED)
+find_program(STRUMORA_PNGQUANT pngquant REQUIRED)
 set(strumora_web_resources ${CMAKE_BINARY_DIR}/web-resources)
 set(strumora_web_later ${CMAKE_BINARY_DIR}/web-resources-later)
 set(strumora_web_sharp ${CMAKE_BINARY_DIR}/web-resources-sharp)
@@ -13,7 +17,8 @@ file(GLOB_RECURSE strumora_native_resource_files CONFIGURE_DEPENDS ${STRUMORA_NA
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web-resources.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${STRUMORA_NATIVE_RESOURCES} -DDEST=${strumora_web_resources}
-          -DLATER=audio -DLATER_DEST=${strumora_web_later}
+          -DLATER=audio -DLATER_DEST=${strumora_web_later} -DSOX=${STRUMORA_SOX}
+          -DPNGQUANT=${STRUMORA_PNGQUANT} -DJOBS=4
           -DSHARP_DEST=${strumora_web_sharp} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${strumora_web_site}
   COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-later.data
