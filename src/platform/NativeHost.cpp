@@ -39,6 +39,12 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
 
 void hostSoundNotThere(bool) {}
 
+bool hostShowPageOver(const std::string&, const std::filesystem::path&) {
+    return false;
+}
+
+void hostHidePageOver(const std::string&) {}
+
 void hostFilesChanged() {}
 
 }  // namespace platform

@@ -75,6 +75,8 @@ void publish(Engine& engine) {
             });
         }
         host->shownFrames = frames;
+        // The pages shown over objects follow their boxes (a scroll, a turn, a transition).
+        EM_ASM({ Module.strumoraPlacePages(); });
         EM_ASM({ window.strumoraFrames = $0; }, static_cast<double>(frames));
         EM_ASM({ window.strumoraSharperImages = $0; }, imagesSwitchedToArrivedFiles());
     }
@@ -272,6 +274,18 @@ void hostSoundNotThere(bool arriving) {
                 function() { notice.style.display = "none"; }, 3000);
         },
         arriving ? 1 : 0);
+}
+
+bool hostShowPageOver(const std::string& objectId, const std::filesystem::path& file) {
+    const std::optional<std::string> page = readFile(file);
+    if (!page) return false;
+    EM_ASM({ Module.strumoraShowPage(UTF8ToString($0), UTF8ToString($1, $2)); }, objectId.c_str(),
+           page->data(), page->size());
+    return true;
+}
+
+void hostHidePageOver(const std::string& objectId) {
+    EM_ASM({ Module.strumoraHidePage(UTF8ToString($0)); }, objectId.c_str());
 }
 
 void hostFilesChanged() {

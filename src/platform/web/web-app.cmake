@@ -42,7 +42,7 @@ set(strumora_web_library_funcs ${CMAKE_BINARY_DIR}/web-library-funcs.json)
 file(WRITE ${strumora_web_library_funcs} "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
 # The page's files alone in one folder, the one a web server serves.
 set_target_properties(strumora PROPERTIES SUFFIX ".html" RUNTIME_OUTPUT_DIRECTORY ${strumora_web_site}
-  LINK_DEPENDS "${strumora_web_shell};${CMAKE_CURRENT_LIST_DIR}/import.js;${CMAKE_CURRENT_LIST_DIR}/capture.js;${CMAKE_BINARY_DIR}/web-resources.stamp")
+  LINK_DEPENDS "${strumora_web_shell};${CMAKE_CURRENT_LIST_DIR}/import.js;${CMAKE_CURRENT_LIST_DIR}/capture.js;${CMAKE_CURRENT_LIST_DIR}/pages.js;${CMAKE_BINARY_DIR}/web-resources.stamp")
 target_link_options(strumora PRIVATE
   # 3.1.6 crashes in its HTML minifier.
   -sMINIFY_HTML=0
@@ -54,7 +54,9 @@ target_link_options(strumora PRIVATE
   --shell-file ${strumora_web_shell}
   # Song files from the page's file chooser and drops (platform/web/FilePicker.cpp).
   --post-js ${CMAKE_CURRENT_LIST_DIR}/import.js
-  --pre-js ${CMAKE_CURRENT_LIST_DIR}/capture.js
+  # SHELL: keeps each option with its file (CMake folds repeated options together otherwise).
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/capture.js"
+  "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/pages.js"
   --preload-file ${strumora_web_resources}@/resources)
 
 # Installable and offline: the web app manifest with the app icon (drawn by the native build's

@@ -6,7 +6,8 @@
 // still set. It walks the same path on
 // a tablet, opens both sideways and turns them (the upright layout, centred), goes back through
 // three screens and out by the browser's back, lets the tuner hear a fake microphone and compares
-// its readings with the desktop's of the same recording, refuses it the microphone, and reports
+// its readings with the desktop's of the same recording, refuses it the microphone, plays a video
+// in the page, and reports
 // what the first load cost. Prints "browser: N passed, N failed" last and
 // exits with 1 when anything failed.
 //
@@ -714,6 +715,80 @@ async function microphoneRun(sizes, log) {
   }
 }
 
+// A video opens in the page: the viewer's page shows in a frame over the viewer's panel, with the
+// video site's player inside it, the app's header still drawn around it, no tab is opened, and back
+// takes the frame away. A browser of its own that composites on its (software) GPU: without one,
+// headless Chromium stops drawing a WebGL canvas once a frame lies over it, which a phone does not.
+async function videoRun(sizes, log) {
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: [...CHROMIUM_FLAGS.filter((f) => f !== '--disable-gpu'), '--use-angle=swiftshader',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+    userDataDir: path.join(work, 'profile-video'),
+  });
+  const server = await startServer(args['web-dir']);
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await newPage(context, PHONE, log);
+    await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'video');
+    const frame = await contentFrame(page, sizes.phone);
+    const x = Math.round(frame.content.width / 2);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(600);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1200);
+    await tap(page, 'videos_lt');
+    await sleep(900);
+    await tap(page, 'help');  // the menu's first-run help
+    await sleep(500);
+    await tap(page, 'playlist');
+    await sleep(900);
+    // The first row of a list, under its header, twice: a playlist, then its first video.
+    const firstRow = async () => {
+      await page.touchscreen.tap(frame.x + x * (frame.width / frame.content.width), frame.y + 150 * (frame.height / frame.content.height));
+      await sleep(900);
+    };
+    const tabsBefore = (await browser.pages()).length;
+    await firstRow();
+    await firstRow();
+    await sleep(2000);
+    const shown = await page.evaluate(() => {
+      const f = window.strumoraPages?.videoWebView;
+      if (!f) return null;
+      const r = f.getBoundingClientRect();
+      const player = f.contentDocument?.querySelector('iframe');
+      return { display: f.style.display, box: { x: r.x, y: r.y, width: r.width, height: r.height },
+        view: window.strumoraBounds('videoWebView'), player: player ? player.getAttribute('src') : null };
+    });
+    const withPage = await shot(page, 'phone_video_in_page');
+    const tabsAfter = (await browser.pages()).length;
+    const fits = shown && shown.view && ['x', 'y', 'width', 'height'].every((k) => Math.abs(shown.box[k] - shown.view[k]) < 1);
+    check('video: the viewer shows the page in a frame over its panel, with the player, and opens no tab',
+      Boolean(shown && shown.display === 'block' && fits && shown.player && /embed\//.test(shown.player) && tabsAfter === tabsBefore),
+      shown ? `frame at ${JSON.stringify(shown.box)}, view at ${JSON.stringify(shown.view)}, player ${shown.player}; tabs ${tabsBefore} -> ${tabsAfter}` : 'no frame');
+    if (shown) {
+      // Above the frame the app's header shows as it does with the frame out of sight.
+      await page.evaluate(() => { window.strumoraPages.videoWebView.style.visibility = 'hidden'; });
+      await sleep(500);
+      const without = await shot(page, 'phone_video_viewer_without_page');
+      await page.evaluate(() => { window.strumoraPages.videoWebView.style.visibility = ''; });
+      const k = PHONE.deviceScaleFactor;
+      const header = (img) => crop(img, 0, 0, PHONE.width * k, Math.floor(shown.box.y * k));
+      const d = distance(header(withPage), header(without), { cols: 12, rows: 4, tolerance: 24 });
+      check('video: the app\'s header stays drawn around the frame', d.mismatched === 0, fmt(d));
+    }
+    await tap(page, 'back');
+    await sleep(900);
+    const gone = await page.evaluate(() => !window.strumoraPages?.videoWebView && !document.querySelector('iframe.strumora-page'));
+    check('video: back takes the frame away', gone);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // From the title into the chord library by touch (the first-run help of the tools menu closed).
 async function toChordLibrary(page, frame) {
   const x = Math.round(frame.content.width / 2);
@@ -958,7 +1033,7 @@ async function main() {
       userDataDir: path.join(work, 'profile'),
     });
     // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds,
-    // microphone, offline, throttled, import), for working on one of them.
+    // microphone, video, offline, throttled, import), for working on one of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -971,6 +1046,7 @@ async function main() {
     if (want('back')) await backRun(browser, server, sizes, log);
     if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
     if (want('microphone')) await microphoneRun(sizes, log);
+    if (want('video')) await videoRun(sizes, log);
     if (want('offline')) await offlineRun(browser, sizes, log);
     if (want('throttled')) await throttledRun(browser, server, refs, log);
     if (want('import')) await importRun(browser, server, sizes, log);
