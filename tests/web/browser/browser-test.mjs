@@ -715,6 +715,38 @@ async function microphoneRun(sizes, log) {
   }
 }
 
+// The page as an installed app's window shows it: Chromium's app mode (--app) opens it in a window
+// of its own whose display mode is standalone, as the manifest asks. The title there looks like the
+// native title.
+async function standaloneRun(refs, sizes, log) {
+  const server = await startServer(args['web-dir']);
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), `--app=${server.url}${args.page}`],
+    userDataDir: path.join(work, 'profile-standalone'),
+  });
+  try {
+    let page = null;
+    for (let i = 0; i < 100 && !page; ++i) {
+      page = (await browser.pages()).find((p) => p.url().includes(args.page)) ?? null;
+      if (!page) await sleep(100);
+    }
+    if (!page) throw new Error('standalone: the app window did not open');
+    page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+    await page.setViewport(PHONE);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'standalone');
+    const standalone = await page.evaluate(() => window.matchMedia('(display-mode: standalone)').matches);
+    const web = await shot(page, 'phone_standalone_title', await contentFrame(page, sizes.phone));
+    check('standalone: the app window is in standalone display mode', standalone);
+    matchStop('standalone title', 'title', web, refs);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // A video opens in the page: the viewer's page shows in a frame over the viewer's panel, with the
 // video site's player inside it, the app's header still drawn around it, no tab is opened, and back
 // takes the frame away. A browser of its own that composites on its (software) GPU: without one,
@@ -888,7 +920,7 @@ async function offlineRun(browser, sizes, log) {
       await untilTitle(page, 'standalone');
       await shot(page, 'phone_standalone_title');
     }
-    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated by this Chromium: no screenshot'}`);
+    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated in this tab (the standalone run opens an app window instead)'}`);
     await page.close();
 
     // A new build: the worker's version and the page change. The first start after it still runs the
@@ -1033,7 +1065,7 @@ async function main() {
       userDataDir: path.join(work, 'profile'),
     });
     // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds,
-    // microphone, video, offline, throttled, import), for working on one of them.
+    // microphone, video, standalone, offline, throttled, import), for working on one of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -1047,6 +1079,7 @@ async function main() {
     if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
     if (want('microphone')) await microphoneRun(sizes, log);
     if (want('video')) await videoRun(sizes, log);
+    if (want('standalone')) await standaloneRun(refs, sizes, log);
     if (want('offline')) await offlineRun(browser, sizes, log);
     if (want('throttled')) await throttledRun(browser, server, refs, log);
     if (want('import')) await importRun(browser, server, sizes, log);
