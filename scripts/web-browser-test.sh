@@ -79,13 +79,14 @@ if [ "$build" = 1 ]; then
     echo "web-browser-test: building the page into $WEB_BUILD_DIR"
     site=$(NATIVE_BUILD_DIR=$BUILD_DIR BUILD_DIR=$WEB_BUILD_DIR scripts/web.sh --build-only ${web_args[@]+-- "${web_args[@]}"}) ||
         fail "scripts/web.sh --build-only failed"
-    echo "web-browser-test: building the native app in $BUILD_DIR for the reference screenshots"
-    cmake --build "$BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target strumora >/dev/null ||
+    echo "web-browser-test: building the native app and CLI in $BUILD_DIR for the reference screenshots and readings"
+    cmake --build "$BUILD_DIR" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target strumora strumora-cli >/dev/null ||
         fail "the native build of the app failed"
 else
     site=$WEB_BUILD_DIR/site
 fi
 [ -x "$BUILD_DIR/strumora" ] || fail "no native app at $BUILD_DIR/strumora (run without --no-build)"
+[ -x "$BUILD_DIR/strumora-cli" ] || fail "no native CLI at $BUILD_DIR/strumora-cli (run without --no-build)"
 page=${WEB_PAGE:-strumora.html}
 [ -f "$site/$page" ] || fail "no page at $site/$page (run without --no-build)"
 

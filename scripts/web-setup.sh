@@ -10,12 +10,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PACKAGES=(emscripten googletest nlohmann-json3-dev rapidjson-dev dpkg-dev)
+# sox encodes the page's sounds as Ogg Vorbis and pngquant quantizes its images, at build time.
+PACKAGES=(emscripten googletest nlohmann-json3-dev rapidjson-dev dpkg-dev sox pngquant)
 # The SDL libraries' Debian source packages, in the order they are built (each needs the ones
 # before it).
 SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
 # Raised whenever the way the libraries are built changes, so that every cache is rebuilt.
-RECIPE=2
+RECIPE=3
 cache=${WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web}
 prefix=$cache/prefix
 if [ "${1:-}" = "--prefix" ]; then
@@ -128,10 +129,11 @@ build libsdl2-image -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE
     -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_SVG=OFF \
     -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
     -DSDL2IMAGE_XV=OFF
-# WAV only: every sound the app plays is a WAV file.
+# WAV, and Ogg Vorbis through the stb_vorbis decoder in SDL_mixer's own source (no codec library
+# to build): the page's sounds are Ogg files, a tenth of the WAV files' size.
 build libsdl2-mixer -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_DEPS_SHARED=OFF \
     -DSDL2MIXER_CMD=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF \
-    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=OFF -DSDL2MIXER_WAVE=ON
+    -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_WAVE=ON
 ls "$cache/src"/*.dsc | xargs -n1 basename >"$prefix/sources.txt"
 rm -rf "$cache/src" "$apt_dir"
 

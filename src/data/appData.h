@@ -89,8 +89,13 @@ std::span<const FontRole> FONTS();
 
 // ---------------------------------------------------------------- sound samples
 
-// The one place that names the sample files' format.
+// The one place that names the sample files' format: WAV, except in the browser page, whose build
+// encodes them as Ogg Vorbis (a tenth of the bytes to download; web/stage-resources.cmake).
+#ifdef STRUMORA_OGG_SAMPLES
+inline constexpr std::string_view SAMPLE_EXTENSION = ".ogg";
+#else
 inline constexpr std::string_view SAMPLE_EXTENSION = ".wav";
+#endif
 
 struct SampleEntry {
     std::string key;   // "D3", "Ds3", ... "B5"; "progressionBeat"

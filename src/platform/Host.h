@@ -49,10 +49,13 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
 // nothing.
 void hostSoundNotThere(bool arriving);
 
-// How often the system refused a microphone that was opened (a browser asks the user only after
-// the capture device is open, and may be told no). A capture opened before the count rose has been
-// refused.
-int hostCaptureRefusals();
+// Shows a page the app wrote inside the app's own window, over the shown object with the id, for as
+// long as that object is shown: a browser page lays a frame over its canvas that follows the
+// object's box, so a video plays in the page as on a phone. False where a page cannot be shown
+// inside the app (a desktop has no embedded browser): the caller hands the page to the system.
+bool hostShowPageOver(const std::string& objectId, const std::filesystem::path& file);
+// Takes away the page shown over the object with the id (nothing when none is).
+void hostHidePageOver(const std::string& objectId);
 
 // Called after a file in the data root was replaced, so that a platform that keeps its files
 // elsewhere (a browser's database) stores the change.

@@ -1,12 +1,10 @@
 #include "platform/Microphone.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "audiofile/WavReader.h"
-#include "platform/Host.h"
+#include "platform/Capture.h"
 #include "platform/Log.h"
 
 namespace platform {
@@ -21,9 +19,9 @@ struct Microphone::State {
     double rate = 0;
 
     // Device capture.
-    bool audioSubsystem = false;
-    SDL_AudioDeviceID device = 0;
-    int refusalsAtOpen = 0;  // the system's refusals before this capture opened
+    CaptureDevice device;
+    bool capturing = false;
+    bool refused = false;
 
     // File capture: the recording, read as it is "heard", and how much of it has been.
     audiofile::WavReader recording;
@@ -37,25 +35,9 @@ struct Microphone::State {
     }
 
     bool openDevice() {
-        // SDL counts its subsystem's users: it is taken once, however often the capture reopens, to
-        // match the one release when the microphone goes.
-        if (!audioSubsystem) {
-            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-                return fail(std::string("no audio system (") + SDL_GetError() + ")");
-            audioSubsystem = true;
-        }
-        if (SDL_GetNumAudioDevices(1) <= 0) return fail("no microphone found");
-        SDL_AudioSpec want{};
-        want.freq = PREFERRED_RATE;
-        want.format = AUDIO_F32SYS;
-        want.channels = 1;
-        want.samples = BUFFER_FRAMES;
-        SDL_AudioSpec have{};
-        device = SDL_OpenAudioDevice(nullptr, 1, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-        if (device == 0) return fail(std::string("the microphone cannot be opened (") + SDL_GetError() + ")");
-        rate = have.freq;
-        refusalsAtOpen = hostCaptureRefusals();
-        SDL_PauseAudioDevice(device, 0);
+        if (!device.open()) return fail(device.error());
+        capturing = true;
+        rate = device.sampleRate();
         return true;
     }
 
@@ -77,12 +59,12 @@ Microphone::Microphone(Clock clock, MicrophoneSource source, std::string file)
 
 Microphone::~Microphone() {
     close();
-    if (state_->audioSubsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool Microphone::open() {
     if (state_->open) return true;
     state_->error.clear();
+    state_->refused = false;
     bool opened = false;
     switch (state_->source) {
         case MicrophoneSource::Device:
@@ -101,9 +83,9 @@ bool Microphone::open() {
 
 void Microphone::close() {
     if (!state_->open) return;
-    if (state_->device != 0) {
-        SDL_CloseAudioDevice(state_->device);
-        state_->device = 0;
+    if (state_->capturing) {
+        state_->device.close();
+        state_->capturing = false;
     }
     state_->recording.close();
     state_->open = false;
@@ -118,6 +100,10 @@ const std::string& Microphone::error() const {
     return state_->error;
 }
 
+bool Microphone::refused() const {
+    return state_->refused;
+}
+
 double Microphone::sampleRate() const {
     return state_->rate;
 }
@@ -125,20 +111,12 @@ double Microphone::sampleRate() const {
 void Microphone::take(std::vector<float>& out) {
     State& s = *state_;
     if (!s.open) return;
-    if (s.device != 0) {
-        if (hostCaptureRefusals() != s.refusalsAtOpen) {
-            s.fail("the microphone was refused");
+    if (s.capturing) {
+        if (!s.device.take(out)) {
+            s.refused = s.device.refused();
+            s.fail(s.device.error());
             close();
-            return;
         }
-        const Uint32 queued = SDL_GetQueuedAudioSize(s.device);
-        const std::size_t count = queued / sizeof(float);
-        if (count == 0) return;
-        const std::size_t at = out.size();
-        out.resize(at + count);
-        const Uint32 got =
-            SDL_DequeueAudio(s.device, out.data() + at, static_cast<Uint32>(count * sizeof(float)));
-        out.resize(at + got / sizeof(float));
         return;
     }
     // What was heard by now, read from the file as it is due (the recording ends with the file).

@@ -9,7 +9,7 @@ namespace platform {
 
 // Where the microphone's samples come from.
 enum class MicrophoneSource {
-    Device,  // the system's default capture device through SDL
+    Device,  // the system's default capture device (CaptureDevice: SDL, or a browser's AudioWorklet)
     File,  // a WAV file (up to ten minutes) played in as if it were heard, at the pace of the engine's clock
     None,  // no microphone at all (a headless run without a file)
 };
@@ -19,9 +19,6 @@ enum class MicrophoneSource {
 // of the app's own.
 class Microphone {
 public:
-    static constexpr int PREFERRED_RATE = 48000;  // Hz, asked of the device; it may give another
-    static constexpr int BUFFER_FRAMES = 512;     // frames per capture buffer, small for a quick reading
-
     using Clock = std::function<double()>;  // milliseconds since the start of the run
 
     Microphone(Clock clock, MicrophoneSource source, std::string file = {});
@@ -35,12 +32,16 @@ public:
     void close();
     bool isOpen() const;
     const std::string& error() const;
+    // True when the last capture ended because the user refused the microphone (a browser's
+    // permission): the screen then says how to allow it.
+    bool refused() const;
 
     // Frames per second of what take() gives (0 while closed).
     double sampleRate() const;
 
-    // Appends every sample captured since the last call to out. A capture the system refuses after
-    // it opened (a browser's user saying no) closes here: isOpen() turns false and error() says so.
+    // Appends every sample captured since the last call to out. A capture the system ends after it
+    // opened (a browser's user saying no, the device gone) closes here: isOpen() turns false and
+    // error() says so.
     void take(std::vector<float>& out);
 
 private:

@@ -39,9 +39,11 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
 
 void hostSoundNotThere(bool) {}
 
-int hostCaptureRefusals() {
-    return 0;
+bool hostShowPageOver(const std::string&, const std::filesystem::path&) {
+    return false;
 }
+
+void hostHidePageOver(const std::string&) {}
 
 void hostFilesChanged() {}
 

@@ -13,18 +13,21 @@ target_sources(strumora_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SystemControls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SystemInfo.cpp)
 target_include_directories(strumora_platform PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
-# What differs in a browser page: web requests on the Fetch API instead of curl, addresses and
-# written pages opened in new tabs instead of through xdg-open, a file chooser of the page's own
-# (web/FilePicker.cpp with web/import.js), and the loop and the stored files
-# hosted by the page (web/WebHost.cpp) instead of a blocking loop on the desktop's folders.
+# What differs in a browser page: the microphone captured by an AudioWorklet instead of SDL, web
+# requests on the Fetch API instead of curl, addresses and written pages opened in new tabs instead
+# of through xdg-open, a file chooser of the page's own (web/FilePicker.cpp with web/import.js), and
+# the loop and the stored files hosted by the page (web/WebHost.cpp) instead of a blocking loop on
+# the desktop's folders.
 if(STRUMORA_WEB_APP)
   target_sources(strumora_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/web/Capture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/web/FilePicker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/web/Http.cpp
     ${CMAKE_CURRENT_LIST_DIR}/web/SystemOpener.cpp
     ${CMAKE_CURRENT_LIST_DIR}/web/WebHost.cpp)
 else()
   target_sources(strumora_platform PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/Capture.cpp
     ${CMAKE_CURRENT_LIST_DIR}/FilePicker.cpp
     ${CMAKE_CURRENT_LIST_DIR}/Http.cpp
     ${CMAKE_CURRENT_LIST_DIR}/NativeHost.cpp

@@ -23,6 +23,10 @@ constexpr double MESSAGE_SIZE = 15;
 constexpr double OCTAVE_SIZE = 12;
 constexpr const char* ALL_IN_TUNE = "All strings in tune";
 constexpr const char* NO_MICROPHONE = "No microphone to listen with: touch a peg to tune by ear";
+// A browser's user said no: the permission is the page's, kept by the browser, so asking again
+// only hears no again until it is allowed there.
+constexpr const char* MICROPHONE_REFUSED =
+    "The microphone is not allowed: allow it in the browser's site settings, then touch Listen";
 constexpr platform::Color PANEL{0.184, 0.290, 0.314, 0.85};  // the darker teal of the pages
 constexpr platform::Color TRACK{0.843, 0.859, 0.871, 0.35};
 constexpr platform::Color LEAF{0.6, 0.812, 0.267, 1};   // in tune
@@ -186,11 +190,12 @@ void TunerListener::onFrame(double now) {
     if (mic == nullptr) return;
     mic->take(heard_);
     if (!mic->isOpen()) {
-        // Refused after it opened (a browser whose user said no): as if there had been none.
+        // Ended after it opened (a browser whose user said no, a microphone unplugged): the
+        // reference-tone tuner, with how to allow the microphone when it was refused.
         platform::engine().removeFrameListener(frameListener_);
         frameListener_ = 0;
         const bool named = shown_.string.has_value();
-        shown_ = {.message = NO_MICROPHONE};
+        shown_ = {.message = mic->refused() ? MICROPHONE_REFUSED : NO_MICROPHONE};
         draw();
         if (named && onStringChange) onStringChange(std::nullopt);
         if (onMicrophoneLost) onMicrophoneLost();

@@ -137,9 +137,9 @@ private:
                 platform::engine().scenes().hideOverlay(platform::SceneEffect::Fade, SUSPEND_MS);
         });
 
-        // In a browser page the video plays in a tab of its own, which shows for itself whether the
-        // network is there; the page's own test request would be refused by the browser's rules for
-        // requests to other sites and say "required" while the video plays.
+        // In a browser page the video plays in a frame of the page, whose player shows for itself
+        // whether the network is there; the page's own test request would be refused by the
+        // browser's rules for requests to other sites and say "required" while the video plays.
         auto* http = platform::currentDevice().preset.platformName == "Web"
                          ? nullptr
                          : platform::engine().service<platform::Http>();

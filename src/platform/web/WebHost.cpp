@@ -16,6 +16,7 @@
 //   strumoraStores        how many stores of the data root to IndexedDB have finished
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
 //                         ({x, y, width, height}), or null
+//   strumoraText(id)      the words of the shown text with that id ("" when none is shown)
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -33,6 +34,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/ObjectFinder.h"
+#include "platform/Text.h"
 
 namespace platform {
 
@@ -73,6 +75,8 @@ void publish(Engine& engine) {
             });
         }
         host->shownFrames = frames;
+        // The pages shown over objects follow their boxes (a scroll, a turn, a transition).
+        EM_ASM({ Module.strumoraPlacePages(); });
         EM_ASM({ window.strumoraFrames = $0; }, static_cast<double>(frames));
         EM_ASM({ window.strumoraSharperImages = $0; }, imagesSwitchedToArrivedFiles());
     }
@@ -272,9 +276,16 @@ void hostSoundNotThere(bool arriving) {
         arriving ? 1 : 0);
 }
 
-int hostCaptureRefusals() {
-    // Counted by the page, which watches the browser's answers to SDL's microphone requests.
-    return EM_ASM_INT({ return Module.strumoraMicrophoneRefusals | 0; });
+bool hostShowPageOver(const std::string& objectId, const std::filesystem::path& file) {
+    const std::optional<std::string> page = readFile(file);
+    if (!page) return false;
+    EM_ASM({ Module.strumoraShowPage(UTF8ToString($0), UTF8ToString($1, $2)); }, objectId.c_str(),
+           page->data(), page->size());
+    return true;
+}
+
+void hostHidePageOver(const std::string& objectId) {
+    EM_ASM({ Module.strumoraHidePage(UTF8ToString($0)); }, objectId.c_str());
 }
 
 void hostFilesChanged() {
@@ -315,4 +326,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* strumora_web_bounds(const char* id) 
                   b.width() * lb.scale / ratio, b.height() * lb.scale / ratio);
     json = text;
     return json.c_str();
+}
+
+// The words of the shown text with that id, or null when no text of that id is shown (the page's
+// strumoraText gives ""). The string stays valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* strumora_web_text(const char* id) {
+    static std::string words;
+    platform::Engine* engine = platform::Engine::current();
+    if (engine == nullptr || id == nullptr) return nullptr;
+    const auto text = std::dynamic_pointer_cast<platform::Text>(platform::findShownObject(*engine, id));
+    if (!text) return nullptr;
+    words = text->text();
+    return words.c_str();
 }

@@ -11,6 +11,7 @@ const CACHE = 'strumora-' + VERSION;
 const PAGE_FILES = [
   'strumora.html', 'strumora.js', 'strumora.wasm', 'strumora.data', 'strumora-later.js',
   'strumora-later.data', 'manifest.webmanifest', 'strumora-256.png', 'strumora-512.png',
+  'strumora-capture.js',
 ];
 // Kept when a sharp screen's page asks (or once fetched): only such a screen needs them.
 const LATER_FILES = ['strumora-sharp.js', 'strumora-sharp.data'];

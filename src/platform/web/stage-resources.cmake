@@ -3,8 +3,15 @@
 # every base image that has an "@2x" beside it. The image loader falls back to the scale that is
 # there. When SHARP_DEST is given the "@4x" images go there instead: the page fetches them last, and
 # only on a screen sharp enough to draw them. The top folders named in LATER (a comma-separated list, such as "audio") go to LATER_DEST
-# instead: the page fetches them after its first frame. Run with
-# cmake -DSOURCE=... -DDEST=... [-DLATER=... -DLATER_DEST=...] [-DSHARP_DEST=...] -P stage-resources.cmake.
+# instead: the page fetches them after its first frame. With SOX (the path of sox) every WAV file
+# among them is encoded as Ogg Vorbis of quality OGG_QUALITY (default 5) under the same name with
+# ".ogg": a tenth of the bytes, every frame kept. Run with
+# With PNGQUANT (the path of pngquant) every PNG image staged is quantized to a palette of at most
+# 256 colours with its alpha (quality PNG_QUALITY, default 70-95; a file that would lose more, or
+# grow, stays as it is): the images barely compress on the wire, and this makes them about 40 % of
+# their size, still PNG files. JOBS files are quantized at once (default 4).
+# cmake -DSOURCE=... -DDEST=... [-DLATER=... -DLATER_DEST=...] [-DSHARP_DEST=...] [-DSOX=...]
+#       [-DOGG_QUALITY=...] [-DPNGQUANT=... -DPNG_QUALITY=... -DJOBS=...] -P stage-resources.cmake.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${DEST})
 if(DEFINED LATER_DEST)
@@ -40,5 +47,40 @@ foreach(file ${files})
     set(into ${SHARP_DEST})
   endif()
   get_filename_component(folder ${into}/${file} DIRECTORY)
+  if(DEFINED SOX AND into STREQUAL LATER_DEST AND file MATCHES "\\.wav$")
+    if(NOT DEFINED OGG_QUALITY)
+      set(OGG_QUALITY 5)
+    endif()
+    string(REGEX REPLACE "\\.wav$" ".ogg" encoded "${into}/${file}")
+    file(MAKE_DIRECTORY ${folder})
+    execute_process(COMMAND ${SOX} ${SOURCE}/${file} -C ${OGG_QUALITY} ${encoded} RESULT_VARIABLE failed
+                    ERROR_VARIABLE why)
+    if(failed)
+      message(FATAL_ERROR "Cannot encode ${file} as Ogg Vorbis: ${why}")
+    endif()
+    continue()
+  endif()
   file(COPY ${SOURCE}/${file} DESTINATION ${folder})
 endforeach()
+
+if(DEFINED PNGQUANT)
+  if(NOT DEFINED PNG_QUALITY)
+    set(PNG_QUALITY 70-95)
+  endif()
+  if(NOT DEFINED JOBS)
+    set(JOBS 4)
+  endif()
+  set(folders ${DEST})
+  if(DEFINED SHARP_DEST)
+    list(APPEND folders ${SHARP_DEST})
+  endif()
+  # pngquant's 98 (it would grow) and 99 (below the quality) leave the file as it was.
+  execute_process(
+    COMMAND sh -c "find \"$@\" -name '*.png' -print0 | xargs -0 -r -P ${JOBS} -n 8 sh -c 'for f; do \
+${PNGQUANT} --force --skip-if-larger --speed 3 --quality ${PNG_QUALITY} --ext .png -- \"$f\" || \
+case $? in 98|99) ;; *) echo \"cannot quantize $f\" >&2; exit 1 ;; esac; done' quantize" stage ${folders}
+    RESULT_VARIABLE failed ERROR_VARIABLE why)
+  if(failed)
+    message(FATAL_ERROR "Cannot quantize the staged images: ${why}")
+  endif()
+endif()

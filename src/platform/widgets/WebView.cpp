@@ -5,6 +5,7 @@
 #include "platform/Browser.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/WidgetSupport.h"
@@ -53,6 +54,10 @@ WebView::WebView(WebViewOptions options) {
     showMessage("Nothing to show yet", "");
 }
 
+WebView::~WebView() {
+    if (shownInside_) hostHidePageOver(id());
+}
+
 std::shared_ptr<WebView> WebView::create(WebViewOptions options) {
     return std::make_shared<WebView>(std::move(options));
 }
@@ -98,10 +103,20 @@ bool WebView::requestFile(const std::string& name, Folder folder) {
 bool WebView::requestFile(const std::filesystem::path& file) {
     requested_ = file.string();
     std::error_code ec;
+    const bool there = std::filesystem::is_regular_file(file, ec);
+    // A browser page shows the file over this panel, inside the app; elsewhere it goes to the
+    // system's browser.
+    if (shownInside_) hostHidePageOver(id());
+    shownInside_ = there && hostShowPageOver(id(), file);
+    if (shownInside_) {
+        opened_ = true;
+        panel_->removeAll();
+        return true;
+    }
     Browser* browser = engine().service<Browser>();
-    opened_ = std::filesystem::is_regular_file(file, ec) && browser && browser->openFile(file);
+    opened_ = there && browser && browser->openFile(file);
     if (opened_) {
-        // In a browser page the file opens in a new tab of the same browser.
+        // In a browser page whose frame could not be made, the file opens in a new tab.
         if (currentDevice().preset.platformName == "Web") {
             showMessage(
                 "Opened in a new tab",

@@ -19,16 +19,18 @@ struct WebViewOptions {
     double height = 0;
 };
 
-// A web view for a local HTML page. The desktop has no embedded browser, so the page opens in the
-// user's default browser and the view shows a panel saying so until it is removed. In a headless
-// run the browser service only records the page.
+// A web view for a local HTML page. In a browser page the page shows inside the app, in a frame
+// over the view's panel (hostShowPageOver), until the view goes. The desktop has no embedded
+// browser, so the page opens in the user's default browser and the view shows a panel saying so
+// until it is removed. In a headless run the browser service only records the page.
 class WebView : public Group {
 public:
     explicit WebView(WebViewOptions options);
+    ~WebView() override;
     static std::shared_ptr<WebView> create(WebViewOptions options);
 
     // Opens the file name of the folder; false (and a message on the panel) when it cannot be
-    // opened. Returns whether it was handed to the browser.
+    // opened. Returns whether it was shown or handed to the browser.
     bool requestFile(const std::string& name, Folder folder);
     bool requestFile(const std::filesystem::path& file);
     // The last page asked for ("" before any).
@@ -42,6 +44,7 @@ private:
     double height_;
     std::string requested_;
     bool opened_ = false;
+    bool shownInside_ = false;  // the page shows in a frame over the panel
     std::shared_ptr<Group> panel_;
 };
 

@@ -5,7 +5,10 @@
 // option in the page, reloads without leaving the options screen, and checks that the option is
 // still set. It walks the same path on
 // a tablet, opens both sideways and turns them (the upright layout, centred), goes back through
-// three screens and out by the browser's back, and reports what the first load cost. Prints "browser: N passed, N failed" last and
+// three screens and out by the browser's back, lets the tuner hear a fake microphone and compares
+// its readings with the desktop's of the same recording, refuses it the microphone, plays a video
+// in the page, and reports
+// what the first load cost. Prints "browser: N passed, N failed" last and
 // exits with 1 when anything failed.
 //
 // Usage: node browser-test.mjs --web-dir DIR --native BIN --out DIR --node-modules DIR
@@ -28,6 +31,7 @@ import {
   dragLines,
   nativeReferences,
 } from './native.mjs';
+import { NOTES, NOTE_SECONDS, desktopReadings, medianByNote, writeTuningWav } from './microphone.mjs';
 import { decodePng } from './png.mjs';
 import { startServer } from './server.mjs';
 
@@ -62,6 +66,7 @@ const { values: args } = parseArgs({
     'web-dir': { type: 'string' },
     page: { type: 'string', default: 'strumora.html' },
     native: { type: 'string' },
+    cli: { type: 'string' },
     device: { type: 'string', default: viewportDevice(PHONE) },
     'tablet-device': { type: 'string', default: viewportDevice(TABLET) },
     out: { type: 'string' },
@@ -610,6 +615,212 @@ async function importRun(browser, server, sizes, log) {
   await context.close();
 }
 
+// From the title into the tuner by touch, listening in chromatic mode (any note named, no string).
+async function toTunerListening(page, frame) {
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');
+  await sleep(500);
+  await tap(page, 'tuner_lt');
+  await sleep(900);
+  await tap(page, 'listen');
+  await sleep(600);
+}
+
+// The tuner in a browser of its own whose microphone is a recording we make (a steady A4, then the
+// open strings of every tuning): the capture is asked for with echo cancellation, noise
+// suppression and automatic gain off, arrives without a gap at the pace of the clock, and each
+// note reads within 1 cent of what the desktop reads of the same file. The page shows whole cents,
+// so the browser's median of those is held to the desktop's median. Then a page refused the
+// microphone says how to allow it.
+async function microphoneRun(sizes, log) {
+  const wav = path.join(work, 'tuning.wav');
+  writeTuningWav(wav);
+  const cli = args.cli ?? path.join(path.dirname(args.native), 'strumora-cli');
+  const desktop = desktopReadings(cli, wav);
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []),
+      '--deny-permission-prompts', '--use-fake-device-for-media-stream', `--use-file-for-fake-audio-capture=${wav}`],
+    userDataDir: path.join(work, 'profile-microphone'),
+  });
+  const server = await startServer(args['web-dir']);
+  try {
+    // Allowed for this page, as after a user's yes; every other page's prompt is answered no.
+    const context = await browser.createBrowserContext();
+    await context.overridePermissions(new URL(server.url).origin, ['microphone']);
+    const page = await newPage(context, PHONE, log);
+    await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'microphone');
+    await toTunerListening(page, await contentFrame(page, sizes.phone));
+    await tap(page, 'chromatic');
+    // Once round the recording and a part more, so every note is heard whole at least once.
+    const listenMs = (NOTES.length * NOTE_SECONDS + 4) * 1000;
+    const readings = [];
+    const startedAt = performance.now();
+    const before = await page.evaluate(() => ({ ...window.strumoraCapture }));
+    while (performance.now() - startedAt < listenMs) {
+      const shown = await page.evaluate(() => [window.strumoraText('listenNote'), window.strumoraText('listenCents')]);
+      const cents = /^([+-]?\d+) cents$/.exec(shown[1] ?? '');
+      if (shown[0] && cents) readings.push([shown[0], Number(cents[1])]);
+      if (readings.length === 40) await shot(page, 'phone_tuner_listening');
+      await sleep(60);
+    }
+    const elapsed = (performance.now() - startedAt) / 1000;
+    const capture = await page.evaluate(() => ({ ...window.strumoraCapture }));
+    const settings = capture.settings ?? {};
+    check('microphone: captured with echo cancellation, noise suppression and automatic gain off',
+      capture.state === 'capturing' && settings.echoCancellation === false && settings.noiseSuppression === false &&
+      settings.autoGainControl === false, `${capture.state}; ${JSON.stringify(settings)}`);
+    // Every frame of the listening time, none lost between the blocks (the recording plays in real time).
+    const seconds = (capture.frames - before.frames) / capture.rate;
+    check('microphone: the capture arrives without gaps at the pace of the clock',
+      capture.gaps === 0 && seconds > 0.97 * elapsed && seconds < 1.03 * elapsed,
+      `${capture.gaps} gaps; ${seconds.toFixed(2)} s of sound in ${elapsed.toFixed(2)} s at ${capture.rate} Hz`);
+    const web = medianByNote(readings);
+    const off = [];
+    const lines = [];
+    for (const [note] of NOTES) {
+      const [w, d] = [web.get(note), desktop.get(note)];
+      lines.push(`${note} ${w ?? '-'}/${d ?? '-'}`);
+      if (w === null || d === null || Math.abs(w - d) > 1) off.push(note);
+    }
+    check('microphone: a steady A4 reads within 1 cent of the desktop', !off.includes('A4'), lines[0]);
+    check('microphone: the open strings of every tuning read within 1 cent of the desktop',
+      off.filter((n) => n !== 'A4').length === 0, `browser/desktop cents: ${lines.slice(1).join(', ')}`);
+    await context.close();
+
+    // Refused: the page's prompt is answered no.
+    const refusedContext = await browser.createBrowserContext();
+    const refusedPage = await newPage(refusedContext, PHONE, log);
+    await refusedPage.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+    await untilTitle(refusedPage, 'microphone refused');
+    await toTunerListening(refusedPage, await contentFrame(refusedPage, sizes.phone));
+    await sleep(1000);
+    const message = await refusedPage.evaluate(() => window.strumoraText('listenMessage'));
+    const state = await refusedPage.evaluate(() => window.strumoraCapture.state);
+    await shot(refusedPage, 'phone_tuner_refused');
+    check('microphone refused: the tuner says how to allow it', state === 'refused' && /allow it/.test(message ?? ''),
+      `${state}: "${message}"`);
+    await refusedContext.close();
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// The page as an installed app's window shows it: Chromium's app mode (--app) opens it in a window
+// of its own whose display mode is standalone, as the manifest asks. The title there looks like the
+// native title.
+async function standaloneRun(refs, sizes, log) {
+  const server = await startServer(args['web-dir']);
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : []), `--app=${server.url}${args.page}`],
+    userDataDir: path.join(work, 'profile-standalone'),
+  });
+  try {
+    let page = null;
+    for (let i = 0; i < 100 && !page; ++i) {
+      page = (await browser.pages()).find((p) => p.url().includes(args.page)) ?? null;
+      if (!page) await sleep(100);
+    }
+    if (!page) throw new Error('standalone: the app window did not open');
+    page.on('console', (m) => log.push(`[${m.type()}] ${m.text()}`));
+    await page.setViewport(PHONE);
+    await page.reload({ waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'standalone');
+    const standalone = await page.evaluate(() => window.matchMedia('(display-mode: standalone)').matches);
+    const web = await shot(page, 'phone_standalone_title', await contentFrame(page, sizes.phone));
+    check('standalone: the app window is in standalone display mode', standalone);
+    matchStop('standalone title', 'title', web, refs);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// A video opens in the page: the viewer's page shows in a frame over the viewer's panel, with the
+// video site's player inside it, the app's header still drawn around it, no tab is opened, and back
+// takes the frame away. A browser of its own that composites on its (software) GPU: without one,
+// headless Chromium stops drawing a WebGL canvas once a frame lies over it, which a phone does not.
+async function videoRun(sizes, log) {
+  const browser = await puppeteer.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: [...CHROMIUM_FLAGS.filter((f) => f !== '--disable-gpu'), '--use-angle=swiftshader',
+      ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
+    userDataDir: path.join(work, 'profile-video'),
+  });
+  const server = await startServer(args['web-dir']);
+  try {
+    const context = await browser.createBrowserContext();
+    const page = await newPage(context, PHONE, log);
+    await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+    await untilTitle(page, 'video');
+    const frame = await contentFrame(page, sizes.phone);
+    const x = Math.round(frame.content.width / 2);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(600);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1200);
+    await tap(page, 'videos_lt');
+    await sleep(900);
+    await tap(page, 'help');  // the menu's first-run help
+    await sleep(500);
+    await tap(page, 'playlist');
+    await sleep(900);
+    // The first row of a list, under its header, twice: a playlist, then its first video.
+    const firstRow = async () => {
+      await page.touchscreen.tap(frame.x + x * (frame.width / frame.content.width), frame.y + 150 * (frame.height / frame.content.height));
+      await sleep(900);
+    };
+    const tabsBefore = (await browser.pages()).length;
+    await firstRow();
+    await firstRow();
+    await sleep(2000);
+    const shown = await page.evaluate(() => {
+      const f = window.strumoraPages?.videoWebView;
+      if (!f) return null;
+      const r = f.getBoundingClientRect();
+      const player = f.contentDocument?.querySelector('iframe');
+      return { display: f.style.display, box: { x: r.x, y: r.y, width: r.width, height: r.height },
+        view: window.strumoraBounds('videoWebView'), player: player ? player.getAttribute('src') : null };
+    });
+    const withPage = await shot(page, 'phone_video_in_page');
+    const tabsAfter = (await browser.pages()).length;
+    const fits = shown && shown.view && ['x', 'y', 'width', 'height'].every((k) => Math.abs(shown.box[k] - shown.view[k]) < 1);
+    check('video: the viewer shows the page in a frame over its panel, with the player, and opens no tab',
+      Boolean(shown && shown.display === 'block' && fits && shown.player && /embed\//.test(shown.player) && tabsAfter === tabsBefore),
+      shown ? `frame at ${JSON.stringify(shown.box)}, view at ${JSON.stringify(shown.view)}, player ${shown.player}; tabs ${tabsBefore} -> ${tabsAfter}` : 'no frame');
+    if (shown) {
+      // Above the frame the app's header shows as it does with the frame out of sight.
+      await page.evaluate(() => { window.strumoraPages.videoWebView.style.visibility = 'hidden'; });
+      await sleep(500);
+      const without = await shot(page, 'phone_video_viewer_without_page');
+      await page.evaluate(() => { window.strumoraPages.videoWebView.style.visibility = ''; });
+      const k = PHONE.deviceScaleFactor;
+      const header = (img) => crop(img, 0, 0, PHONE.width * k, Math.floor(shown.box.y * k));
+      const d = distance(header(withPage), header(without), { cols: 12, rows: 4, tolerance: 24 });
+      check('video: the app\'s header stays drawn around the frame', d.mismatched === 0, fmt(d));
+    }
+    await tap(page, 'back');
+    await sleep(900);
+    const gone = await page.evaluate(() => !window.strumoraPages?.videoWebView && !document.querySelector('iframe.strumora-page'));
+    check('video: back takes the frame away', gone);
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
 // From the title into the chord library by touch (the first-run help of the tools menu closed).
 async function toChordLibrary(page, frame) {
   const x = Math.round(frame.content.width / 2);
@@ -709,7 +920,7 @@ async function offlineRun(browser, sizes, log) {
       await untilTitle(page, 'standalone');
       await shot(page, 'phone_standalone_title');
     }
-    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated by this Chromium: no screenshot'}`);
+    console.log(`standalone: the display mode ${standalone ? 'is emulated for phone_standalone_title.png' : 'cannot be emulated in this tab (the standalone run opens an app window instead)'}`);
     await page.close();
 
     // A new build: the worker's version and the page change. The first start after it still runs the
@@ -853,8 +1064,8 @@ async function main() {
       args: [...CHROMIUM_FLAGS, ...(process.getuid?.() === 0 ? ['--no-sandbox'] : [])],
       userDataDir: path.join(work, 'profile'),
     });
-    // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds, offline,
-    // throttled, import), for working on one of them.
+    // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds,
+    // microphone, video, standalone, offline, throttled, import), for working on one of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -866,6 +1077,9 @@ async function main() {
     }
     if (want('back')) await backRun(browser, server, sizes, log);
     if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
+    if (want('microphone')) await microphoneRun(sizes, log);
+    if (want('video')) await videoRun(sizes, log);
+    if (want('standalone')) await standaloneRun(refs, sizes, log);
     if (want('offline')) await offlineRun(browser, sizes, log);
     if (want('throttled')) await throttledRun(browser, server, refs, log);
     if (want('import')) await importRun(browser, server, sizes, log);
