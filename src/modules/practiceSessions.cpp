@@ -13,20 +13,12 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Microphone.h"
 #include "platform/Text.h"
 
 namespace practice_sessions {
-
-#ifdef STRUMORA_NO_PRACTICE_LOG
-void startRecording(platform::Engine&) {}
-void endSession(platform::Engine&) {}
-practice_log::PracticeLog* practiceLog() {
-    return nullptr;
-}
-void closePracticeLog() {}
-#else
 
 namespace {
 
@@ -189,8 +181,15 @@ practice_log::PracticeLog* practiceLog() {
     Recording& r = recording();
     if (!r.opened) {
         r.opened = true;
+        practice_log::Options options;
+        // A page keeps its files in the browser's storage: each committed change is stored there, and
+        // the browser is asked not to evict that storage once there is practice to keep.
+        options.afterWrite = [] {
+            platform::hostFilesChanged();
+            platform::hostKeepStoredData();
+        };
         r.log = std::make_unique<practice_log::PracticeLog>(
-            practice_log::logFileIn(platform::folderPath(platform::Folder::Documents)));
+            practice_log::logFileIn(platform::folderPath(platform::Folder::Documents)), options);
         if (!r.log->message().empty()) platform::log(r.log->message());
     }
     return r.log.get();
@@ -245,7 +244,5 @@ void endSession(platform::Engine& engine) {
     if (!r.tracker) return;
     store(r.tracker->end(engine.now()));
 }
-
-#endif
 
 }  // namespace practice_sessions

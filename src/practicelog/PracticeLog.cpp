@@ -252,7 +252,7 @@ bool PracticeLog::openFile(bool readOnly) {
                            " is damaged and cannot be moved aside: nothing is recorded.";
                 return false;
             }
-            for (const char* suffix : {"-wal", "-shm"}) {
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
                 const fs::path journal = file_.string() + suffix;
                 if (fs::exists(journal, ec)) fs::rename(journal, aside.string() + suffix, ec);
             }
@@ -289,9 +289,15 @@ bool PracticeLog::openFile(bool readOnly) {
         if (options_.maxPageCount > 0) {
             exec(db_, ("PRAGMA max_page_count = " + std::to_string(options_.maxPageCount)).c_str());
         }
-        // WAL: a write appends to the journal, so a kill mid-write leaves the last commit intact.
-        exec(db_, "PRAGMA journal_mode = WAL");
-        exec(db_, "PRAGMA synchronous = NORMAL");
+        if (options_.journal == Journal::Wal) {
+            // WAL: a write appends to the journal, so a kill mid-write leaves the last commit intact.
+            exec(db_, "PRAGMA journal_mode = WAL");
+            exec(db_, "PRAGMA synchronous = NORMAL");
+        } else {
+            // A file left in WAL mode by another build comes back to a rollback journal, which a
+            // kill mid-write undoes on the next opening just as well.
+            exec(db_, "PRAGMA journal_mode = DELETE");
+        }
         if (!migrate()) return true;  // failWrite set the state and the message
         state_ = State::Writable;
         return true;
@@ -318,7 +324,12 @@ bool PracticeLog::migrate() {
         exec(db_, "ROLLBACK");
         return failWrite(err, "brought up to date");
     }
+    written();
     return true;
+}
+
+void PracticeLog::written() const {
+    if (options_.afterWrite) options_.afterWrite();
 }
 
 bool PracticeLog::failWrite(int code, const char* what) {
@@ -364,6 +375,7 @@ std::optional<std::int64_t> PracticeLog::record(const Session& session) {
         failWrite(err, "written");
         return std::nullopt;
     }
+    written();
     return sqlite3_last_insert_rowid(db_);
 }
 
@@ -373,6 +385,7 @@ bool PracticeLog::remove(std::int64_t id) {
     del.bind(1, id);
     // One statement outside BEGIN is its own transaction.
     if (del.step() != SQLITE_DONE) return failWrite(sqlite3_errcode(db_), "changed");
+    if (sqlite3_changes(db_) > 0) written();
     return true;
 }
 
@@ -387,6 +400,7 @@ bool PracticeLog::clear() {
         exec(db_, "ROLLBACK");
         return failWrite(err, "cleared");
     }
+    written();
     return true;
 }
 

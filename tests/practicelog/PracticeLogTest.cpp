@@ -274,31 +274,87 @@ TEST_F(PracticeLogTest, ReadOnlyFileIsShownButNotWritten) {
 }
 
 // A process killed in the middle of a write loses that write alone.
+// In both journals. The uncommitted pages spill into the file (a one-page cache), so the rollback
+// journal left behind must undo them on the next opening.
 TEST_F(PracticeLogTest, KillDuringWriteLosesOnlyThatSession) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        PracticeLog log(file_);
-        if (!log.record(session("2026-02-02", 90, "kept"))) ::_exit(1);
-        sqlite3* db = nullptr;
-        sqlite3_open(file_.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 500; ++i) {
-            sqlite3_exec(db,
-                         "INSERT INTO sessions (tool, item, start, day, seconds) VALUES "
-                         "('tuner', 'lost', '2026-02-02T19:00:00', '2026-02-02', 60)",
-                         nullptr, nullptr, nullptr);
+    for (const auto journal : {practice_log::Journal::Wal, practice_log::Journal::Rollback}) {
+        SCOPED_TRACE(journal == practice_log::Journal::Wal ? "wal" : "rollback");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PracticeLog log(file_, {.journal = journal});
+            if (!log.record(session("2026-02-02", 90, "kept"))) ::_exit(1);
+            sqlite3* db = nullptr;
+            sqlite3_open(file_.c_str(), &db);
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 500; ++i) {
+                sqlite3_exec(db,
+                             "INSERT INTO sessions (tool, item, start, day, seconds) VALUES "
+                             "('tuner', 'lost', '2026-02-02T19:00:00', '2026-02-02', 60)",
+                             nullptr, nullptr, nullptr);
+            }
+            ::_exit(0);  // no commit, no close
         }
-        ::_exit(0);  // no commit, no close
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (journal == practice_log::Journal::Rollback) {
+            EXPECT_TRUE(fs::exists(file_.string() + "-journal"));
+        }
+        PracticeLog log(file_, {.journal = journal});
+        ASSERT_TRUE(log.writable()) << log.message();
+        const auto all = log.sessions();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].item, "kept");
+        EXPECT_EQ(log.topItems(5).size(), 1u);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    PracticeLog log(file_);
+}
+
+// The browser's log: a rollback journal (a file a WAL build left comes back to one, its sessions
+// kept), and the hook that stores the page's files runs once after each committed change only.
+TEST_F(PracticeLogTest, RollbackJournalAndTheHookAfterEachWrite) {
+    {
+        PracticeLog wal(file_, {.journal = practice_log::Journal::Wal});
+        ASSERT_TRUE(wal.record(session("2026-03-01", 60, "from wal")));
+    }
+    int writes = 0;
+    const auto counting = [&] { ++writes; };
+    PracticeLog log(file_, {.journal = practice_log::Journal::Rollback, .afterWrite = counting});
     ASSERT_TRUE(log.writable()) << log.message();
-    const auto all = log.sessions();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].item, "kept");
+    EXPECT_EQ(writes, 0);  // up to date: nothing written on opening
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal"));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    const auto id = log.record(session("2026-03-02", 60, "new"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(log.remove(*id + 100));  // no such session: nothing changed
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(log.remove(*id));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(log.sessions().size(), 1u);
+    EXPECT_TRUE(log.clear());
+    EXPECT_EQ(writes, 3);
+
+    // A second instance records nothing, so it never stores; a new file's migration does.
+    int otherWrites = 0;
+    PracticeLog other(file_,
+                      {.journal = practice_log::Journal::Rollback, .afterWrite = [&] { ++otherWrites; }});
+    EXPECT_FALSE(other.record(session("2026-03-03", 60)));
+    EXPECT_EQ(otherWrites, 0);
+    int freshWrites = 0;
+    PracticeLog fresh(dir_ / "fresh.sqlite", {.afterWrite = [&] { ++freshWrites; }});
+    EXPECT_EQ(freshWrites, 1);
 }
 
 TEST(PracticeDays, StreaksAcrossMonthAndYearEnds) {
