@@ -47,6 +47,8 @@ void BM_ProgressQueries(benchmark::State& state) {
         for (std::size_t i = 0; i < std::min<std::size_t>(items.size(), 4); ++i) {
             points += log.tempoHistory(items[i].tool, items[i].item).size();
         }
+        points += log.scoreHistory({"chordLibrary", "chordFinder"}).size();
+        points += log.scoreHistory({"chordProgressions", "strummingPatterns"}).size();
         benchmark::DoNotOptimize(totals);
         benchmark::DoNotOptimize(streaks);
         benchmark::DoNotOptimize(top);

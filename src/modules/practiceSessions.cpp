@@ -42,6 +42,7 @@ struct Recording {
     std::uint64_t appEventListener = 0;
     std::string item;
     double itemReadAt = -1e9;
+    std::optional<double> lastResult;  // engine time of the last listening result
 
     Recording() = default;
     Recording(const Recording&) = delete;
@@ -145,6 +146,12 @@ void SessionTracker::noteTempos(const std::vector<int>& tempos) {
     }
 }
 
+void SessionTracker::noteResult(int right, int judged) {
+    if (tool_.empty() || judged < 1 || right < 0 || right > judged) return;
+    right_ += right;
+    judged_ += judged;
+}
+
 std::optional<practice_log::Session> SessionTracker::finish() {
     std::optional<practice_log::Session> out;
     if (!tool_.empty() && startWall_ && activeMs_ >= MIN_ACTIVE_MS) {
@@ -161,8 +168,10 @@ std::optional<practice_log::Session> SessionTracker::finish() {
         for (std::size_t i = 0; i < tempos_.size(); ++i) tempos << (i ? " " : "") << tempos_[i];
         s.tempos = tempos.str();
         s.bpm = tempos_.empty() ? 0 : *std::max_element(tempos_.begin(), tempos_.end());
+        if (judged_ > 0) s.score = static_cast<double>(right_) / judged_;
         out = s;
     }
+    right_ = judged_ = 0;
     activeMs_ = 0;
     startWall_.reset();
     itemMs_.clear();
@@ -213,6 +222,9 @@ void startRecording(platform::Engine& engine) {
         const std::string tool = toolOfScene(engine.scenes().currentSceneName());
         Signals signals;
         signals.lastTouch = engine.lastTouchTime();
+        if (rec.lastResult && (!signals.lastTouch || *rec.lastResult > *signals.lastTouch)) {
+            signals.lastTouch = rec.lastResult;
+        }
         if (auto* audio = engine.service<platform::Audio>()) signals.lastPlay = audio->lastPlayTime();
         if (auto* mic = engine.service<platform::Microphone>()) signals.listening = mic->isOpen();
         // The header is read a few times a second, not every frame.
@@ -237,6 +249,14 @@ void startRecording(platform::Engine& engine) {
             rec.appEventListener = 0;
         }
     });
+}
+
+void noteListeningResult(int right, int judged) {
+    Recording& r = recording();
+    if (!r.tracker || r.engine == nullptr) return;
+    r.tracker->noteResult(right, judged);
+    // The strum that gave the result is activity, as a touch is.
+    r.lastResult = r.engine->now();
 }
 
 void endSession(platform::Engine& engine) {

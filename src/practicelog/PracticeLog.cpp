@@ -61,6 +61,8 @@ const std::vector<std::string>& migrations() {
             " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start);"
             " END;") +
             REMOVED_TRIGGER + ";",
+        // 4: the scored sessions by tool and day, so the scores over time read only those.
+        "CREATE INDEX sessions_scored ON sessions(tool, day, score) WHERE score IS NOT NULL;",
     };
     return list;
 }
@@ -461,6 +463,23 @@ std::vector<PracticeLog::TempoPoint> PracticeLog::tempoHistory(const std::string
                 "ORDER BY day");
     s.bind(1, tool).bind(2, item);
     while (s.step() == SQLITE_ROW) out.push_back({s.text(0), static_cast<int>(s.integer(1))});
+    return out;
+}
+
+std::vector<PracticeLog::ScorePoint> PracticeLog::scoreHistory(const std::vector<std::string>& tools) const {
+    std::vector<ScorePoint> out;
+    if (tools.empty()) return out;
+    std::string where = " WHERE score IS NOT NULL AND tool IN (?";
+    for (std::size_t i = 1; i < tools.size(); ++i) where += ", ?";
+    where += ") GROUP BY day ORDER BY day";
+    // The index of the scored sessions alone; without statistics the planner would take the one by
+    // tool and item and read every session of the tools. A file of a newer schema may lack it.
+    Statement indexed(db_,
+                      ("SELECT day, AVG(score) FROM sessions INDEXED BY sessions_scored" + where).c_str());
+    Statement plain(indexed.ok() ? nullptr : db_, ("SELECT day, AVG(score) FROM sessions" + where).c_str());
+    Statement& s = indexed.ok() ? indexed : plain;
+    for (std::size_t i = 0; i < tools.size(); ++i) s.bind(static_cast<int>(i) + 1, tools[i]);
+    while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.real(1).value_or(0)});
     return out;
 }
 

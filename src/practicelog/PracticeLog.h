@@ -110,6 +110,12 @@ public:
     };
     // The highest tempo per day for one tool's item, oldest first.
     std::vector<TempoPoint> tempoHistory(const std::string& tool, const std::string& item) const;
+    struct ScorePoint {
+        std::string day;
+        double score = 0;  // 0..1
+    };
+    // The mean listening score per day of the sessions of these tools that have one, oldest first.
+    std::vector<ScorePoint> scoreHistory(const std::vector<std::string>& tools) const;
     // Items of the tools with a tempo, by most recent practice first.
     std::vector<ItemTotal> tempoItems(const std::vector<std::string>& tools) const;
     std::int64_t count() const;

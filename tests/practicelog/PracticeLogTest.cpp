@@ -111,6 +111,33 @@ TEST_F(PracticeLogTest, RecordsOwnerOnlyInWalAndReadsBack) {
     EXPECT_EQ(log.count(), 0);
 }
 
+// Scores per day: the mean of the sessions that have one, of the tools asked for only.
+TEST_F(PracticeLogTest, ScoreHistoryAveragesScoredSessionsOfTheTools) {
+    PracticeLog log(file_);
+    const auto scored = [](std::string day, std::string tool, std::optional<double> score) {
+        Session s = session(std::move(day), 60);
+        s.tool = std::move(tool);
+        s.score = score;
+        return s;
+    };
+    for (const Session& s :
+         {scored("2026-03-02", "chordProgressions", 0.5), scored("2026-03-02", "strummingPatterns", 1.0),
+          scored("2026-03-02", "chordProgressions", std::nullopt),
+          scored("2026-03-01", "chordProgressions", 0.25), scored("2026-03-01", "chordLibrary", 0.9),
+          scored("2026-03-03", "tuner", std::nullopt)}) {
+        ASSERT_TRUE(log.record(s));
+    }
+    const auto playAlong = log.scoreHistory({"chordProgressions", "strummingPatterns"});
+    ASSERT_EQ(playAlong.size(), 2u);
+    EXPECT_EQ(playAlong[0].day, "2026-03-01");
+    EXPECT_DOUBLE_EQ(playAlong[0].score, 0.25);
+    EXPECT_EQ(playAlong[1].day, "2026-03-02");
+    EXPECT_DOUBLE_EQ(playAlong[1].score, 0.75);
+    EXPECT_EQ(log.scoreHistory({"chordLibrary"}).size(), 1u);
+    EXPECT_TRUE(log.scoreHistory({"tuner"}).empty());
+    EXPECT_TRUE(log.scoreHistory({}).empty());
+}
+
 // Each earlier schema, as that version of the app left it, with a session in it.
 TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
     const std::vector<std::string> earlier = {
@@ -129,6 +156,27 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
         "INSERT INTO sessions (tool, item, start, day, seconds, bpm, tempos)"
         " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88, '88');"
         "PRAGMA user_version = 2;",
+        // version 3: the totals per item kept by triggers; a scored session
+        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, tool TEXT NOT NULL, item TEXT NOT NULL,"
+        " start TEXT NOT NULL, day TEXT NOT NULL, seconds INTEGER NOT NULL, bpm INTEGER NOT NULL DEFAULT 0,"
+        " tempos TEXT NOT NULL DEFAULT '', score REAL);"
+        "CREATE INDEX sessions_day ON sessions(day); CREATE INDEX sessions_item ON sessions(tool, item);"
+        "CREATE TABLE item_totals (tool TEXT NOT NULL, item TEXT NOT NULL, seconds INTEGER NOT NULL,"
+        " sessions INTEGER NOT NULL, tempo_sessions INTEGER NOT NULL, last_start TEXT NOT NULL,"
+        " PRIMARY KEY (tool, item));"
+        "CREATE TRIGGER sessions_added AFTER INSERT ON sessions BEGIN"
+        " INSERT INTO item_totals VALUES (NEW.tool, NEW.item, NEW.seconds, 1, NEW.bpm > 0, NEW.start)"
+        " ON CONFLICT (tool, item) DO UPDATE SET seconds = seconds + NEW.seconds, sessions = sessions + 1,"
+        " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start); END;"
+        "CREATE TRIGGER sessions_removed AFTER DELETE ON sessions BEGIN"
+        " UPDATE item_totals SET seconds = seconds - OLD.seconds, sessions = sessions - 1,"
+        " tempo_sessions = tempo_sessions - (OLD.bpm > 0), last_start = COALESCE((SELECT MAX(start)"
+        " FROM sessions WHERE tool = OLD.tool AND item = OLD.item), '')"
+        " WHERE tool = OLD.tool AND item = OLD.item;"
+        " DELETE FROM item_totals WHERE tool = OLD.tool AND item = OLD.item AND sessions <= 0; END;"
+        "INSERT INTO sessions (tool, item, start, day, seconds, bpm, tempos, score)"
+        " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88, '88', 0.8);"
+        "PRAGMA user_version = 3;",
     };
     ASSERT_EQ(static_cast<int>(earlier.size()), PracticeLog::schemaVersion())
         << "add the new version's fixture";
@@ -149,6 +197,11 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
                 EXPECT_EQ(all[0].item, "Island");
                 EXPECT_EQ(all[0].day, "2025-12-31");
                 EXPECT_EQ(all[0].tempos, "88");
+            }
+            if (version == 3) {
+                const auto scores = log.scoreHistory({"strummingPatterns"});
+                ASSERT_EQ(scores.size(), 1u);
+                EXPECT_DOUBLE_EQ(scores[0].score, 0.8);
             }
             EXPECT_TRUE(log.record(session("2026-01-01", 20, "Island", 96)));
             // The totals per item hold the earlier sessions too.
