@@ -61,8 +61,9 @@ const std::vector<std::string>& migrations() {
             " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start);"
             " END;") +
             REMOVED_TRIGGER + ";",
-        // 4: the scored sessions by tool and day, so the scores over time read only those.
-        "CREATE INDEX sessions_scored ON sessions(tool, day, score) WHERE score IS NOT NULL;",
+        // 4: the scored sessions in day order, so the scores over time read only those, already
+        // grouped by day, from the index alone.
+        "CREATE INDEX sessions_scored ON sessions(day, tool, score) WHERE score IS NOT NULL;",
     };
     return list;
 }
@@ -472,8 +473,9 @@ std::vector<PracticeLog::ScorePoint> PracticeLog::scoreHistory(const std::vector
     std::string where = " WHERE score IS NOT NULL AND tool IN (?";
     for (std::size_t i = 1; i < tools.size(); ++i) where += ", ?";
     where += ") GROUP BY day ORDER BY day";
-    // The index of the scored sessions alone; without statistics the planner would take the one by
-    // tool and item and read every session of the tools. A file of a newer schema may lack it.
+    // The index of the scored sessions alone, in day order; without statistics the planner would
+    // take the one by tool and item, read every session of the tools and sort them by day. A file
+    // of a newer schema may lack it.
     Statement indexed(db_,
                       ("SELECT day, AVG(score) FROM sessions INDEXED BY sessions_scored" + where).c_str());
     Statement plain(indexed.ok() ? nullptr : db_, ("SELECT day, AVG(score) FROM sessions" + where).c_str());
