@@ -12,6 +12,8 @@
 #include "Seed.h"
 #include "modules/initialisation.h"
 #include "modules/practiceSessions.h"
+#include "platform/ObjectFinder.h"
+#include "platform/widgets/ScrollView.h"
 #include "scenes/progress.h"
 
 namespace fs = std::filesystem;
@@ -178,6 +180,16 @@ void BM_ProgressFirstFrame(benchmark::State& state, const char* device) {
         (void)app.harness().tap("bar-2026-12-31");
         app.harness().advance(300);
         (void)app.engine().saveScreenshot(fs::path(dir) / (std::string("progress_day_") + device + ".png"));
+        // The end of the page: the tempo and score charts over ten years.
+        (void)app.harness().tap("closeDay");
+        app.harness().advance(300);
+        if (auto* page = dynamic_cast<platform::ScrollView*>(
+                platform::findShownObject(app.engine(), "progressPage").get())) {
+            page->scrollToPosition({.y = -page->scrollHeight(), .time = 0});
+            app.harness().advance(300);
+            (void)app.engine().saveScreenshot(fs::path(dir) /
+                                              (std::string("progress_end_") + device + ".png"));
+        }
     }
     progress_screen::setTodayForTests("");
     practice_sessions::closePracticeLog();

@@ -290,8 +290,38 @@ private:
 
     // A line over days (spaced by their dates) between lo at the bottom and hi at the top, with
     // those two labels at the left.
-    void addLineChart(const std::vector<ChartPoint>& points, double lo, double hi, const std::string& loLabel,
-                      const std::string& hiLabel, double left, double top, double width) {
+    // At most one point every few units: a longer history is averaged over equal spans of days,
+    // so that years of practice draw as a line rather than a band of zigzags.
+    static std::vector<ChartPoint> thinned(const std::vector<ChartPoint>& points, double width) {
+        const std::size_t most = std::max<std::size_t>(2, static_cast<std::size_t>(width / 3));
+        if (points.size() <= most) return points;
+        const int first = practice_log::dayNumber(points.front().day).value_or(0);
+        const int span = std::max(1, practice_log::dayNumber(points.back().day).value_or(0) - first + 1);
+        std::vector<ChartPoint> out;
+        std::size_t bucket = 0, count = 0;
+        double sum = 0;
+        std::string day;
+        for (const auto& p : points) {
+            const int d = practice_log::dayNumber(p.day).value_or(first) - first;
+            const std::size_t b = std::min(most - 1, static_cast<std::size_t>(d) * most / span);
+            if (b != bucket && count > 0) {
+                out.push_back({day, sum / static_cast<double>(count)});
+                sum = 0;
+                count = 0;
+            }
+            if (count == 0) day = p.day;  // the span's first day with practice places it
+            bucket = b;
+            sum += p.value;
+            ++count;
+        }
+        if (count > 0) out.push_back({day, sum / static_cast<double>(count)});
+        return out;
+    }
+
+    void addLineChart(const std::vector<ChartPoint>& allPoints, double lo, double hi,
+                      const std::string& loLabel, const std::string& hiLabel, double left, double top,
+                      double width) {
+        const std::vector<ChartPoint> points = thinned(allPoints, width);
         platform::Group& page = page_->content();
         const int firstDay = practice_log::dayNumber(points.front().day).value_or(0);
         const int span = std::max(1, practice_log::dayNumber(points.back().day).value_or(0) - firstDay);
