@@ -3,8 +3,8 @@
 # Usage: scripts/deps.sh [app|test|web|package]...   (default: test)
 #   app      build and run the app and strumora-cli
 #   test     app, plus the tests, the formatter, the benchmarks and the screenshot tools
-#   web      test, plus pngquant for the page's images, and node and npm for the browser test (only
-#            when npm is not on PATH)
+#   web      test, plus pngquant for the page's images, tcl for SQLite's build for the page, and
+#            node and npm for the browser test (only when npm is not on PATH)
 #   package  app, plus the tools that build and check the Debian package
 set -euo pipefail
 APP=(
@@ -30,7 +30,7 @@ for group in "${groups[@]}"; do
     app) wanted+=("${APP[@]}") ;;
     test) wanted+=("${APP[@]}" "${TEST[@]}") ;;
     web)
-      wanted+=("${APP[@]}" "${TEST[@]}" pngquant)
+      wanted+=("${APP[@]}" "${TEST[@]}" pngquant tcl)
       command -v npm >/dev/null || wanted+=(nodejs npm)
       ;;
     package) wanted+=("${APP[@]}" "${PACKAGE[@]}") ;;

@@ -10,13 +10,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# sox encodes the page's sounds as Ogg Vorbis and pngquant quantizes its images, at build time.
-PACKAGES=(emscripten googletest nlohmann-json3-dev rapidjson-dev dpkg-dev sox pngquant)
+# sox encodes the page's sounds as Ogg Vorbis and pngquant quantizes its images, at build time;
+# SQLite's build makes its one-file amalgamation with tclsh (tcl).
+PACKAGES=(emscripten googletest nlohmann-json3-dev rapidjson-dev dpkg-dev sox pngquant tcl)
 # The SDL libraries' Debian source packages, in the order they are built (each needs the ones
 # before it).
 SOURCES=(libsdl2 freetype libsdl2-ttf libsdl2-image libsdl2-mixer)
 # Raised whenever the way the libraries are built changes, so that every cache is rebuilt.
 RECIPE=3
+# The same for SQLite alone.
+SQLITE_RECIPE=1
 cache=${WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/strumora-web}
 prefix=$cache/prefix
 if [ "${1:-}" = "--prefix" ]; then
@@ -54,15 +57,72 @@ copy_rapidjson() {
     rm -rf "$prefix/include/rapidjson"
     cp -r /usr/include/rapidjson "$prefix/include/"
 }
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+
+# --- Debian's source packages, through a private apt configuration -------------------------------
+# deb-src twins of the system's enabled deb entries; lists and downloads in the cache.
+apt_dir=$cache/apt
+apt_ready=0
+fetch_sources() {  # source packages... -> downloaded into $cache/src
+    if [ "$apt_ready" = 0 ]; then
+        rm -rf "$apt_dir"
+        mkdir -p "$apt_dir/sources.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial"
+        : >"$apt_dir/sources.list"
+        local f
+        for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+            [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt_dir/sources.list"
+        done
+        for f in /etc/apt/sources.list.d/*.sources; do
+            [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$apt_dir/sources.d/$(basename "$f")"
+        done
+        apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.d"
+            -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o "Dir::Cache::Archives=$apt_dir/archives"
+            -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
+        apt-get "${apt_opts[@]}" update >"$cache/apt.log" 2>&1 || { cat "$cache/apt.log" >&2; exit 1; }
+        apt_ready=1
+    fi
+    mkdir -p "$cache/src"
+    (cd "$cache/src" && apt-get "${apt_opts[@]}" source --download-only "$@" >>"$cache/apt.log" 2>&1) \
+        || { tail -20 "$cache/apt.log" >&2; echo "web-setup: cannot fetch the source packages $*" >&2; exit 1; }
+}
+
+# --- SQLite ---------------------------------------------------------------------------------------
+# Debian's source with Debian's patches (its security fixes among them). Its build makes the
+# amalgamation (sqlite3.c) natively with tclsh; that one file is compiled with Emscripten. The page
+# runs SQLite on one thread and never loads extensions; it has no shared memory, so WAL is left out
+# (the page's log uses a rollback journal). No memory-mapped I/O: the page's files are in memory.
+sqlite_stamp="emscripten $(dpkg-query -W -f='${Version}' emscripten) recipe $SQLITE_RECIPE"
+build_sqlite() {
+    [ -f "$prefix/sqlite.stamp" ] && [ "$(cat "$prefix/sqlite.stamp")" = "$sqlite_stamp" ] && return 0
+    echo "web-setup: building SQLite into $prefix"
+    rm -rf "$cache/src/sqlite3"*
+    fetch_sources sqlite3
+    local dsc dir=$cache/src/sqlite3
+    dsc=$(ls "$cache/src"/sqlite3_*.dsc | head -1)
+    dpkg-source -x "$dsc" "$dir" >"$dir.log" 2>&1 || { tail -20 "$dir.log" >&2; exit 1; }
+    mkdir -p "$dir/amalgamation"
+    (cd "$dir/amalgamation" && ../configure --disable-tcl && make sqlite3.c) >>"$dir.log" 2>&1 \
+        || { tail -30 "$dir.log" >&2; echo "web-setup: SQLite's amalgamation could not be made" >&2; exit 1; }
+    emcc -Os -c "$dir/amalgamation/sqlite3.c" -o "$dir/amalgamation/sqlite3.o" -DSQLITE_THREADSAFE=0 \
+        -DSQLITE_OMIT_LOAD_EXTENSION -DSQLITE_OMIT_WAL -DSQLITE_OMIT_DEPRECATED -DSQLITE_DEFAULT_MEMSTATUS=0 \
+        -DSQLITE_MAX_MMAP_SIZE=0 -DSQLITE_DQS=0 >>"$dir.log" 2>&1 || { tail -30 "$dir.log" >&2; exit 1; }
+    mkdir -p "$prefix/include" "$prefix/lib"
+    rm -f "$prefix/lib/libsqlite3.a"
+    emar rcs "$prefix/lib/libsqlite3.a" "$dir/amalgamation/sqlite3.o"
+    cp "$dir/amalgamation/sqlite3.h" "$dir/amalgamation/sqlite3ext.h" "$prefix/include/"
+    rm -rf "$dir" "$cache/src"/sqlite3_*
+    echo "$sqlite_stamp" >"$prefix/sqlite.stamp"
+}
+
 if [ -f "$prefix/stamp" ] && [ "$(cat "$prefix/stamp")" = "$stamp" ]; then
     copy_rapidjson
+    build_sqlite
     exit 0
 fi
 
 echo "web-setup: building the WebAssembly libraries into $prefix"
 rm -rf "$prefix" "$cache/googletest-build"
 mkdir -p "$prefix/include" "$prefix/share/cmake"
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # GoogleTest without threads (the tests run single-threaded under node) and with exceptions, which
 # Emscripten leaves off unless asked.
@@ -79,24 +139,8 @@ cp -r /usr/include/nlohmann "$prefix/include/"
 cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/"
 
 # --- The SDL libraries from Debian's source packages ---------------------------------------------
-# A private apt configuration: deb-src twins of the system's enabled deb entries, lists and
-# downloads in the cache.
-apt_dir=$cache/apt
-rm -rf "$apt_dir" "$cache/src"
-mkdir -p "$apt_dir/sources.d" "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$cache/src"
-: >"$apt_dir/sources.list"
-for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && sed -n 's/^deb \(.*\)$/deb-src \1/p' "$f" >>"$apt_dir/sources.list"
-done
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && sed 's/^Types:.*$/Types: deb-src/' "$f" >"$apt_dir/sources.d/$(basename "$f")"
-done
-apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=$apt_dir/sources.d"
-    -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir" -o "Dir::Cache::Archives=$apt_dir/archives"
-    -o Debug::NoLocking=1 -o APT::Sandbox::User="$(id -un)")
-apt-get "${apt_opts[@]}" update >"$cache/apt.log" 2>&1 || { cat "$cache/apt.log" >&2; exit 1; }
-(cd "$cache/src" && apt-get "${apt_opts[@]}" source --download-only "${SOURCES[@]}" >>"$cache/apt.log" 2>&1) \
-    || { tail -20 "$cache/apt.log" >&2; echo "web-setup: cannot fetch the SDL source packages" >&2; exit 1; }
+rm -rf "$cache/src"
+fetch_sources "${SOURCES[@]}"
 
 # Only the upstream sources are used (Debian's packaging patches concern its own builds).
 unpack() {  # source package -> prints the unpacked folder
@@ -154,4 +198,5 @@ done
 sed -i 's/^\(\s*\)find_dependency(\(JPEG\|PNG\))/\1# (stb backend: no \2)/' "$cmake_dir/SDL2_image/SDL2_imageConfig.cmake"
 
 copy_rapidjson
+build_sqlite
 echo "$stamp" >"$prefix/stamp"

@@ -24,6 +24,9 @@ int seed(practice_log::PracticeLog& log, int days, double perDay, const std::str
         {"tuner", {"standard", "standard", "low-g", "standard"}, false},
     }};
     std::mt19937 random(20260101);
+    // Listening scores from a generator of their own, so that the rest of the practice stays the
+    // same with or without them.
+    std::mt19937 scores(20260102);
     const int last = practice_log::dayNumber(lastDay).value_or(0);
     int recorded = 0;
     for (int d = 0; d < days; ++d) {
@@ -50,6 +53,15 @@ int seed(practice_log::PracticeLog& log, int days, double perDay, const std::str
                 const int bpm = 60 + 80 * d / std::max(1, days) + static_cast<int>(random() % 4) * 5;
                 session.bpm = bpm;
                 session.tempos = std::to_string(bpm - 10) + " " + std::to_string(bpm);
+            }
+            // Chord checks on the chord screens, play-along on the progressions and patterns, in
+            // about half their sessions, getting better over the months.
+            const std::string name = tool.tool;
+            const bool listens = name == "chordLibrary" || name == "chordFinder" ||
+                                 name == "chordProgressions" || name == "strummingPatterns";
+            if (listens && scores() % 2 == 0) {
+                const double trend = 0.55 + 0.35 * d / std::max(1, days);
+                session.score = std::clamp(trend + (static_cast<int>(scores() % 21) - 10) / 100.0, 0.0, 1.0);
             }
             if (log.record(session)) ++recorded;
             minute += session.seconds / 60 + 5 + static_cast<int>(random() % 30);

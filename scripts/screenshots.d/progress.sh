@@ -1,5 +1,5 @@
 # Stops of the progress screen (sourced by scripts/screenshots): with no practice yet, after a month of
-# generated practice (up to today), and today's sessions in the day's panel.
+# generated practice (up to today) down to its listening scores, and today's sessions in the day's panel.
 to_progress() {
     to_tools_menu
     drag 180 560 180 160
@@ -25,5 +25,8 @@ run progress_month "$NO_HELP" "$(
     drag 180 560 180 160
     echo "wait 600"
     echo "screenshot $OUT/progress_month_scrolled.png"
+    drag 180 560 180 160
+    echo "wait 600"
+    echo "screenshot $OUT/progress_month_scores.png"
     echo "quit"
 )"

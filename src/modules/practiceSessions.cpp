@@ -13,20 +13,12 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Microphone.h"
 #include "platform/Text.h"
 
 namespace practice_sessions {
-
-#ifdef STRUMORA_NO_PRACTICE_LOG
-void startRecording(platform::Engine&) {}
-void endSession(platform::Engine&) {}
-practice_log::PracticeLog* practiceLog() {
-    return nullptr;
-}
-void closePracticeLog() {}
-#else
 
 namespace {
 
@@ -50,6 +42,7 @@ struct Recording {
     std::uint64_t appEventListener = 0;
     std::string item;
     double itemReadAt = -1e9;
+    std::optional<double> lastResult;  // engine time of the last listening result
 
     Recording() = default;
     Recording(const Recording&) = delete;
@@ -153,6 +146,12 @@ void SessionTracker::noteTempos(const std::vector<int>& tempos) {
     }
 }
 
+void SessionTracker::noteResult(int right, int judged) {
+    if (tool_.empty() || judged < 1 || right < 0 || right > judged) return;
+    right_ += right;
+    judged_ += judged;
+}
+
 std::optional<practice_log::Session> SessionTracker::finish() {
     std::optional<practice_log::Session> out;
     if (!tool_.empty() && startWall_ && activeMs_ >= MIN_ACTIVE_MS) {
@@ -169,8 +168,10 @@ std::optional<practice_log::Session> SessionTracker::finish() {
         for (std::size_t i = 0; i < tempos_.size(); ++i) tempos << (i ? " " : "") << tempos_[i];
         s.tempos = tempos.str();
         s.bpm = tempos_.empty() ? 0 : *std::max_element(tempos_.begin(), tempos_.end());
+        if (judged_ > 0) s.score = static_cast<double>(right_) / judged_;
         out = s;
     }
+    right_ = judged_ = 0;
     activeMs_ = 0;
     startWall_.reset();
     itemMs_.clear();
@@ -189,8 +190,15 @@ practice_log::PracticeLog* practiceLog() {
     Recording& r = recording();
     if (!r.opened) {
         r.opened = true;
+        practice_log::Options options;
+        // A page keeps its files in the browser's storage: each committed change is stored there, and
+        // the browser is asked not to evict that storage once there is practice to keep.
+        options.afterWrite = [] {
+            platform::hostFilesChanged();
+            platform::hostKeepStoredData();
+        };
         r.log = std::make_unique<practice_log::PracticeLog>(
-            practice_log::logFileIn(platform::folderPath(platform::Folder::Documents)));
+            practice_log::logFileIn(platform::folderPath(platform::Folder::Documents)), options);
         if (!r.log->message().empty()) platform::log(r.log->message());
     }
     return r.log.get();
@@ -214,6 +222,9 @@ void startRecording(platform::Engine& engine) {
         const std::string tool = toolOfScene(engine.scenes().currentSceneName());
         Signals signals;
         signals.lastTouch = engine.lastTouchTime();
+        if (rec.lastResult && (!signals.lastTouch || *rec.lastResult > *signals.lastTouch)) {
+            signals.lastTouch = rec.lastResult;
+        }
         if (auto* audio = engine.service<platform::Audio>()) signals.lastPlay = audio->lastPlayTime();
         if (auto* mic = engine.service<platform::Microphone>()) signals.listening = mic->isOpen();
         // The header is read a few times a second, not every frame.
@@ -240,12 +251,18 @@ void startRecording(platform::Engine& engine) {
     });
 }
 
+void noteListeningResult(int right, int judged) {
+    Recording& r = recording();
+    if (!r.tracker || r.engine == nullptr) return;
+    r.tracker->noteResult(right, judged);
+    // The strum that gave the result is activity, as a touch is.
+    r.lastResult = r.engine->now();
+}
+
 void endSession(platform::Engine& engine) {
     Recording& r = recording();
     if (!r.tracker) return;
     store(r.tracker->end(engine.now()));
 }
-
-#endif
 
 }  // namespace practice_sessions

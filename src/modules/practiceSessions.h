@@ -47,6 +47,10 @@ public:
     std::optional<practice_log::Session> end(double now);
     // Tempos a metronome used during the session.
     void noteTempos(const std::vector<int>& tempos);
+    // A listening result during the session: `right` of `judged` strums were right. The session's
+    // score is the share right over all its results. Ignored off a practice screen, and when the
+    // counts make no sense (judged < 1, right < 0 or more than judged).
+    void noteResult(int right, int judged);
     double activeMs() const { return activeMs_; }
 
 private:
@@ -62,6 +66,7 @@ private:
     std::optional<std::int64_t> startWall_;
     std::map<std::string, double> itemMs_;
     std::vector<int> tempos_;
+    int right_ = 0, judged_ = 0;
 };
 
 // The tool a scene is ("chordLibrary" for "scenes.chordLibrary"), or "" for other scenes.
@@ -70,6 +75,14 @@ std::string toolOfScene(std::string_view sceneName);
 // Opens the log of the documents folder once and watches the engine's scenes; each ended session
 // is recorded. Problems with the log are logged and shown once. Safe to call again.
 void startRecording(platform::Engine& engine);
+// Keeps a listening result with the session on the practice screen shown, for the practice log's
+// score column (0..1, shown on the progress screen over time):
+//  - a chord check: each strum judged, noteListeningResult(match ? 1 : 0, 1);
+//  - a play-along run, when it ends: noteListeningResult(chordsRight, strumsJudged).
+// The session's score is all its right strums over all its judged ones. A result counts as activity
+// (the player strummed), so a session of checks alone is recorded; a result off the practice
+// screens, or before recording started, is dropped.
+void noteListeningResult(int right, int judged);
 // Ends and records the session in progress (the app suspends or exits).
 void endSession(platform::Engine& engine);
 // The app's practice log (opened on first use), or null in builds without one.

@@ -61,4 +61,8 @@ void hostHidePageOver(const std::string& objectId);
 // elsewhere (a browser's database) stores the change.
 void hostFilesChanged();
 
+// Asks a platform that may evict stored data under storage pressure (a browser) to keep the data
+// root's: called when data worth keeping is first written. Asks at most once a run.
+void hostKeepStoredData();
+
 }  // namespace platform

@@ -47,4 +47,6 @@ void hostHidePageOver(const std::string&) {}
 
 void hostFilesChanged() {}
 
+void hostKeepStoredData() {}
+
 }  // namespace platform

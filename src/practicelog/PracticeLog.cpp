@@ -61,6 +61,9 @@ const std::vector<std::string>& migrations() {
             " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start);"
             " END;") +
             REMOVED_TRIGGER + ";",
+        // 4: the scored sessions in day order, so the scores over time read only those, already
+        // grouped by day, from the index alone.
+        "CREATE INDEX sessions_scored ON sessions(day, tool, score) WHERE score IS NOT NULL;",
     };
     return list;
 }
@@ -252,7 +255,7 @@ bool PracticeLog::openFile(bool readOnly) {
                            " is damaged and cannot be moved aside: nothing is recorded.";
                 return false;
             }
-            for (const char* suffix : {"-wal", "-shm"}) {
+            for (const char* suffix : {"-wal", "-shm", "-journal"}) {
                 const fs::path journal = file_.string() + suffix;
                 if (fs::exists(journal, ec)) fs::rename(journal, aside.string() + suffix, ec);
             }
@@ -289,9 +292,15 @@ bool PracticeLog::openFile(bool readOnly) {
         if (options_.maxPageCount > 0) {
             exec(db_, ("PRAGMA max_page_count = " + std::to_string(options_.maxPageCount)).c_str());
         }
-        // WAL: a write appends to the journal, so a kill mid-write leaves the last commit intact.
-        exec(db_, "PRAGMA journal_mode = WAL");
-        exec(db_, "PRAGMA synchronous = NORMAL");
+        if (options_.journal == Journal::Wal) {
+            // WAL: a write appends to the journal, so a kill mid-write leaves the last commit intact.
+            exec(db_, "PRAGMA journal_mode = WAL");
+            exec(db_, "PRAGMA synchronous = NORMAL");
+        } else {
+            // A file left in WAL mode by another build comes back to a rollback journal, which a
+            // kill mid-write undoes on the next opening just as well.
+            exec(db_, "PRAGMA journal_mode = DELETE");
+        }
         if (!migrate()) return true;  // failWrite set the state and the message
         state_ = State::Writable;
         return true;
@@ -318,7 +327,12 @@ bool PracticeLog::migrate() {
         exec(db_, "ROLLBACK");
         return failWrite(err, "brought up to date");
     }
+    written();
     return true;
+}
+
+void PracticeLog::written() const {
+    if (options_.afterWrite) options_.afterWrite();
 }
 
 bool PracticeLog::failWrite(int code, const char* what) {
@@ -364,6 +378,7 @@ std::optional<std::int64_t> PracticeLog::record(const Session& session) {
         failWrite(err, "written");
         return std::nullopt;
     }
+    written();
     return sqlite3_last_insert_rowid(db_);
 }
 
@@ -373,6 +388,7 @@ bool PracticeLog::remove(std::int64_t id) {
     del.bind(1, id);
     // One statement outside BEGIN is its own transaction.
     if (del.step() != SQLITE_DONE) return failWrite(sqlite3_errcode(db_), "changed");
+    if (sqlite3_changes(db_) > 0) written();
     return true;
 }
 
@@ -387,6 +403,7 @@ bool PracticeLog::clear() {
         exec(db_, "ROLLBACK");
         return failWrite(err, "cleared");
     }
+    written();
     return true;
 }
 
@@ -447,6 +464,24 @@ std::vector<PracticeLog::TempoPoint> PracticeLog::tempoHistory(const std::string
                 "ORDER BY day");
     s.bind(1, tool).bind(2, item);
     while (s.step() == SQLITE_ROW) out.push_back({s.text(0), static_cast<int>(s.integer(1))});
+    return out;
+}
+
+std::vector<PracticeLog::ScorePoint> PracticeLog::scoreHistory(const std::vector<std::string>& tools) const {
+    std::vector<ScorePoint> out;
+    if (tools.empty()) return out;
+    std::string where = " WHERE score IS NOT NULL AND tool IN (?";
+    for (std::size_t i = 1; i < tools.size(); ++i) where += ", ?";
+    where += ") GROUP BY day ORDER BY day";
+    // The index of the scored sessions alone, in day order; without statistics the planner would
+    // take the one by tool and item, read every session of the tools and sort them by day. A file
+    // of a newer schema may lack it.
+    Statement indexed(db_,
+                      ("SELECT day, AVG(score) FROM sessions INDEXED BY sessions_scored" + where).c_str());
+    Statement plain(indexed.ok() ? nullptr : db_, ("SELECT day, AVG(score) FROM sessions" + where).c_str());
+    Statement& s = indexed.ok() ? indexed : plain;
+    for (std::size_t i = 0; i < tools.size(); ++i) s.bind(static_cast<int>(i) + 1, tools[i]);
+    while (s.step() == SQLITE_ROW) out.push_back({s.text(0), s.real(1).value_or(0)});
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,15 +31,30 @@ enum class State {
     Unavailable,  // neither read nor recorded (no folder, a file that cannot be opened)
 };
 
+// How the database keeps a transaction until it is whole.
+enum class Journal {
+    Wal,       // a write-ahead log beside the file: readers never wait, a kill loses only that write
+    Rollback,  // a rollback journal, for file systems without shared memory (the browser's)
+};
+
 struct Options {
     // Limits the database to this many pages (0: no limit), as a nearly full disk does; tests use it.
     int maxPageCount = 0;
     // Only reads: no instance lock, no migration, no repair; a file of an older schema is not read.
     // For programs beside the app (strumora-cli).
     bool readOnly = false;
+#ifdef __EMSCRIPTEN__
+    Journal journal = Journal::Rollback;
+#else
+    Journal journal = Journal::Wal;
+#endif
+    // Called after each transaction that changed the file has committed (a browser page stores its
+    // files then).
+    std::function<void()> afterWrite{};
 };
 
-// The log in one SQLite database file: owner-only (0600), WAL journal, every write in one
+// The log in one SQLite database file: owner-only (0600), WAL journal (a rollback journal in the
+// browser), every write in one
 // transaction, the schema brought up to date by ordered migrations. Faults never stop the app:
 //  - a file that is not a readable database is set aside (renamed "NAME.corrupt-TIME", never
 //    deleted) and a fresh one started;
@@ -94,6 +110,12 @@ public:
     };
     // The highest tempo per day for one tool's item, oldest first.
     std::vector<TempoPoint> tempoHistory(const std::string& tool, const std::string& item) const;
+    struct ScorePoint {
+        std::string day;
+        double score = 0;  // 0..1
+    };
+    // The mean listening score per day of the sessions of these tools that have one, oldest first.
+    std::vector<ScorePoint> scoreHistory(const std::vector<std::string>& tools) const;
     // Items of the tools with a tempo, by most recent practice first.
     std::vector<ItemTotal> tempoItems(const std::vector<std::string>& tools) const;
     std::int64_t count() const;
@@ -103,6 +125,7 @@ private:
     void closeDb();
     bool migrate();
     bool failWrite(int code, const char* what);
+    void written() const;
 
     std::filesystem::path file_;
     Options options_;

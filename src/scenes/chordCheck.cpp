@@ -6,6 +6,7 @@
 #include "data/appData.h"
 #include "data/settings.h"
 #include "modules/appGlobals.h"
+#include "modules/practiceSessions.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
@@ -214,6 +215,17 @@ void ChordCheck::showReading(const ukecode::StrumReading& reading, double now) {
         ukecode::StrumReading strings = reading;
         strings.chordMatches = true;
         shown_.line = ukecode::strumMessage(strings, "Your shape", stringNames);
+    }
+    // The practice log keeps the share of strums that were right as the session's score: the chord
+    // and every string for a named chord, every string for a shape.
+    if (!reading.tooQuiet) {
+        bool right = named_ ? reading.match : true;
+        if (!named_) {
+            for (const ukecode::StringReading& string : reading.strings) {
+                if (string.expectedMidi >= 0 && string.verdict != ukecode::StringVerdict::Ok) right = false;
+            }
+        }
+        practice_sessions::noteListeningResult(right ? 1 : 0, 1);
     }
     for (int c = 1; c <= ukecode::NUM_STRINGS; ++c) {
         const auto column = static_cast<std::size_t>(c - 1);

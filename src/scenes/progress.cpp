@@ -263,6 +263,7 @@ private:
             addTempoChart(points, chartLeft, y, chartWidth);
             y += LINE_CHART_HEIGHT + 16;
         }
+        y = addScoreCharts(*log, y, chartLeft, chartWidth);
 
         // Export.
         y += 6;
@@ -282,29 +283,57 @@ private:
         return y + BUTTON_HEIGHT;
     }
 
-    void addTempoChart(const std::vector<practice_log::PracticeLog::TempoPoint>& points, double left,
-                       double top, double width) {
-        platform::Group& page = page_->content();
-        int lo = points.front().bpm, hi = lo;
+    struct ChartPoint {
+        std::string day;
+        double value = 0;
+    };
+
+    // A line over days (spaced by their dates) between lo at the bottom and hi at the top, with
+    // those two labels at the left.
+    // At most one point every few units: a longer history is averaged over equal spans of days,
+    // so that years of practice draw as a line rather than a band of zigzags.
+    static std::vector<ChartPoint> thinned(const std::vector<ChartPoint>& points, double width) {
+        const std::size_t most = std::max<std::size_t>(2, static_cast<std::size_t>(width / 3));
+        if (points.size() <= most) return points;
+        const int first = practice_log::dayNumber(points.front().day).value_or(0);
+        const int span = std::max(1, practice_log::dayNumber(points.back().day).value_or(0) - first + 1);
+        std::vector<ChartPoint> out;
+        std::size_t bucket = 0, count = 0;
+        double sum = 0;
+        std::string day;
         for (const auto& p : points) {
-            lo = std::min(lo, p.bpm);
-            hi = std::max(hi, p.bpm);
+            const int d = practice_log::dayNumber(p.day).value_or(first) - first;
+            const std::size_t b = std::min(most - 1, static_cast<std::size_t>(d) * most / span);
+            if (b != bucket && count > 0) {
+                out.push_back({day, sum / static_cast<double>(count)});
+                sum = 0;
+                count = 0;
+            }
+            if (count == 0) day = p.day;  // the span's first day with practice places it
+            bucket = b;
+            sum += p.value;
+            ++count;
         }
-        if (hi - lo < 10) {
-            lo -= 5;
-            hi += 5;
-        }
+        if (count > 0) out.push_back({day, sum / static_cast<double>(count)});
+        return out;
+    }
+
+    void addLineChart(const std::vector<ChartPoint>& allPoints, double lo, double hi,
+                      const std::string& loLabel, const std::string& hiLabel, double left, double top,
+                      double width) {
+        const std::vector<ChartPoint> points = thinned(allPoints, width);
+        platform::Group& page = page_->content();
         const int firstDay = practice_log::dayNumber(points.front().day).value_or(0);
         const int span = std::max(1, practice_log::dayNumber(points.back().day).value_or(0) - firstDay);
         const double bottom = top + LINE_CHART_HEIGHT;
         auto axis = page.make<platform::Line>(left, bottom, left + width, bottom);
         axis->setStrokeColor(AXIS);
-        text(page, std::to_string(hi), left - 4, top - 6, 10, "button", 1);
-        text(page, std::to_string(lo), left - 4, bottom - 6, 10, "button", 1);
-        const auto at = [&](const practice_log::PracticeLog::TempoPoint& p) {
+        text(page, hiLabel, left - 4, top - 6, 10, "button", 1);
+        text(page, loLabel, left - 4, bottom - 6, 10, "button", 1);
+        const auto at = [&](const ChartPoint& p) {
             const int d = practice_log::dayNumber(p.day).value_or(firstDay) - firstDay;
             return platform::Point{left + (points.size() == 1 ? width / 2 : width * d / span),
-                                   bottom - (p.bpm - lo) * LINE_CHART_HEIGHT / (hi - lo)};
+                                   bottom - (p.value - lo) * LINE_CHART_HEIGHT / (hi - lo)};
         };
         for (std::size_t i = 1; i < points.size(); ++i) {
             const auto a = at(points[i - 1]), b = at(points[i]);
@@ -320,6 +349,65 @@ private:
                 dot->setFillColor(BAR_MET);
             }
         }
+    }
+
+    void addTempoChart(const std::vector<practice_log::PracticeLog::TempoPoint>& tempos, double left,
+                       double top, double width) {
+        int lo = tempos.front().bpm, hi = lo;
+        std::vector<ChartPoint> points;
+        for (const auto& p : tempos) {
+            lo = std::min(lo, p.bpm);
+            hi = std::max(hi, p.bpm);
+            points.push_back({p.day, static_cast<double>(p.bpm)});
+        }
+        if (hi - lo < 10) {
+            lo -= 5;
+            hi += 5;
+        }
+        addLineChart(points, lo, hi, std::to_string(lo), std::to_string(hi), left, top, width);
+    }
+
+    // The listening scores over time, one chart for each kind of listening that has some; returns
+    // the y below them.
+    double addScoreCharts(const practice_log::PracticeLog& log, double y, double left, double width) {
+        struct Kind {
+            const char* title;
+            std::vector<std::string> tools;
+            const char* id;
+        };
+        const Kind kinds[] = {
+            {"Chord checks", {"chordLibrary", "chordFinder"}, "chordCheckScores"},
+            {"Play-along", {"chordProgressions", "strummingPatterns"}, "playAlongScores"},
+        };
+        platform::Group& page = page_->content();
+        const double w = layout::W;
+        bool heading = false;
+        for (const Kind& kind : kinds) {
+            const auto scores = log.scoreHistory(kind.tools);
+            if (scores.empty()) continue;
+            if (!heading) {
+                y += 6;
+                text(page, "Listening scores", MARGIN, y, 16);
+                y += 26;
+                heading = true;
+            }
+            text(page, kind.title, MARGIN + 8, y, 13);
+            auto range =
+                text(page, percentText(scores.front().score) + " \u2192 " + percentText(scores.back().score),
+                     w - MARGIN, y, 13, "button", 1);
+            range->setFillColor(col(data::COLOR.headerHL));
+            range->setId(kind.id);
+            y += 20;
+            std::vector<ChartPoint> points;
+            for (const auto& p : scores) points.push_back({p.day, p.score});
+            addLineChart(points, 0, 1, "0%", "100%", left, y, width);
+            y += LINE_CHART_HEIGHT + 16;
+        }
+        return y;
+    }
+
+    static std::string percentText(double share) {
+        return std::to_string(static_cast<int>(std::lround(std::clamp(share, 0.0, 1.0) * 100))) + "%";
     }
 
     void changeGoal(int step) {
@@ -389,9 +477,11 @@ private:
             text(rows, line, 10, y, 13);
             std::string detail = s.item + "  " + minutesText(s.seconds);
             if (s.bpm > 0) detail += "  " + std::to_string(s.bpm) + " bpm";
+            if (s.score) detail += "  " + percentText(*s.score) + " right";
             auto d = text(rows, detail, 10, y + 17, 12);
             d->setFillColor(col(data::COLOR.headerHL));
             const std::int64_t id = s.id;
+            d->setId("detail-" + std::to_string(id));
             button(rows, "delete-" + std::to_string(id), "Delete", w - 2 * MARGIN - 40, y + 14, 64,
                    [this, id, day] {
                        if (practice_log::PracticeLog* l = practice_sessions::practiceLog()) l->remove(id);

@@ -111,6 +111,33 @@ TEST_F(PracticeLogTest, RecordsOwnerOnlyInWalAndReadsBack) {
     EXPECT_EQ(log.count(), 0);
 }
 
+// Scores per day: the mean of the sessions that have one, of the tools asked for only.
+TEST_F(PracticeLogTest, ScoreHistoryAveragesScoredSessionsOfTheTools) {
+    PracticeLog log(file_);
+    const auto scored = [](std::string day, std::string tool, std::optional<double> score) {
+        Session s = session(std::move(day), 60);
+        s.tool = std::move(tool);
+        s.score = score;
+        return s;
+    };
+    for (const Session& s :
+         {scored("2026-03-02", "chordProgressions", 0.5), scored("2026-03-02", "strummingPatterns", 1.0),
+          scored("2026-03-02", "chordProgressions", std::nullopt),
+          scored("2026-03-01", "chordProgressions", 0.25), scored("2026-03-01", "chordLibrary", 0.9),
+          scored("2026-03-03", "tuner", std::nullopt)}) {
+        ASSERT_TRUE(log.record(s));
+    }
+    const auto playAlong = log.scoreHistory({"chordProgressions", "strummingPatterns"});
+    ASSERT_EQ(playAlong.size(), 2u);
+    EXPECT_EQ(playAlong[0].day, "2026-03-01");
+    EXPECT_DOUBLE_EQ(playAlong[0].score, 0.25);
+    EXPECT_EQ(playAlong[1].day, "2026-03-02");
+    EXPECT_DOUBLE_EQ(playAlong[1].score, 0.75);
+    EXPECT_EQ(log.scoreHistory({"chordLibrary"}).size(), 1u);
+    EXPECT_TRUE(log.scoreHistory({"tuner"}).empty());
+    EXPECT_TRUE(log.scoreHistory({}).empty());
+}
+
 // Each earlier schema, as that version of the app left it, with a session in it.
 TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
     const std::vector<std::string> earlier = {
@@ -129,6 +156,27 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
         "INSERT INTO sessions (tool, item, start, day, seconds, bpm, tempos)"
         " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88, '88');"
         "PRAGMA user_version = 2;",
+        // version 3: the totals per item kept by triggers; a scored session
+        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, tool TEXT NOT NULL, item TEXT NOT NULL,"
+        " start TEXT NOT NULL, day TEXT NOT NULL, seconds INTEGER NOT NULL, bpm INTEGER NOT NULL DEFAULT 0,"
+        " tempos TEXT NOT NULL DEFAULT '', score REAL);"
+        "CREATE INDEX sessions_day ON sessions(day); CREATE INDEX sessions_item ON sessions(tool, item);"
+        "CREATE TABLE item_totals (tool TEXT NOT NULL, item TEXT NOT NULL, seconds INTEGER NOT NULL,"
+        " sessions INTEGER NOT NULL, tempo_sessions INTEGER NOT NULL, last_start TEXT NOT NULL,"
+        " PRIMARY KEY (tool, item));"
+        "CREATE TRIGGER sessions_added AFTER INSERT ON sessions BEGIN"
+        " INSERT INTO item_totals VALUES (NEW.tool, NEW.item, NEW.seconds, 1, NEW.bpm > 0, NEW.start)"
+        " ON CONFLICT (tool, item) DO UPDATE SET seconds = seconds + NEW.seconds, sessions = sessions + 1,"
+        " tempo_sessions = tempo_sessions + (NEW.bpm > 0), last_start = MAX(last_start, NEW.start); END;"
+        "CREATE TRIGGER sessions_removed AFTER DELETE ON sessions BEGIN"
+        " UPDATE item_totals SET seconds = seconds - OLD.seconds, sessions = sessions - 1,"
+        " tempo_sessions = tempo_sessions - (OLD.bpm > 0), last_start = COALESCE((SELECT MAX(start)"
+        " FROM sessions WHERE tool = OLD.tool AND item = OLD.item), '')"
+        " WHERE tool = OLD.tool AND item = OLD.item;"
+        " DELETE FROM item_totals WHERE tool = OLD.tool AND item = OLD.item AND sessions <= 0; END;"
+        "INSERT INTO sessions (tool, item, start, day, seconds, bpm, tempos, score)"
+        " VALUES ('strummingPatterns', 'Island', '2025-12-31T23:50:00', '2025-12-31', 300, 88, '88', 0.8);"
+        "PRAGMA user_version = 3;",
     };
     ASSERT_EQ(static_cast<int>(earlier.size()), PracticeLog::schemaVersion())
         << "add the new version's fixture";
@@ -149,6 +197,11 @@ TEST_F(PracticeLogTest, MigratesFromEveryEarlierVersion) {
                 EXPECT_EQ(all[0].item, "Island");
                 EXPECT_EQ(all[0].day, "2025-12-31");
                 EXPECT_EQ(all[0].tempos, "88");
+            }
+            if (version == 3) {
+                const auto scores = log.scoreHistory({"strummingPatterns"});
+                ASSERT_EQ(scores.size(), 1u);
+                EXPECT_DOUBLE_EQ(scores[0].score, 0.8);
             }
             EXPECT_TRUE(log.record(session("2026-01-01", 20, "Island", 96)));
             // The totals per item hold the earlier sessions too.
@@ -274,31 +327,87 @@ TEST_F(PracticeLogTest, ReadOnlyFileIsShownButNotWritten) {
 }
 
 // A process killed in the middle of a write loses that write alone.
+// In both journals. The uncommitted pages spill into the file (a one-page cache), so the rollback
+// journal left behind must undo them on the next opening.
 TEST_F(PracticeLogTest, KillDuringWriteLosesOnlyThatSession) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        PracticeLog log(file_);
-        if (!log.record(session("2026-02-02", 90, "kept"))) ::_exit(1);
-        sqlite3* db = nullptr;
-        sqlite3_open(file_.c_str(), &db);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        for (int i = 0; i < 500; ++i) {
-            sqlite3_exec(db,
-                         "INSERT INTO sessions (tool, item, start, day, seconds) VALUES "
-                         "('tuner', 'lost', '2026-02-02T19:00:00', '2026-02-02', 60)",
-                         nullptr, nullptr, nullptr);
+    for (const auto journal : {practice_log::Journal::Wal, practice_log::Journal::Rollback}) {
+        SCOPED_TRACE(journal == practice_log::Journal::Wal ? "wal" : "rollback");
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PracticeLog log(file_, {.journal = journal});
+            if (!log.record(session("2026-02-02", 90, "kept"))) ::_exit(1);
+            sqlite3* db = nullptr;
+            sqlite3_open(file_.c_str(), &db);
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            for (int i = 0; i < 500; ++i) {
+                sqlite3_exec(db,
+                             "INSERT INTO sessions (tool, item, start, day, seconds) VALUES "
+                             "('tuner', 'lost', '2026-02-02T19:00:00', '2026-02-02', 60)",
+                             nullptr, nullptr, nullptr);
+            }
+            ::_exit(0);  // no commit, no close
         }
-        ::_exit(0);  // no commit, no close
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        if (journal == practice_log::Journal::Rollback) {
+            EXPECT_TRUE(fs::exists(file_.string() + "-journal"));
+        }
+        PracticeLog log(file_, {.journal = journal});
+        ASSERT_TRUE(log.writable()) << log.message();
+        const auto all = log.sessions();
+        ASSERT_EQ(all.size(), 1u);
+        EXPECT_EQ(all[0].item, "kept");
+        EXPECT_EQ(log.topItems(5).size(), 1u);
     }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    PracticeLog log(file_);
+}
+
+// The browser's log: a rollback journal (a file a WAL build left comes back to one, its sessions
+// kept), and the hook that stores the page's files runs once after each committed change only.
+TEST_F(PracticeLogTest, RollbackJournalAndTheHookAfterEachWrite) {
+    {
+        PracticeLog wal(file_, {.journal = practice_log::Journal::Wal});
+        ASSERT_TRUE(wal.record(session("2026-03-01", 60, "from wal")));
+    }
+    int writes = 0;
+    const auto counting = [&] { ++writes; };
+    PracticeLog log(file_, {.journal = practice_log::Journal::Rollback, .afterWrite = counting});
     ASSERT_TRUE(log.writable()) << log.message();
-    const auto all = log.sessions();
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(all[0].item, "kept");
+    EXPECT_EQ(writes, 0);  // up to date: nothing written on opening
+    EXPECT_FALSE(fs::exists(file_.string() + "-wal"));
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "delete");
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    const auto id = log.record(session("2026-03-02", 60, "new"));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(log.remove(*id + 100));  // no such session: nothing changed
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(log.remove(*id));
+    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(log.sessions().size(), 1u);
+    EXPECT_TRUE(log.clear());
+    EXPECT_EQ(writes, 3);
+
+    // A second instance records nothing, so it never stores; a new file's migration does.
+    int otherWrites = 0;
+    PracticeLog other(file_,
+                      {.journal = practice_log::Journal::Rollback, .afterWrite = [&] { ++otherWrites; }});
+    EXPECT_FALSE(other.record(session("2026-03-03", 60)));
+    EXPECT_EQ(otherWrites, 0);
+    int freshWrites = 0;
+    PracticeLog fresh(dir_ / "fresh.sqlite", {.afterWrite = [&] { ++freshWrites; }});
+    EXPECT_EQ(freshWrites, 1);
 }
 
 TEST(PracticeDays, StreaksAcrossMonthAndYearEnds) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScreensApp.h"
+#include "modules/practiceSessions.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "scenes/chordCheck.h"
@@ -95,6 +96,29 @@ TEST(ChordCheck, TheLibraryShowsEachStrumsVerdictUntilTheButtonEndsIt) {
     EXPECT_FALSE(app.engine().service<platform::Microphone>()->isOpen());
     EXPECT_EQ(app.harness().find("checkRing4"), nullptr);  // shown no more
     EXPECT_EQ(app.harness().find("checkText"), nullptr);
+}
+
+// The practice log keeps the checks as the session's score: one right strum of the three.
+TEST(ChordCheck, TheVerdictsAreTheSessionsScore) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openChordLibrary());
+    ChordLibraryScene& library = app.chordLibrary();
+    hear(app, RECORDING);
+    app.harness().tap("ear");
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(nextVerdict(app, library.check()));
+    app.advance(10'000);  // listening on: a session's worth of activity
+    app.harness().tap("ear");
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    app.advance(300);
+    practice_log::PracticeLog* log = practice_sessions::practiceLog();
+    ASSERT_NE(log, nullptr);
+    const auto sessions = log->sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].tool, "chordLibrary");
+    ASSERT_TRUE(sessions[0].score);
+    EXPECT_NEAR(*sessions[0].score, 1.0 / 3, 1e-9);
+    practice_sessions::closePracticeLog();
 }
 
 TEST(ChordCheck, TheFinderJudgesTheShapeUnderTheZones) {

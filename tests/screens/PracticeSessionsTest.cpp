@@ -85,6 +85,56 @@ TEST(SessionTracker, CountsActivityAndNotIdleTime) {
     }
 }
 
+// Listening results: the session's score is all its right strums over all its judged ones; results
+// that make no sense, or come off a practice screen, are left out; a session without any has none.
+TEST(SessionTracker, ScoreIsTheShareRightOfItsResults) {
+    SessionTracker tracker([] { return std::int64_t{1'767'265'200}; });
+    Signals listening;
+    listening.listening = true;
+    tracker.noteResult(1, 1);  // no screen yet
+    tracker.update(0, "chordProgressions", "Pop", listening);
+    for (auto [right, judged] : {std::pair{1, 1}, {0, 1}, {3, 4}, {0, 0}, {-1, 2}, {3, 2}}) {
+        tracker.noteResult(right, judged);
+    }
+    tracker.update(20'000, "chordProgressions", "Pop", listening);
+    const auto scored = tracker.update(20'100, "", "", {});
+    ASSERT_TRUE(scored);
+    ASSERT_TRUE(scored->score);
+    EXPECT_DOUBLE_EQ(*scored->score, 4.0 / 6.0);
+
+    tracker.update(30'000, "tuner", "standard", listening);
+    tracker.update(50'000, "tuner", "standard", listening);
+    const auto unscored = tracker.end(50'100);
+    ASSERT_TRUE(unscored);
+    EXPECT_EQ(unscored->score, std::nullopt) << "the last session's results do not carry over";
+}
+
+// Chord checks on a practice screen with no touch at all: the results alone make it a session, kept
+// in the log with its score.
+TEST(PracticeSessions, ChordChecksAloneAreRecordedWithTheirScore) {
+    ScreensApp app;
+    ASSERT_TRUE(app.startToTitle());
+    ASSERT_TRUE(app.openTool("chords_lt", "scenes.chordLibrary"));
+    app.advance(6000);  // the touch that opened the screen has long stopped counting
+    for (int i = 0; i < 8; ++i) {
+        practice_sessions::noteListeningResult(i % 4 == 0 ? 0 : 1, 1);
+        app.advance(2000);
+    }
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    app.advance(500);
+    practice_log::PracticeLog* log = practice_sessions::practiceLog();
+    ASSERT_NE(log, nullptr);
+    const auto sessions = log->sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].tool, "chordLibrary");
+    // The 14 s from the first result to the last and the hold after it; not the quiet 6 s before.
+    EXPECT_GE(sessions[0].seconds, 14);
+    EXPECT_LE(sessions[0].seconds, 19);
+    ASSERT_TRUE(sessions[0].score);
+    EXPECT_DOUBLE_EQ(*sessions[0].score, 0.75);
+    practice_sessions::closePracticeLog();
+}
+
 // A scripted practice on each tool: a few plays and touches for half a minute, three idle minutes,
 // then back to the tools menu; one session with the active time alone.
 TEST(PracticeSessions, ScriptedPracticeOnEachToolIsRecorded) {

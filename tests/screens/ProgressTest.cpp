@@ -114,6 +114,33 @@ TEST_F(Progress, ChartsStreaksDayDetailAndDelete) {
     EXPECT_EQ(platform::findShownObject(app.engine(), "dayPanel"), nullptr);
 }
 
+// Listening scores get a chart only for the kinds of listening that have some.
+TEST_F(Progress, ScoresOverTimeWhenThereAreSome) {
+    seed();
+    ASSERT_TRUE(open());
+    EXPECT_EQ(shownText("playAlongScores"), "") << "no scores yet: no chart";
+    practice_log::PracticeLog* log = practice_sessions::practiceLog();
+    for (int d = 0; d < 3; ++d) {
+        const std::string day = practice_log::dayFromNumber(*practice_log::dayNumber("2026-02-28") + d);
+        ASSERT_TRUE(log->record({.tool = "strummingPatterns",
+                                 .item = "Island Strum",
+                                 .start = day + "T20:00:00",
+                                 .day = day,
+                                 .seconds = 300,
+                                 .score = 0.5 + 0.2 * d}));
+    }
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    ASSERT_TRUE(app.tapTo("progress_lt", "scenes.progress"));
+    EXPECT_EQ(shownText("playAlongScores"), "50% \u2192 90%");
+    EXPECT_EQ(shownText("chordCheckScores"), "");
+    ASSERT_TRUE(app.harness().tap("bar-2026-03-01"));
+    app.advance(100);
+    const auto day = log->sessionsOn("2026-03-01");
+    ASSERT_EQ(day.size(), 3u);
+    EXPECT_EQ(shownText(("detail-" + std::to_string(day.back().id)).c_str()),
+              "Island Strum  5 min  70% right");
+}
+
 TEST_F(Progress, GoalIsKeptWithinItsRange) {
     seed();
     ASSERT_TRUE(open());

@@ -14,6 +14,8 @@
 //                         its fetch failed)
 //   strumoraHistory       the back gesture's state: {entry, titleSeen, ignoredPops}
 //   strumoraStores        how many stores of the data root to IndexedDB have finished
+//   strumoraPersisted     the browser's answer to our request to keep the stored data (true or
+//                         false), once asked
 //   strumoraBounds(id)    the box of the shown object with that id in CSS pixels of the page
 //                         ({x, y, width, height}), or null
 //   strumoraText(id)      the words of the shown text with that id ("" when none is shown)
@@ -291,6 +293,21 @@ void hostHidePageOver(const std::string& objectId) {
 void hostFilesChanged() {
     EM_ASM({
         if (Module.strumoraStore) Module.strumoraStore();
+    });
+}
+
+void hostKeepStoredData() {
+    static bool asked = false;
+    if (asked) return;
+    asked = true;
+    // A browser may evict a site's IndexedDB under storage pressure unless it is kept persistent;
+    // one that prompts asks the player once, when there is practice to keep.
+    EM_ASM({
+        if (!navigator.storage || !navigator.storage.persist) return;
+        navigator.storage.persisted()
+            .then(function(persisted) { return persisted || navigator.storage.persist(); })
+            .then(function(granted) { window.strumoraPersisted = granted; })
+            .catch(function(error) { console.log("Cannot ask to keep the stored data: " + error); });
     });
 }
 

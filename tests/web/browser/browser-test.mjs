@@ -492,6 +492,64 @@ async function backRun(browser, server, sizes, log) {
   await context.close();
 }
 
+// The practice log in the page's SQLite: a session of touches on the chord library is recorded when
+// the screen is left, reaches the browser's store, and the progress screen shows it after a reload;
+// the page has asked the browser to keep its storage.
+async function practiceLogRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'practice log');
+  let frame = await contentFrame(page, sizes.phone);
+  const x = Math.round(frame.content.width / 2);
+  const until = (name) => page
+    .waitForFunction((n) => window.strumoraScene === n, { timeout: 5000, polling: 50 }, name)
+    .then(() => true, () => false);
+  await toChordLibrary(page, frame);
+  check('practice log: chord library entered', await until('scenes.chordLibrary'));
+  // Fourteen seconds of touches on the board: more than the ten a session needs.
+  for (let i = 0; i < 8; ++i) {
+    await page.touchscreen.tap(frame.x + frame.width / 2, frame.y + frame.height * 0.55);
+    await sleep(2000);
+  }
+  const storesBefore = await page.evaluate(() => window.strumoraStores | 0);
+  await tap(page, 'back');
+  check('practice log: back on the tools menu', await until('scenes.toolsMenu'));
+  const stored = await page
+    .waitForFunction((n) => (window.strumoraStores | 0) > n, { timeout: 5000, polling: 50 }, storesBefore)
+    .then(() => true, () => false);
+  check('practice log: the recorded session reaches the browser store', stored);
+  const persisted = await page
+    .waitForFunction(() => typeof window.strumoraPersisted === 'boolean', { timeout: 5000, polling: 50 })
+    .then(() => page.evaluate(() => window.strumoraPersisted), () => undefined);
+  check('practice log: the page asked the browser to keep its storage', typeof persisted === 'boolean',
+    `answer ${persisted}`);
+
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'practice log after the reload');
+  frame = await contentFrame(page, sizes.phone);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await tap(page, 'tools_lt');
+  await sleep(800);
+  await tap(page, 'help');  // the tools menu's help, shown on its first visit of a run
+  await sleep(500);
+  for (let i = 0; i < 2; ++i) {
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1500);
+  }
+  await tap(page, 'progress_lt');
+  check('practice log: the progress screen opens after the reload', await until('scenes.progress'),
+    `on ${await page.evaluate(() => window.strumoraScene)}`);
+  await sleep(900);
+  await shot(page, 'phone_progress_reloaded');
+  check('practice log: the progress screen shows the session after a reload',
+    (await bounds(page, 'streaks')) !== null && (await bounds(page, 'noPractice')) === null);
+  await context.close();
+}
+
 // Play before the sounds have come says that they are still loading; once their fetch has failed,
 // play says that they could not be loaded.
 async function soundsBlockedRun(browser, server, sizes, log) {
@@ -1065,7 +1123,7 @@ async function main() {
       userDataDir: path.join(work, 'profile'),
     });
     // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds,
-    // microphone, video, standalone, offline, throttled, import), for working on one of them.
+    // microphone, video, standalone, offline, throttled, import, log), for working on one of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -1083,6 +1141,7 @@ async function main() {
     if (want('offline')) await offlineRun(browser, sizes, log);
     if (want('throttled')) await throttledRun(browser, server, refs, log);
     if (want('import')) await importRun(browser, server, sizes, log);
+    if (want('log')) await practiceLogRun(browser, server, sizes, log);
   } catch (e) {
     check('the run completes', false, e.message);
   } finally {
