@@ -185,14 +185,16 @@ void StrummingPatternsScene::buildTempo() {
                                     .buttonY = bottomRow - 2 * ROW_GAP * ds,
                                     .bpm = [this] { return tempoControl_->bpm(); },
                                     .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
-    // The listen button: the left column, above Edit.
-    playAlong_ =
-        std::make_unique<PlayAlongMode>(view(), *tempo_,
-                                        PlayAlongMode::Place{.buttonX = BUTTONX(1, 5),
-                                                             .buttonY = bottomRow - 3 * ROW_GAP * ds,
-                                                             .x = layout::CX,
-                                                             .lineTop = header_.subtitleLine() + 9 * ds},
-                                        [this] { stop(); });
+    // The listen button: the left column, above Edit; on a short screen (a tablet), where the
+    // arrows reach down to Edit, in the play row beside the strum sound toggle.
+    const bool shortScreen = layout::H < TempoControl::SHORT_SCREEN * layout::W;
+    playAlong_ = std::make_unique<PlayAlongMode>(
+        view(), *tempo_,
+        PlayAlongMode::Place{.buttonX = shortScreen ? BUTTONX(2, 5) : BUTTONX(1, 5),
+                             .buttonY = shortScreen ? bottomRow : bottomRow - 3 * ROW_GAP * ds,
+                             .x = layout::CX,
+                             .lineTop = header_.subtitleLine() + 9 * ds},
+        [this] { stop(); });
 }
 
 void StrummingPatternsScene::buildPicker() {
