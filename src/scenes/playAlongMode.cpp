@@ -9,6 +9,7 @@
 #include "data/settings.h"
 #include "modules/appGlobals.h"
 #include "modules/latencyPreferences.h"
+#include "modules/practiceSessions.h"
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Audio.h"
@@ -305,6 +306,10 @@ void PlayAlongMode::endTake(bool summarise) {
         // The changes up to the last strum heard (a take stopped early has no more).
         shown_.summary = score_->summary();
         if (shown_.summary->strums > 0) {
+            // Kept with the session as its score: the strums whose chord and strings were right.
+            const auto right = std::count_if(shown_.strums.begin(), shown_.strums.end(),
+                                             [](const ukecode::PlacedStrum& strum) { return strum.match; });
+            practice_sessions::noteListeningResult(static_cast<int>(right), shown_.summary->strums);
             buildSummary();
             showLine("");
         } else {

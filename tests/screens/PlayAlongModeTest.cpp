@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "TimingScreens.h"
+#include "modules/practiceSessions.h"
 #include "modules/wtf_02_imageButton.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
@@ -133,6 +134,19 @@ TEST(PlayAlongMode, TheTakeIsScoredOnItsBeatsAndItsSummaryNamesTheLateChanges) {
     ASSERT_TRUE(app.harness().tap("playAlongSummary"));
     EXPECT_FALSE(mode.shown().summaryShown);
     EXPECT_TRUE(mode.armed()) << "the next play listens again";
+
+    // The practice log keeps the take as the session's score: five right strums of seven.
+    app.advance(5000);  // a session's worth of activity in all
+    ASSERT_TRUE(app.tapTo("back", "scenes.toolsMenu"));
+    app.advance(300);
+    practice_log::PracticeLog* log = practice_sessions::practiceLog();
+    ASSERT_NE(log, nullptr);
+    const auto sessions = log->sessions();
+    ASSERT_EQ(sessions.size(), 1u);
+    EXPECT_EQ(sessions[0].tool, "chordProgressions");
+    ASSERT_TRUE(sessions[0].score);
+    EXPECT_NEAR(*sessions[0].score, 5.0 / 7, 1e-9);
+    practice_sessions::closePracticeLog();
 }
 
 TEST(PlayAlongMode, StopEndsTheTakeEarlyWithTheStrumsSoFar) {
