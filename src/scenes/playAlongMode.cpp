@@ -236,8 +236,10 @@ void PlayAlongMode::onFrame(double) {
     taken_.clear();
     mic->take(taken_);
     if (!mic->isOpen()) {
-        // Refused after it opened (a browser whose user said no).
+        // Refused after it opened (a browser whose user said no): the button goes off too.
         endTake(false);
+        shown_.armed = false;
+        if (button_) button_->setPressed(false);
         showLine(NO_MICROPHONE);
         if (endScreen_) endScreen_();
         return;

@@ -98,19 +98,19 @@ TEST(PlayAlongMode, TheTakeIsScoredOnItsBeatsAndItsSummaryNamesTheLateChanges) {
     // Seven strums: the click alone on the rest is ours.
     ASSERT_EQ(summary.strums, 7);
     const std::vector<ukecode::PlacedStrum>& strums = mode.shown().strums;
+    // The stored latency is taken off. The onset of bar 3's early strum, heard while G7 rings on,
+    // is read 22 ms before its first sample.
     const struct {
         long beat;
         bool match;
-        double offsetMs;
-    } expected[] = {{0, true, 0},   {1, true, -20}, {2, false, 0}, {3, true, 0},
-                    {4, true, -30}, {6, false, 0},  {7, true, 0}};
+        double offsetMs, within;
+    } expected[] = {{0, true, 0, 5},    {1, true, -20, 5}, {2, false, 0, 5}, {3, true, 0, 5},
+                    {4, true, -30, 25}, {6, false, 0, 5},  {7, true, 0, 5}};
     for (std::size_t i = 0; i < strums.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(strums[i].beat, expected[i].beat);
         EXPECT_EQ(strums[i].match, expected[i].match);
-        // The stored latency is taken off; the onset of bar 3's early strum, after G7 rang on, is
-        // read 22 ms before its first sample.
-        EXPECT_NEAR(strums[i].offsetMs, expected[i].offsetMs, 25);
+        EXPECT_NEAR(strums[i].offsetMs, expected[i].offsetMs, expected[i].within);
     }
     EXPECT_NEAR(summary.chordsRightPct, 100.0 * 5 / 7, 1e-9);
     EXPECT_EQ(summary.missedChanges, (std::vector<int>{2, 4}));
@@ -149,7 +149,8 @@ TEST(PlayAlongMode, TheTakeIsScoredOnItsBeatsAndItsSummaryNamesTheLateChanges) {
     practice_sessions::closePracticeLog();
 }
 
-TEST(PlayAlongMode, StopEndsTheTakeEarlyWithTheStrumsSoFar) {
+// Stop, or a new tempo (the grid would no longer be the one played to), ends the take early.
+TEST(PlayAlongMode, StopOrANewTempoEndsTheTakeEarlyWithTheStrumsSoFar) {
     ScreensApp app(withLatency());
     ChordProgressionsScene& screen = progressionsAt120(app);
     hear(app, TAKE);
@@ -162,6 +163,16 @@ TEST(PlayAlongMode, StopEndsTheTakeEarlyWithTheStrumsSoFar) {
     ASSERT_TRUE(mode.shown().summary);
     EXPECT_EQ(mode.shown().summary->strums, 4);
     EXPECT_EQ(mode.shown().summary->missedChanges, (std::vector<int>{2}));
+
+    hear(app, TAKE);
+    ASSERT_TRUE(app.harness().tap("play"));
+    app.advance(2850);  // bar 1 heard and read
+    screen.tempo().step(1);
+    app.advance(100);
+    EXPECT_FALSE(mode.listening());
+    EXPECT_FALSE(screen.tempoWidget().active);
+    ASSERT_TRUE(mode.shown().summary);
+    EXPECT_EQ(mode.shown().summary->strums, 2);
 }
 
 TEST(PlayAlongMode, WithoutAMicrophoneOrLoudEnoughSoundItSaysSo) {
