@@ -30,6 +30,7 @@ constexpr double ROW_GAP = 52;           // design units between the rows of the
 constexpr double UNDER_HEADER_GAP = 62;  // design units from a header button to the one under it
 constexpr double MODE_INSET = 42;        // design units from the left edge to the strum mode buttons
 constexpr double MODE_ROW_GAP = 50;      // design units between the strum count and the mode buttons
+constexpr double LISTEN_ROWS = 2.75;     // rows of the left column from the reset button to the listen button
 constexpr double KEY_COLUMN = 0.28;      // of the width: the picker's key column, leaving room for the names
 
 std::string counterText(int chord, int count) {
@@ -221,6 +222,15 @@ void ChordProgressionsScene::buildTempo() {
                             .buttonY = layout::HEADER_BUTTON_Y + 10 + (UNDER_HEADER_GAP + ROW_GAP) * ds,
                             .bpm = [this] { return tempoControl_->bpm(); },
                             .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
+    // The listen button: the left column, above the click and strum sound toggles (a little nearer
+    // them than a row, clear of the strum mode buttons on a short screen).
+    playAlong_ = std::make_unique<PlayAlongMode>(
+        view(), *tempo_,
+        PlayAlongMode::Place{.buttonX = BUTTONX(1, 5),
+                             .buttonY = bottomRow - LISTEN_ROWS * ROW_GAP * ds,
+                             .x = layout::CX,
+                             .lineTop = header_.subtitleLine() + 9 * ds},
+        [this] { stop(); });
 }
 
 std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
@@ -455,6 +465,7 @@ void ChordProgressionsScene::applyPick() {
 // ---------------------------------------------------------------- playing
 
 void ChordProgressionsScene::play() {
+    if (playAlong_->armed()) playAlong_->start(playAlongTake());
     // Set before the start: the first tick is queued, and asks which chord it strums, at once.
     firstBeat_ = true;
     tempo_->start();
@@ -464,6 +475,7 @@ void ChordProgressionsScene::play() {
 
 void ChordProgressionsScene::stop() {
     tempo_->stop();
+    playAlong_->stop();
     buttons_.play->setHidden(false);
     buttons_.pause->setHidden(true);
 }
@@ -481,6 +493,7 @@ void ChordProgressionsScene::beat() {
         firstBeat_ = false;
         patternTick_ = 0;
         showChord();
+        playAlong_->barOne(tempo_->lastTickFrame());
         return;
     }
     goToChord(chord_ == chordCount() ? 1 : chord_ + 1);
@@ -489,14 +502,16 @@ void ChordProgressionsScene::beat() {
 void ChordProgressionsScene::strum() {
     const bool rest = pattern_.on() && pattern_.slotOfTick(patternTick_++).stroke == ukecode::Stroke::Rest;
     if (!playable_ || rest) return;
-    // With an audio stream the notes were queued by frame with the tick (strumAhead).
-    board_->strumStrings(
-        STRUM_DELAY_MS, STRUM_SPEED, frets_,
-        {.showOpen = options_.openStrings, .playSound = strumSound_ && !tempo_->queuesSound()});
+    // With an audio stream the notes were queued by frame with the tick (strumAhead). Our strums
+    // would reach the microphone while it listens.
+    board_->strumStrings(STRUM_DELAY_MS, STRUM_SPEED, frets_,
+                         {.showOpen = options_.openStrings,
+                          .playSound = strumSound_ && !tempo_->queuesSound() && !playAlong_->listening()});
 }
 
 void ChordProgressionsScene::strumAhead(const TickAhead& tick) {
-    if (!tick.frame_ || !strumSound_ || chords_.empty() || !tempo_->queuesSound()) return;
+    if (!tick.frame_ || !strumSound_ || chords_.empty() || !tempo_->queuesSound() || playAlong_->listening())
+        return;
     // A beat tick changes the chord when it is heard; its strum is of the chord it changes to.
     const int n = chordCount();
     const int upcoming = !tick.beat || firstBeat_ ? chord_ : chord_ == n ? 1 : chord_ + 1;
@@ -526,6 +541,22 @@ void ChordProgressionsScene::strumAhead(const TickAhead& tick) {
     board_->queueStrum(tick.frame, STRUM_DELAY_MS, frets, strumDirection(slot), tempo_->queueGroup(), volume);
 }
 
+PlayAlongMode::Take ChordProgressionsScene::playAlongTake() const {
+    PlayAlongMode::Take take{.ticksPerChord = pattern_.on() ? pattern_.ticksPerChord() : strums_,
+                             .spans = PlayAlongMode::spansFor(chords_.size())};
+    // Playing starts on the chord on show.
+    for (std::size_t k = 0; k < chords_.size(); ++k) {
+        const std::size_t i = (static_cast<std::size_t>(chord_ - 1) + k) % chords_.size();
+        const ukecode::ProgressionChord& chord = chords_[i];
+        const std::optional<ProgressionShape>& shape = shapes_[i];
+        take.chords.push_back({.name = chord.name,
+                               .root = MY_UKE->keyToNumber(chord.root) - 1,
+                               .type = std::string(chord.type),
+                               .frets = shape ? shape->frets : ukecode::FretsByColumn{-1, -1, -1, -1}});
+    }
+    return take;
+}
+
 // ---------------------------------------------------------------- help
 
 std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
@@ -548,7 +579,10 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
              {"info_button", "Press to show extended info about the current progression"},
              {"metronome_icon", "Press to toggle the metronome click sound"},
              {"chord_icon", "Press to toggle the chord strum sounds"},
-             {"reset_button", "Press to jump back to the first chord in the progression"}}});
+             {"reset_button", "Press to jump back to the first chord in the progression"},
+             {"ear_button",
+              "Press to play along: after the count-in the app listens, says how each strum went, and "
+              "sums up your chords and timing at the end (stop, or after twice through)"}}});
 }
 
 std::unique_ptr<platform::Scene> makeChordProgressionsScene() {

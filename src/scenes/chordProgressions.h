@@ -20,6 +20,7 @@
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/nameBox.h"
+#include "scenes/playAlongMode.h"
 #include "scenes/progressionPattern.h"
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
@@ -83,6 +84,7 @@ public:
     const CapoControl& capo() const { return capo_; }
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
     const SmoothChangesControl& smoothChanges() const { return smooth_; }
+    const PlayAlongMode& playAlong() const { return *playAlong_; }
     // Turns smooth changes on or off; the chords' fingerings are chosen again.
     void toggleSmoothChanges();
 
@@ -113,6 +115,8 @@ private:
     void beat();
     // Makes the pick that waited for the board's fade-out current.
     void applyPick();
+    // The take play along hears: the chords from the one on show, each as long as it plays.
+    PlayAlongMode::Take playAlongTake() const;
     void readStrumPattern();
     void showStrumMode();
 
@@ -124,6 +128,7 @@ private:
     std::unique_ptr<TempoControl> tempoControl_;
     std::unique_ptr<TempoPopup> tempoPopup_;
     std::unique_ptr<NameBox> nameBox_;
+    std::unique_ptr<PlayAlongMode> playAlong_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
 

@@ -185,6 +185,16 @@ void StrummingPatternsScene::buildTempo() {
                                     .buttonY = bottomRow - 2 * ROW_GAP * ds,
                                     .bpm = [this] { return tempoControl_->bpm(); },
                                     .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
+    // The listen button: the left column, above Edit; on a short screen (a tablet), where the
+    // arrows reach down to Edit, in the play row beside the strum sound toggle.
+    const bool shortScreen = layout::H < TempoControl::SHORT_SCREEN * layout::W;
+    playAlong_ = std::make_unique<PlayAlongMode>(
+        view(), *tempo_,
+        PlayAlongMode::Place{.buttonX = shortScreen ? BUTTONX(2, 5) : BUTTONX(1, 5),
+                             .buttonY = shortScreen ? bottomRow : bottomRow - 3 * ROW_GAP * ds,
+                             .x = layout::CX,
+                             .lineTop = header_.subtitleLine() + 9 * ds},
+        [this] { stop(); });
 }
 
 void StrummingPatternsScene::buildPicker() {
@@ -228,6 +238,11 @@ bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
 // ---------------------------------------------------------------- playing
 
 void StrummingPatternsScene::play() {
+    // The open strings, a bar of the pattern at a time.
+    if (playAlong_->armed())
+        playAlong_->start({.chords = {{.frets = {0, 0, 0, 0}}},
+                           .ticksPerChord = static_cast<int>(slots_.size()),
+                           .spans = PlayAlongMode::spansFor(1)});
     // Set before the start: the first tick is queued, and asks which slot it strums, at once.
     firstBeat_ = true;
     tempo_->start();
@@ -237,6 +252,7 @@ void StrummingPatternsScene::play() {
 
 void StrummingPatternsScene::stop() {
     tempo_->stop();
+    playAlong_->stop();
     buttons_.play->setHidden(false);
     buttons_.pause->setHidden(true);
 }
@@ -246,6 +262,7 @@ void StrummingPatternsScene::patternStart() {
     if (!firstBeat_) return;
     firstBeat_ = false;
     slot_ = 1;
+    playAlong_->barOne(tempo_->lastTickFrame());
 }
 
 void StrummingPatternsScene::slotStep() {
@@ -253,12 +270,14 @@ void StrummingPatternsScene::slotStep() {
     // With an audio stream the notes were queued by frame with the tick (strumAhead).
     board_->strumStringsWithDirection(
         STRUM_DELAY_MS, STRUM_SPEED, strumDirection(slots_[static_cast<std::size_t>(slot_ - 1)]),
-        {.showOpen = openStrings_, .playSound = strumSound_ && !tempo_->queuesSound()});
+        {.showOpen = openStrings_,
+         .playSound = strumSound_ && !tempo_->queuesSound() && !playAlong_->listening()});
     slot_ = slot_ % static_cast<int>(slots_.size()) + 1;
 }
 
 void StrummingPatternsScene::strumAhead(const TickAhead& tick) {
-    if (!tick.frame_ || !strumSound_ || !tempo_->queuesSound()) return;
+    // Our strums would reach the microphone while it listens.
+    if (!tick.frame_ || !strumSound_ || !tempo_->queuesSound() || playAlong_->listening()) return;
     const int slot = tick.beat && firstBeat_ ? 1 : slot_;
     const ukecode::StrumSlot& strum = slots_[static_cast<std::size_t>(slot - 1)];
     // The built-in patterns have no accents: every strum of theirs at full volume.
@@ -295,7 +314,10 @@ std::vector<wtf_02::LineRecord> strummingPatternsHelpPage() {
          .rows = {{"strum_button", "Press to choose the strumming pattern to practice"},
                   {"play_button", "Press to play / pause the currently selected strum pattern"},
                   {"metronome_icon", "Press to toggle the metronome click sound"},
-                  {"chord_icon", "Press to toggle the strum sounds"}}});
+                  {"chord_icon", "Press to toggle the strum sounds"},
+                  {"ear_button",
+                   "Press to play along on the open strings: after the count-in the app listens and sums "
+                   "up your timing at the end (stop, or after four bars)"}}});
 }
 
 std::unique_ptr<platform::Scene> makeStrummingPatternsScene() {

@@ -16,6 +16,7 @@
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
+#include "scenes/playAlongMode.h"
 #include "scenes/strumArrows.h"
 #include "scenes/tempoControl.h"
 #include "scenes/tempoPanel.h"
@@ -58,6 +59,7 @@ public:
     PickerFooter& picker() const { return *picker_; }
     ukecode::FretboardView& board() const { return *board_; }
     const CapoControl& capo() const { return capo_; }
+    const PlayAlongMode& playAlong() const { return *playAlong_; }
 
 private:
     struct Buttons {
@@ -87,6 +89,7 @@ private:
     std::unique_ptr<StrumArrows> arrows_;
     std::unique_ptr<TempoControl> tempoControl_;
     std::unique_ptr<TempoPopup> tempoPopup_;
+    std::unique_ptr<PlayAlongMode> playAlong_;
     std::shared_ptr<PickerFooter> picker_;
     CapoControl capo_;
     StrumPatternStore store_;

@@ -50,7 +50,10 @@ bool PlayAlongScore::add(double ms, const StrumReading& reading) {
         const bool silent =
             std::none_of(reading.strings.begin(), reading.strings.end(),
                          [](const StringReading& s) { return s.verdict != StringVerdict::Missing; });
-        if (std::abs(sinceStart - nearestClick) <= plan_.clickMs && (silent || reading.tooQuiet))
+        // A click between strums sounds no chord, but the strum before it may still ring on: its
+        // strings then read as sounding, off pitch by the click's noise.
+        const bool noChord = reading.heard.root < 0;
+        if (std::abs(sinceStart - nearestClick) <= plan_.clickMs && (silent || noChord || reading.tooQuiet))
             return false;
     }
     placed->chordRight = reading.chordMatches;

@@ -28,7 +28,7 @@ struct PlayAlongPlan {
     // The progression, one chord a bar, looping: the same number is the same chord.
     std::vector<int> chords{0};
     // Our own click reaches the microphone too: an onset this close to one that sounds none of the
-    // expected notes is the click.
+    // expected notes, or no chord at all, is the click.
     bool clicks = true;
     double clickMs = 30;
 };

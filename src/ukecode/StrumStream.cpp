@@ -38,7 +38,8 @@ std::vector<StrumReading> StrumStream::add(std::span<const float> samples) {
         const std::size_t start = std::max(base_, onset > 2 * window + lead ? onset - 2 * window - lead : 0);
         const std::span<const float> stretch = kept.subspan(start - base_);
         lastOnset_ = onset;
-        StrumReading reading = analyser_.analyse(stretch, onset - start, expected_);
+        StrumReading reading =
+            analyser_.analyse(stretch, onset - start, expectedAt_ ? expectedAt_(onset) : expected_);
         reading.onset = onset;
         readings.push_back(std::move(reading));
     }

@@ -6,8 +6,10 @@
 // heard. Pure code on the standard library alone.
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "ukecode/StrumAnalysis.h"
@@ -24,6 +26,11 @@ public:
     // The chord each later strum is read against.
     void setExpected(const ExpectedChord& expected) { expected_ = expected; }
     const ExpectedChord& expected() const { return expected_; }
+    // Or the chord due at each strum's onset (counted as add() counts it), when what is due
+    // changes with time (playing along); none: the one set above.
+    void setExpectedAt(std::function<ExpectedChord(std::size_t onset)> expectedAt) {
+        expectedAt_ = std::move(expectedAt);
+    }
 
     // Adds samples and returns the strums whose window is now complete, in order; each reading's
     // onset counts samples from the first ever added.
@@ -38,6 +45,7 @@ private:
     StrumAnalysisOptions options_;
     StrumAnalyser analyser_;
     ExpectedChord expected_;
+    std::function<ExpectedChord(std::size_t)> expectedAt_;
     std::vector<float> samples_;
     std::size_t base_ = 0;  // the count of samples dropped from the front
     std::size_t searchedAt_ = 0;

@@ -17,6 +17,7 @@ using ukecode::StrumReading;
 StrumReading strum(bool chordRight, bool match = true) {
     StrumReading reading;
     for (auto& string : reading.strings) string.verdict = match ? StringVerdict::Ok : StringVerdict::Wrong;
+    reading.heard.root = 0;  // heard as a chord, the right one or not
     reading.chordMatches = chordRight;
     reading.match = chordRight && match;
     return reading;
@@ -71,9 +72,14 @@ TEST(PlayAlong, OurClickIsNotThePlayersStrumButAStrumOnTheClickIs) {
     EXPECT_FALSE(score.add(1060, silence())) << "the click on bar 1's beat, heard back";
     EXPECT_FALSE(score.add(1585, silence())) << "within the click's reach";
     EXPECT_TRUE(score.add(1060, strum(true))) << "a strum right on the click";
+    EXPECT_TRUE(score.add(1560, strum(false, false))) << "a wrong chord on the click is still a strum";
+    // The click on a rest while the last strum rings: strings sound, off pitch, but no chord.
+    StrumReading ringing = strum(false, false);
+    ringing.heard.root = -1;
+    EXPECT_FALSE(score.add(2060, ringing)) << "our click over a ringing strum";
     EXPECT_TRUE(score.add(1800, silence())) << "a thump between clicks is the player's";
     EXPECT_FALSE(score.add(300, strum(true))) << "the count-in";
-    EXPECT_EQ(score.strums().size(), 2u);
+    EXPECT_EQ(score.strums().size(), 3u);
 
     PlayAlongScore silent(PlayAlongPlan{.beatMs = 500, .latencyMs = 60, .clicks = false});
     EXPECT_TRUE(silent.add(1060, silence())) << "no click played: everything heard is the player";
