@@ -14,6 +14,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/TableView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
@@ -35,7 +36,7 @@ class LessonMenuScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
         const double ds = layout::DISPLAY_SCALE;
         addBackdrop(view(), "fin_ukulele");
 
@@ -119,27 +120,19 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") return GOTO(event);
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id == "help") {
-            openScreenHelp(helpButton_, lessonMenuHelpPage());
-        } else if (spec->id == "search") {
-            search_->open();
-        } else if (spec->id == "saved" && VIDEO_LIBRARY) {
-            openVideoFeed({.feed = &VIDEO_LIBRARY->listBySaved(),
-                           .sort = "saved",
-                           .title = " Saved Videos ",
-                           .returnAddress = "lessonMenu"});
-        }
-        return true;
-    }
-
     std::shared_ptr<platform::TableView> table_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::unique_ptr<VideoSearchDialog> search_;
+    ButtonActions buttons_{{{"search", [this] { search_->open(); }},
+                            {"saved",
+                             [] {
+                                 if (!VIDEO_LIBRARY) return;
+                                 openVideoFeed({.feed = &VIDEO_LIBRARY->listBySaved(),
+                                                .sort = "saved",
+                                                .title = " Saved Videos ",
+                                                .returnAddress = "lessonMenu"});
+                             }}},
+                           {.helpButton = &helpButton_, .helpPage = lessonMenuHelpPage}};
 };
 
 }  // namespace

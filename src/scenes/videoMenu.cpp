@@ -14,6 +14,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
@@ -47,7 +48,7 @@ class VideoMenuScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
         addBackdrop(view(), "fin_ukulele");
 
         const double ds = layout::DISPLAY_SCALE;
@@ -99,21 +100,6 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") return GOTO(event);
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id == "help") {
-            openScreenHelp(helpButton_, videoMenuHelpPage());
-        } else if (spec->id == "search") {
-            search_->open();
-        } else if (VIDEO_LIBRARY) {
-            open(spec->id);
-        }
-        return true;
-    }
-
     void open(const std::string& id) {
         const VideoLibrary& library = *VIDEO_LIBRARY;
         VideoFeedRequest request{.returnAddress = "videoMenu"};
@@ -143,6 +129,13 @@ private:
     std::shared_ptr<platform::ScrollView> page_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::unique_ptr<VideoSearchDialog> search_;
+    // Every other button of the grid opens its list of videos.
+    ButtonActions buttons_{{{"search", [this] { search_->open(); }}},
+                           {.helpButton = &helpButton_,
+                            .helpPage = videoMenuHelpPage,
+                            .otherwise = [this](const platform::TouchEvent&, const std::string& id) {
+                                if (VIDEO_LIBRARY) open(id);
+                            }}};
 };
 
 }  // namespace
