@@ -10,10 +10,10 @@
 #include "modules/wtf_02_spec.h"
 #include "platform/Events.h"
 
-// How a screen answers the buttons of its widget lists: a table from widget id to action, built once
-// with the screen. The back button (id "back") goes to the scene its spec names and the help button
-// (id "help") opens the screen's help page, unless the table names them itself. Each action runs
-// when its widget reports a touch (a button at the end of a tap, a check box as it is pressed).
+// How a screen answers the buttons of its widget lists: a table from widget id to action. The
+// back button (id "back") goes to the scene its spec names and the help button (id "help") opens
+// the screen's help page, unless the table names them itself. Each action runs when its widget
+// reports a touch (a button at the end of a tap, a check box as it is pressed).
 class ButtonActions {
 public:
     using Action = std::function<void()>;
