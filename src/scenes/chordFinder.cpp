@@ -11,6 +11,7 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
 #include "utils/globals_helpOverlay.h"
@@ -87,25 +88,16 @@ void ChordFinderScene::buildButtons() {
 }
 
 bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        board_->stopCurrentChord();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(buttons_.help, chordFinderHelpPage());
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        pause();
-    } else if (id == CapoControl::BUTTON_ID) {
-        nextCapo();
-    } else if (id == "ear") {
-        toggleCheck();
-    }
-    return true;
+    const ButtonActions actions(
+        {{"play", [this] { play(); }},
+         {"pause", [this] { pause(); }},
+         {CapoControl::BUTTON_ID, [this] { nextCapo(); }},
+         {"ear", [this] { toggleCheck(); }}},
+        {.helpButton = &buttons_.help, .helpPage = chordFinderHelpPage, .onBack = [this] {
+             board_->stopCurrentChord();
+             return ButtonActions::Back::Leave;
+         }});
+    return actions(event);
 }
 
 void ChordFinderScene::toggleCheck() {
