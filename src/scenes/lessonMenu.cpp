@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classes/VideoLibrary.h"
@@ -26,9 +27,10 @@
 
 namespace {
 
-constexpr double LIST_TOP = 215;    // design units below the top inset
-constexpr double BUTTONS_Y = 130;   // design units: the search and bookmark buttons
-constexpr double CAPTION_GAP = 52;  // design units from a button's centre to its caption's
+constexpr double LIST_TOP = 215;   // design units below the top inset
+constexpr double BUTTONS_Y = 130;  // design units: the search and bookmark buttons
+constexpr VideoMenuCell CELLS[] = {{"search", "videoQBtn", "searchBtn"},
+                                   {"saved", "videoFavouriteBtn", "favouriteVidBtn"}};
 constexpr double ROW_HEIGHT = 86;
 constexpr double BAND_ALPHA = 0.3;
 
@@ -47,34 +49,15 @@ public:
         band->setPosition(0, top);
         band->setFillColor({0, 0, 0, BAND_ALPHA});
 
-        const double y = layout::TOP + BUTTONS_Y * ds;
-        wtf_02::addWidgetList(
-            view(),
-            {
-                {.type = "image",
-                 .id = "titleBar",
-                 .x = layout::CX,
-                 .y = layout::TOP,
-                 .asset = "lessons_title_bar",
-                 .anchorY = 0},
-                {.type = "imageButton", .id = "search", .style = "videoQBtn", .x = layout::W * 0.25, .y = y},
-                {.type = "image",
-                 .id = "searchCaption",
-                 .style = "searchBtn",
-                 .x = layout::W * 0.25,
-                 .y = y + CAPTION_GAP * ds},
-                {.type = "imageButton",
-                 .id = "saved",
-                 .style = "videoFavouriteBtn",
-                 .x = layout::W * 0.75,
-                 .y = y},
-                {.type = "image",
-                 .id = "savedCaption",
-                 .style = "favouriteVidBtn",
-                 .x = layout::W * 0.75,
-                 .y = y + CAPTION_GAP * ds},
-            },
-            onTouch);
+        std::vector<wtf_02::WidgetSpec> specs = {{.type = "image",
+                                                  .id = "titleBar",
+                                                  .x = layout::CX,
+                                                  .y = layout::TOP,
+                                                  .asset = "lessons_title_bar",
+                                                  .anchorY = 0}};
+        for (wtf_02::WidgetSpec& cell : videoMenuCellSpecs(CELLS, BUTTONS_Y))
+            specs.push_back(std::move(cell));
+        wtf_02::addWidgetList(view(), specs, onTouch);
         helpButton_ = addHeaderButtons(view(), {.back = "title", .help = true}, onTouch).help;
 
         table_ = view().insert(platform::TableView::create({
