@@ -14,6 +14,7 @@
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/StringNumbers.h"
 #include "utils/globals_helpOverlay.h"
 
 // ---------------------------------------------------------------- lifecycle
@@ -54,8 +55,8 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     const ukecode::FretsByColumn frets = MY_UKE->getChordFingeringPattern().frets;
     const double offset = board_->contentPosition().y;
     for (int column = 1; column <= NUM_ZONES; ++column) {
-        const int fret = frets[static_cast<std::size_t>(column - 1)];
-        zoneFrets_[static_cast<std::size_t>(column - 1)] = fret;
+        const int fret = ukecode::ofColumn(frets, column);
+        ukecode::ofColumn(zoneFrets_, column) = fret;
         board_->touchZone(column)->setY(row(fret) + offset);
     }
 }
@@ -143,7 +144,7 @@ int ChordFinderScene::lastFret() {
 
 void ChordFinderScene::keepZonesOnTheNeck() {
     for (int column = 1; column <= NUM_ZONES; ++column) {
-        int& fret = zoneFrets_[static_cast<std::size_t>(column - 1)];
+        int& fret = ukecode::ofColumn(zoneFrets_, column);
         if (fret <= lastFret()) continue;
         fret = lastFret();
         board_->touchZone(column)->setY(row(fret));
@@ -173,7 +174,7 @@ int ChordFinderScene::nearestFret(double y) const {
 ukecode::FretsByColumn ChordFinderScene::shape() const {
     ukecode::FretsByColumn frets{};
     for (int column = 1; column <= NUM_ZONES; ++column)
-        frets[static_cast<std::size_t>(column - 1)] = nearestFret(board_->touchZone(column)->y());
+        ukecode::ofColumn(frets, column) = nearestFret(board_->touchZone(column)->y());
     return frets;
 }
 
@@ -221,7 +222,7 @@ void ChordFinderScene::showShape() {
     ukecode::DisplayPattern pairs;
     for (int column = 1; column <= NUM_ZONES; ++column) {
         pairs.push_back(column);
-        pairs.push_back(frets[static_cast<std::size_t>(column - 1)]);
+        pairs.push_back(ukecode::ofColumn(frets, column));
     }
     board_->showPattern(pairs, look);
 }
@@ -236,7 +237,7 @@ double ChordFinderScene::boardY(const platform::TouchEvent& event) const {
 void ChordFinderScene::moveZone(int column, double y) {
     const double clamped = limit(y, row(0), row(lastFret()));
     board_->touchZone(column)->setY(clamped);
-    zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(clamped);
+    ukecode::ofColumn(zoneFrets_, column) = nearestFret(clamped);
 }
 
 bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column) {
@@ -245,7 +246,7 @@ bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column
     switch (event.phase) {
         case platform::TouchPhase::Began:
             stage.setFocus(zone, event.id);
-            zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(boardY(event));
+            ukecode::ofColumn(zoneFrets_, column) = nearestFret(boardY(event));
             break;
         case platform::TouchPhase::Moved:
             moveZone(column, boardY(event));
@@ -255,7 +256,7 @@ bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column
         case platform::TouchPhase::Cancelled:
             moveZone(column, boardY(event));
             showShape();
-            zone->setY(row(zoneFrets_[static_cast<std::size_t>(column - 1)]));
+            zone->setY(row(ukecode::ofColumn(zoneFrets_, column)));
             stage.setFocus(nullptr, event.id);
             break;
     }

@@ -47,6 +47,7 @@
 #include "ukecode/PlayerView.h"
 #include "ukecode/SongChords.h"
 #include "ukecode/SongList.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "utils/globals.h"
@@ -501,7 +502,7 @@ private:
         ukecode::OpenStrings strings;
         for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
             const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
-            strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
+            ukecode::ofString(strings, string) = {note.name, note.octave};
         }
         return ukecode::openStringsText(strings);
     }

@@ -18,6 +18,7 @@
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Tunings.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
@@ -131,7 +132,7 @@ void TunerScene::create(const platform::SceneEvent&) {
         inTuneRings_[static_cast<std::size_t>(MY_UKE->columnToString(column) - 1)] = ring;
     }
     listener_->onMarkChange = [this](int string, bool marked) {
-        inTuneRings_[static_cast<std::size_t>(string - 1)]->setVisible(marked);
+        ukecode::ofString(inTuneRings_, string)->setVisible(marked);
         if (!marked) return;
         // A short chime; the listener lets it pass unheard.
         listener_->pauseFor(CHIME_MS);
