@@ -69,11 +69,11 @@ std::optional<std::size_t> Group::indexOf(const DisplayObject& child) const {
     return std::nullopt;
 }
 
-std::shared_ptr<DisplayObject> Group::findById(std::string_view id, bool recursive) const {
+std::shared_ptr<DisplayObject> Group::findById(std::string_view id, Search search) const {
     for (const auto& c : children_) {
         if (c->id() == id) return c;
-        if (recursive && c->kind() == DisplayKind::Group) {
-            if (auto found = static_cast<const Group&>(*c).findById(id, true)) return found;
+        if (search == Search::Descendants && c->kind() == DisplayKind::Group) {
+            if (auto found = static_cast<const Group&>(*c).findById(id, search)) return found;
         }
     }
     return nullptr;

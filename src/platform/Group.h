@@ -52,8 +52,10 @@ public:
     // Moves child above or below its siblings; nothing when it is not a child.
     void moveChildToFront(const DisplayObject& child);
     void moveChildToBack(const DisplayObject& child);
-    // The first child (in drawing order) with the id; with recursive true, searches depth first.
-    std::shared_ptr<DisplayObject> findById(std::string_view id, bool recursive = false) const;
+    // How far findById looks: among the children, or through the whole tree below (depth first).
+    enum class Search { Children, Descendants };
+    // The first child (in drawing order) with the id.
+    std::shared_ptr<DisplayObject> findById(std::string_view id, Search search = Search::Children) const;
 
     void setClip(std::optional<Bounds> clip);
     const std::optional<Bounds>& clip() const { return clip_; }
