@@ -574,7 +574,7 @@ private:
         const double framesApart = STRUM_GAP_MS / 1000 * audio->frameRate();
         int played = 0;
         for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
-            const int fret = (*diagram->frets)[static_cast<std::size_t>(string - 1)];
+            const int fret = ukecode::ofColumn(*diagram->frets, string);
             if (fret < 0) continue;
             // The instrument's tables are by column; a column and its string swap in left-hand mode.
             const ukecode::NoteWithOctave note = MY_UKE->getAltNoteName(MY_UKE->columnToString(string), fret);

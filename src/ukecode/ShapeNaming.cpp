@@ -19,7 +19,7 @@ std::optional<std::size_t> bassColumn(const Uke& uke, const FretsByColumn& frets
         if (note.name.empty()) continue;
         const int pitch = note.octave * uke_tables::KEY_COUNT + uke.keyToNumber(note.name);
         if (!bass || pitch < lowest) {
-            bass = static_cast<std::size_t>(column - 1);
+            bass = placeOfNumber(column);
             lowest = pitch;
         }
     }
