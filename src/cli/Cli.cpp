@@ -19,6 +19,7 @@
 #include "ukecode/PitchDetector.h"
 #include "ukecode/PlayerView.h"
 #include "ukecode/ShapeNaming.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Uke.h"
 #include "ukecode/VoiceLeading.h"
 
@@ -122,7 +123,7 @@ std::array<std::string_view, NUM_STRINGS> byColumn(
     const Uke& uke, const std::array<std::string_view, NUM_STRINGS>& byString) {
     std::array<std::string_view, NUM_STRINGS> columns;
     for (int column = 1; column <= NUM_STRINGS; ++column)
-        columns[column - 1] = byString[uke.columnToString(column) - 1];
+        ukecode::ofColumn(columns, column) = ukecode::ofString(byString, uke.columnToString(column));
     return columns;
 }
 
@@ -178,7 +179,7 @@ std::string chordsCommand(const ParsedArguments& parsed) {
         cli::DiagramColumns columns{
             {}, fingering.frets, fingering.fingers, byColumn(uke, record.notes), byColumn(uke, record.roles)};
         for (int column = 1; column <= NUM_STRINGS; ++column)
-            columns.openNotes[column - 1] = uke.getNote(uke.columnToString(column), 0).name;
+            ukecode::ofColumn(columns.openNotes, column) = uke.getNote(uke.columnToString(column), 0).name;
         text += "\nFingering " + std::to_string(variation) + ": frets " + spaced(fingering.frets) +
                 ", fingers " + spaced(fingering.fingers) + "\n" + renderChordDiagram(columns);
     }
@@ -230,7 +231,8 @@ std::string nameCommand(const ParsedArguments& parsed) {
     }
     std::array<std::string_view, NUM_STRINGS> notes;
     for (int column = 1; column <= NUM_STRINGS; ++column)
-        notes[column - 1] = uke.getNote(uke.columnToString(column), frets[column - 1]).name;
+        ukecode::ofColumn(notes, column) =
+            uke.getNote(uke.columnToString(column), ukecode::ofColumn(frets, column)).name;
     std::string text = instrumentLine(parsed) + "Notes by column: " + spaced(notes) + "\n";
     text += "Chord finder: " + finder.title +
             (finder.subtitle.empty() ? "" : " (also " + finder.subtitle + ")") + "\n";

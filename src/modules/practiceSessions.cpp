@@ -68,7 +68,8 @@ std::string currentItem(platform::Engine& engine, const std::string& tool) {
     if (tool == "tuner") return INSTRUMENT_PREFERENCES.tuning;
     platform::Scene* scene = engine.scenes().currentScene();
     if (scene == nullptr) return "";
-    auto title = std::dynamic_pointer_cast<platform::Text>(scene->view().findById("headerTitle", true));
+    auto title = std::dynamic_pointer_cast<platform::Text>(
+        scene->view().findById("headerTitle", platform::Group::Search::Descendants));
     return title ? title->text() : "";
 }
 

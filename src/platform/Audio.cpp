@@ -172,7 +172,18 @@ struct Audio::Impl {
     AudioQueue queue;
     int nextGroup = 1;
 
+    // What a sound's file turned into, at the sound's slot.
+    struct Decoded {
+        std::filesystem::path path;
+        // The samples in device mode, made on the first play or by Audio::decodePending.
+        Mix_Chunk* chunk = nullptr;
+        bool undecodable = false;  // decoding was tried and failed: the sound plays nothing
+        // The file was still on its way when loaded (a browser page fetches its sounds after the
+        // first frame): it is decoded on the first play once it is there.
+        bool arriving = false;
+    };
     std::vector<std::unique_ptr<Sound>> sounds;
+    std::vector<Decoded> decoded;  // one per sound, at its slot
     std::size_t nextToDecode = 0;  // sounds before this place have been decoded or tried
     std::map<std::string, const Sound*, std::less<>> byKey;
     std::array<double, CHANNELS> volumes{};
@@ -234,9 +245,9 @@ struct Audio::Impl {
             Mix_HaltChannel(-1);
             Mix_SetPostMix(nullptr, nullptr);
             queue.clear();
-            for (auto& sound : sounds) {
-                Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
-                sound->chunk_ = nullptr;
+            for (Decoded& samples : decoded) {
+                Mix_FreeChunk(samples.chunk);
+                samples.chunk = nullptr;
             }
             Mix_CloseAudio();
         }
@@ -252,30 +263,36 @@ struct Audio::Impl {
         Mix_Volume(channel - 1, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
     }
 
+    // The decoded samples of a sound this Audio loaded; null for any other sound.
+    Decoded* decodedOf(const Sound& sound) {
+        const std::size_t slot = sound.slot();
+        return slot < sounds.size() && sounds[slot].get() == &sound ? &decoded[slot] : nullptr;
+    }
+
     // Decodes the sound's samples unless that was done or tried; false when it cannot be played.
-    bool decode(Sound& sound) {
-        if (sound.chunk_ != nullptr) return true;
-        if (sound.undecodable_) {
-            if (sound.arriving_) hostSoundNotThere(false);
+    bool decode(Decoded& sound) {
+        if (sound.chunk != nullptr) return true;
+        if (sound.undecodable) {
+            if (sound.arriving) hostSoundNotThere(false);
             return false;
         }
-        Mix_Chunk* chunk = Mix_LoadWAV(sound.path_.c_str());
+        Mix_Chunk* chunk = Mix_LoadWAV(sound.path.c_str());
         if (chunk == nullptr) {
             // Silent while its file is still on its way; tried again on a later play. The host says
-            // why nothing sounds (arriving_ stays set for a file that never came).
-            if (sound.arriving_ && hostResourceArriving(sound.path_)) {
+            // why nothing sounds (arriving stays set for a file that never came).
+            if (sound.arriving && hostResourceArriving(sound.path)) {
                 hostSoundNotThere(true);
                 return false;
             }
-            log("Cannot load sound " + sound.path_.string() + ": " + Mix_GetError());
-            sound.undecodable_ = true;
-            if (sound.arriving_) hostSoundNotThere(false);
+            log("Cannot load sound " + sound.path.string() + ": " + Mix_GetError());
+            sound.undecodable = true;
+            if (sound.arriving) hostSoundNotThere(false);
             return false;
         }
         keepExactSamples(chunk);
         if (pitchRatio != 1.0) resample(chunk);
-        sound.chunk_ = chunk;
-        sound.arriving_ = false;
+        sound.chunk = chunk;
+        sound.arriving = false;
         return true;
     }
 
@@ -389,13 +406,10 @@ std::optional<AudioDeviceFacts> Audio::deviceFacts() const {
 const Sound* Audio::load(std::string_view file, std::string_view key) {
     const std::filesystem::path given{std::string(file)};
     const std::filesystem::path path = given.is_absolute() ? given : folderPath(Folder::Resource) / given;
-    auto sound = std::make_unique<Sound>();
-    sound->key_ = std::string(key);
-    sound->file_ = std::string(file);
-    sound->path_ = path;
+    Impl::Decoded samples{.path = path};
     std::error_code ec;
     if (impl_->deviceOpen && !std::filesystem::exists(path, ec) && hostResourceArriving(path)) {
-        sound->arriving_ = true;
+        samples.arriving = true;
     } else if (!std::filesystem::is_regular_file(path, ec)) {
         // Nothing is decoded without a device, but a missing file is still a fault worth seeing.
         log("Cannot load sound " + path.string() + ": no such file");
@@ -406,9 +420,11 @@ const Sound* Audio::load(std::string_view file, std::string_view key) {
             log("Cannot load sound " + path.string() + ": not a sound file of its kind");
             return nullptr;
         }
-        if (header == HeaderCheck::Unchecked && !impl_->decode(*sound)) return nullptr;
+        if (header == HeaderCheck::Unchecked && !impl_->decode(samples)) return nullptr;
     }
+    auto sound = std::make_unique<Sound>(std::string(key), std::string(file), impl_->sounds.size());
     const Sound* loaded = sound.get();
+    impl_->decoded.push_back(std::move(samples));
     impl_->sounds.push_back(std::move(sound));
     if (!key.empty()) impl_->byKey[std::string(key)] = loaded;
     return loaded;
@@ -417,9 +433,9 @@ const Sound* Audio::load(std::string_view file, std::string_view key) {
 bool Audio::decodePending() {
     if (!impl_->deviceOpen) return false;
     while (impl_->nextToDecode < impl_->sounds.size()) {
-        Sound& sound = *impl_->sounds[impl_->nextToDecode++];
+        Impl::Decoded& sound = impl_->decoded[impl_->nextToDecode++];
         // A sound whose file is still arriving is left to its first play.
-        if (sound.chunk_ == nullptr && !sound.undecodable_ && !sound.arriving_) {
+        if (sound.chunk == nullptr && !sound.undecodable && !sound.arriving) {
             impl_->decode(sound);
             return true;
         }
@@ -442,13 +458,13 @@ int Audio::play(const Sound* sound, int channel) {
     const double now = impl_->clock ? impl_->clock() : 0.0;
     int used = channel;
     if (impl_->deviceOpen) {
-        // The sounds belong to this Audio; only their decoded samples are filled in here.
-        if (!impl_->decode(const_cast<Sound&>(*sound))) return 0;
+        Impl::Decoded* samples = impl_->decodedOf(*sound);
+        if (samples == nullptr || !impl_->decode(*samples)) return 0;
         // The stamp is set before the sound starts: set after, a mix that runs in between would
         // take the sound without it, and the latency would be read a buffer late.
         std::int64_t startNs = steadyNowNs();
         impl_->mixTimes.pendingStartNs.store(startNs);
-        const int mixChannel = Mix_PlayChannel(channel - 1, static_cast<Mix_Chunk*>(sound->chunk_), 0);
+        const int mixChannel = Mix_PlayChannel(channel - 1, samples->chunk, 0);
         if (mixChannel < 0) {
             impl_->mixTimes.pendingStartNs.compare_exchange_strong(startNs, 0);
             return 0;
@@ -517,9 +533,9 @@ bool Audio::setPitchRatio(double ratio) {
         // queued sounds point into the old samples, so they go first.
         Mix_HaltChannel(-1);
         impl_->queue.clear();
-        for (auto& sound : impl_->sounds) {
-            Mix_FreeChunk(static_cast<Mix_Chunk*>(sound->chunk_));
-            sound->chunk_ = nullptr;
+        for (Impl::Decoded& samples : impl_->decoded) {
+            Mix_FreeChunk(samples.chunk);
+            samples.chunk = nullptr;
         }
         impl_->nextToDecode = 0;
     }
@@ -609,8 +625,9 @@ std::uint64_t Audio::queue(const Sound* sound, std::int64_t startFrame, double v
     queued.gain = static_cast<float>(clamp01(volume) * impl_->mediaVolume);
     queued.group = group;
     if (impl_->deviceOpen) {
-        if (!impl_->mixTimes.queueMixes || !impl_->decode(const_cast<Sound&>(*sound))) return 0;
-        const auto* chunk = static_cast<const Mix_Chunk*>(sound->chunk_);
+        Impl::Decoded* samples = impl_->decodedOf(*sound);
+        if (!impl_->mixTimes.queueMixes || samples == nullptr || !impl_->decode(*samples)) return 0;
+        const Mix_Chunk* chunk = samples->chunk;
         queued.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
         queued.frames = impl_->mixTimes.bytesPerFrame > 0 ? chunk->alen / impl_->mixTimes.bytesPerFrame : 0;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -7,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -32,25 +34,23 @@ struct AudioPlay {
     double pitchRatio = 1;  // how much higher than its file the sound was made to sound
 };
 
-// A loaded sound; owned by the Audio that loaded it and valid as long as that lives.
+// A loaded sound; owned by the Audio that loaded it and valid as long as that lives. Its decoded
+// samples are that Audio's, kept at the sound's slot.
 class Sound {
 public:
+    Sound(std::string key, std::string file, std::size_t slot)
+        : key_(std::move(key)), file_(std::move(file)), slot_(slot) {}
+
     const std::string& key() const { return key_; }
     const std::string& file() const { return file_; }
     // The key, or the file when there is no key.
     const std::string& name() const { return key_.empty() ? file_ : key_; }
+    std::size_t slot() const { return slot_; }
 
 private:
-    friend class Audio;
     std::string key_;
     std::string file_;
-    std::filesystem::path path_;
-    // The decoded samples in device mode, made on the first play or by Audio::decodePending.
-    void* chunk_ = nullptr;
-    bool undecodable_ = false;  // decoding was tried and failed: the sound plays nothing
-    // The file was still on its way when loaded (a browser page fetches its sounds after the first
-    // frame): it is decoded on the first play once it is there.
-    bool arriving_ = false;
+    std::size_t slot_;
 };
 
 // What SDL reports of the opened output device.

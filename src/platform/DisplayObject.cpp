@@ -108,17 +108,13 @@ void DisplayObject::removeSelf() {
 
 void DisplayObject::toFront() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
-    if (it != siblings.end()) std::rotate(it, it + 1, siblings.end());
+    parent_->moveChildToFront(*this);
     changed();
 }
 
 void DisplayObject::toBack() {
     if (!parent_) return;
-    auto& siblings = parent_->children_;
-    auto it = std::find_if(siblings.begin(), siblings.end(), [&](const auto& c) { return c.get() == this; });
-    if (it != siblings.end()) std::rotate(siblings.begin(), it, it + 1);
+    parent_->moveChildToBack(*this);
     changed();
 }
 

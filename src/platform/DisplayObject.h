@@ -128,10 +128,11 @@ protected:
     }
     // The leaf's transform for drawing: parent * translate(x, y) * scale.
     Transform placed(const Transform& parent) const { return parent.child(x_, y_, xScale_, yScale_); }
+    // Records the group child now belongs to (null: none). Only a group calls this, as it inserts
+    // and removes children; the child list itself is the group's.
+    static void setParentOf(DisplayObject& child, Group* parent) { child.parent_ = parent; }
 
 private:
-    friend class Group;
-
     DisplayKind kind_;
     std::string id_;
     double x_ = 0, y_ = 0;

@@ -5,21 +5,21 @@
 namespace platform {
 
 Group::~Group() {
-    for (auto& c : children_) c->parent_ = nullptr;
+    for (auto& c : children_) setParentOf(*c, nullptr);
 }
 
 void Group::insertObject(std::size_t index, std::shared_ptr<DisplayObject> child) {
     if (!child || child.get() == this) return;
-    if (child->parent_) {
+    if (Group* old = child->parent()) {
         // Inserting into the same group moves it; adjust the index for the removal.
-        if (child->parent_ == this) {
+        if (old == this) {
             auto at = indexOf(*child);
             if (at && *at < index) --index;
         }
-        child->parent_->remove(*child);
+        old->remove(*child);
     }
     index = std::min(index, children_.size());
-    child->parent_ = this;
+    setParentOf(*child, this);
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(child));
     changed();
 }
@@ -31,7 +31,7 @@ bool Group::remove(const DisplayObject& child) {
     // Keep the child alive until it is out of the list: erasing may drop the last owner.
     std::shared_ptr<DisplayObject> keep = std::move(*it);
     children_.erase(it);
-    keep->parent_ = nullptr;
+    setParentOf(*keep, nullptr);
     changed();
     return true;
 }
@@ -43,10 +43,22 @@ std::shared_ptr<DisplayObject> Group::removeAt(std::size_t index) {
     return child;
 }
 
+void Group::moveChildToFront(const DisplayObject& child) {
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it != children_.end()) std::rotate(it, it + 1, children_.end());
+}
+
+void Group::moveChildToBack(const DisplayObject& child) {
+    auto it =
+        std::find_if(children_.begin(), children_.end(), [&](const auto& c) { return c.get() == &child; });
+    if (it != children_.end()) std::rotate(children_.begin(), it, it + 1);
+}
+
 void Group::removeAll() {
     std::vector<std::shared_ptr<DisplayObject>> old;
     old.swap(children_);
-    for (auto& c : old) c->parent_ = nullptr;
+    for (auto& c : old) setParentOf(*c, nullptr);
     changed();
 }
 
@@ -57,11 +69,11 @@ std::optional<std::size_t> Group::indexOf(const DisplayObject& child) const {
     return std::nullopt;
 }
 
-std::shared_ptr<DisplayObject> Group::findById(std::string_view id, bool recursive) const {
+std::shared_ptr<DisplayObject> Group::findById(std::string_view id, Search search) const {
     for (const auto& c : children_) {
         if (c->id() == id) return c;
-        if (recursive && c->kind() == DisplayKind::Group) {
-            if (auto found = static_cast<const Group&>(*c).findById(id, true)) return found;
+        if (search == Search::Descendants && c->kind() == DisplayKind::Group) {
+            if (auto found = static_cast<const Group&>(*c).findById(id, search)) return found;
         }
     }
     return nullptr;

@@ -49,8 +49,13 @@ public:
     const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
     const std::shared_ptr<DisplayObject>& child(std::size_t index) const { return children_.at(index); }
     std::optional<std::size_t> indexOf(const DisplayObject& child) const;
-    // The first child (in drawing order) with the id; with recursive true, searches depth first.
-    std::shared_ptr<DisplayObject> findById(std::string_view id, bool recursive = false) const;
+    // Moves child above or below its siblings; nothing when it is not a child.
+    void moveChildToFront(const DisplayObject& child);
+    void moveChildToBack(const DisplayObject& child);
+    // How far findById looks: among the children, or through the whole tree below (depth first).
+    enum class Search { Children, Descendants };
+    // The first child (in drawing order) with the id.
+    std::shared_ptr<DisplayObject> findById(std::string_view id, Search search = Search::Children) const;
 
     void setClip(std::optional<Bounds> clip);
     const std::optional<Bounds>& clip() const { return clip_; }
@@ -64,7 +69,6 @@ public:
                                    double parentAlpha) const override;
 
 private:
-    friend class DisplayObject;
     void insertObject(std::size_t index, std::shared_ptr<DisplayObject> child);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;

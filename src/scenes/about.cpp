@@ -15,6 +15,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/outsideLinks.h"
 #include "scenes/scenes.h"
@@ -210,8 +211,7 @@ public:
                        .parent = &view(),
                        .asset = "about_title_bar",
                        .anchorY = 0});
-        addHeaderButtons(view(), {.back = "title"},
-                         [](const platform::TouchEvent& event) { return GOTO(event); });
+        addHeaderButtons(view(), {.back = "title"}, ButtonActions());
     }
 
     void show(const platform::SceneEvent& event) override {

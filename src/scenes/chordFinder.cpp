@@ -11,8 +11,10 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/StringNumbers.h"
 #include "utils/globals_helpOverlay.h"
 
 // ---------------------------------------------------------------- lifecycle
@@ -53,8 +55,8 @@ void ChordFinderScene::create(const platform::SceneEvent&) {
     const ukecode::FretsByColumn frets = MY_UKE->getChordFingeringPattern().frets;
     const double offset = board_->contentPosition().y;
     for (int column = 1; column <= NUM_ZONES; ++column) {
-        const int fret = frets[static_cast<std::size_t>(column - 1)];
-        zoneFrets_[static_cast<std::size_t>(column - 1)] = fret;
+        const int fret = ukecode::ofColumn(frets, column);
+        ukecode::ofColumn(zoneFrets_, column) = fret;
         board_->touchZone(column)->setY(row(fret) + offset);
     }
 }
@@ -87,25 +89,16 @@ void ChordFinderScene::buildButtons() {
 }
 
 bool ChordFinderScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        board_->stopCurrentChord();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(buttons_.help, chordFinderHelpPage());
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        pause();
-    } else if (id == CapoControl::BUTTON_ID) {
-        nextCapo();
-    } else if (id == "ear") {
-        toggleCheck();
-    }
-    return true;
+    const ButtonActions actions(
+        {{"play", [this] { play(); }},
+         {"pause", [this] { pause(); }},
+         {CapoControl::BUTTON_ID, [this] { nextCapo(); }},
+         {"ear", [this] { toggleCheck(); }}},
+        {.helpButton = &buttons_.help, .helpPage = chordFinderHelpPage, .onBack = [this] {
+             board_->stopCurrentChord();
+             return ButtonActions::Back::Leave;
+         }});
+    return actions(event);
 }
 
 void ChordFinderScene::toggleCheck() {
@@ -151,7 +144,7 @@ int ChordFinderScene::lastFret() {
 
 void ChordFinderScene::keepZonesOnTheNeck() {
     for (int column = 1; column <= NUM_ZONES; ++column) {
-        int& fret = zoneFrets_[static_cast<std::size_t>(column - 1)];
+        int& fret = ukecode::ofColumn(zoneFrets_, column);
         if (fret <= lastFret()) continue;
         fret = lastFret();
         board_->touchZone(column)->setY(row(fret));
@@ -181,7 +174,7 @@ int ChordFinderScene::nearestFret(double y) const {
 ukecode::FretsByColumn ChordFinderScene::shape() const {
     ukecode::FretsByColumn frets{};
     for (int column = 1; column <= NUM_ZONES; ++column)
-        frets[static_cast<std::size_t>(column - 1)] = nearestFret(board_->touchZone(column)->y());
+        ukecode::ofColumn(frets, column) = nearestFret(board_->touchZone(column)->y());
     return frets;
 }
 
@@ -229,7 +222,7 @@ void ChordFinderScene::showShape() {
     ukecode::DisplayPattern pairs;
     for (int column = 1; column <= NUM_ZONES; ++column) {
         pairs.push_back(column);
-        pairs.push_back(frets[static_cast<std::size_t>(column - 1)]);
+        pairs.push_back(ukecode::ofColumn(frets, column));
     }
     board_->showPattern(pairs, look);
 }
@@ -244,7 +237,7 @@ double ChordFinderScene::boardY(const platform::TouchEvent& event) const {
 void ChordFinderScene::moveZone(int column, double y) {
     const double clamped = limit(y, row(0), row(lastFret()));
     board_->touchZone(column)->setY(clamped);
-    zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(clamped);
+    ukecode::ofColumn(zoneFrets_, column) = nearestFret(clamped);
 }
 
 bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column) {
@@ -253,7 +246,7 @@ bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column
     switch (event.phase) {
         case platform::TouchPhase::Began:
             stage.setFocus(zone, event.id);
-            zoneFrets_[static_cast<std::size_t>(column - 1)] = nearestFret(boardY(event));
+            ukecode::ofColumn(zoneFrets_, column) = nearestFret(boardY(event));
             break;
         case platform::TouchPhase::Moved:
             moveZone(column, boardY(event));
@@ -263,7 +256,7 @@ bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column
         case platform::TouchPhase::Cancelled:
             moveZone(column, boardY(event));
             showShape();
-            zone->setY(row(zoneFrets_[static_cast<std::size_t>(column - 1)]));
+            zone->setY(row(ukecode::ofColumn(zoneFrets_, column)));
             stage.setFocus(nullptr, event.id);
             break;
     }

@@ -11,6 +11,7 @@
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_basic.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/practiceScreen.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
@@ -163,32 +164,25 @@ void ChordLibraryScene::nextCapo() {
 }
 
 bool ChordLibraryScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        stopPlayback();
-        return GOTO(event);
-    }
-    if (filter_.touched(id, [this] { voicingFilterChanged(); })) return true;
-    if (id == "help") {
-        openHelp();
-    } else if (id == "historyBack") {
-        historyBack();
-    } else if (id == "historyFwd") {
-        historyForward();
-    } else if (id == "repeat") {
-        repeat_ = buttons_.repeat->isPressed();
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        pause();
-    } else if (id == "capo") {
-        nextCapo();
-    } else if (id == "ear") {
-        toggleCheck();
-    }
-    return true;
+    const ButtonActions actions({{"help", [this] { openHelp(); }},
+                                 {"historyBack", [this] { historyBack(); }},
+                                 {"historyFwd", [this] { historyForward(); }},
+                                 {"repeat", [this] { repeat_ = buttons_.repeat->isPressed(); }},
+                                 {"play", [this] { play(); }},
+                                 {"pause", [this] { pause(); }},
+                                 {"capo", [this] { nextCapo(); }},
+                                 {"ear", [this] { toggleCheck(); }}},
+                                {.onBack =
+                                     [this] {
+                                         stopPlayback();
+                                         return ButtonActions::Back::Leave;
+                                     },
+                                 // The voicing filter's buttons.
+                                 .otherwise =
+                                     [this](const platform::TouchEvent&, const std::string& id) {
+                                         filter_.touched(id, [this] { voicingFilterChanged(); });
+                                     }});
+    return actions(event);
 }
 
 void ChordLibraryScene::toggleCheck() {

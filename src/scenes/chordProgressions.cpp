@@ -13,6 +13,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/chordProgressionsDetails.h"
 #include "scenes/scenes.h"
@@ -254,39 +255,30 @@ void ChordProgressionsScene::buildPicker() {
 }
 
 bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        stop();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(buttons_.help, chordProgressionsHelpPage());
-    } else if (id == "info") {
-        openDetails();
-    } else if (id == "strumMode") {
-        toggleStrumPattern();
-    } else if (id == "barsPerChord") {
-        nextPatternBars();
-    } else if (id.starts_with("strum")) {
-        nextStrumCount();
-    } else if (id == "soundToggle") {
-        strumSound_ = !buttons_.soundToggle->isPressed();
-    } else if (id == CapoControl::BUTTON_ID) {
-        nextCapo();
-    } else if (id == "clickToggle") {
-        tempo_->toggleClick();
-    } else if (id == SmoothChangesControl::BUTTON_ID) {
-        toggleSmoothChanges();
-    } else if (id == "reset") {
-        reset();
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        stop();
-    }
-    return true;
+    const ButtonActions actions(
+        {{"info", [this] { openDetails(); }},
+         {"strumMode", [this] { toggleStrumPattern(); }},
+         {"barsPerChord", [this] { nextPatternBars(); }},
+         {"soundToggle", [this] { strumSound_ = !buttons_.soundToggle->isPressed(); }},
+         {CapoControl::BUTTON_ID, [this] { nextCapo(); }},
+         {"clickToggle", [this] { tempo_->toggleClick(); }},
+         {SmoothChangesControl::BUTTON_ID, [this] { toggleSmoothChanges(); }},
+         {"reset", [this] { reset(); }},
+         {"play", [this] { play(); }},
+         {"pause", [this] { stop(); }}},
+        {.helpButton = &buttons_.help,
+         .helpPage = chordProgressionsHelpPage,
+         .onBack =
+             [this] {
+                 stop();
+                 return ButtonActions::Back::Leave;
+             },
+         // The strum count button's id names its count.
+         .otherwise =
+             [this](const platform::TouchEvent&, const std::string& id) {
+                 if (id.starts_with("strum")) nextStrumCount();
+             }});
+    return actions(event);
 }
 
 void ChordProgressionsScene::openDetails() {

@@ -3,6 +3,7 @@
 #include "data/settings.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "utils/globals.h"
 #include "utils/utils.h"
 
@@ -124,13 +125,10 @@ std::shared_ptr<HelpOverlay> newProgressionDetailsOverlay(const ProgressionDetai
          .y = layout::HEADER_BUTTON_Y + 10},
     };
     std::weak_ptr<HelpOverlay> weak = overlay;
-    wtf_02::addWidgetList(*overlay, chrome, [weak](const platform::TouchEvent& event) {
-        const auto* spec = wtf_02::widgetOf(event.target);
-        if (spec != nullptr && spec->id == "detailsClose") {
-            if (auto open = weak.lock()) open->forceClose();
-        }
-        return true;
-    });
+    wtf_02::addWidgetList(*overlay, chrome, ButtonActions({{"detailsClose", [weak] {
+                                                                if (auto open = weak.lock())
+                                                                    open->forceClose();
+                                                            }}}));
     HELP_OVERLAY_REFERENCE = overlay;
     return overlay;
 }

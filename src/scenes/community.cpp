@@ -14,6 +14,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -55,7 +56,7 @@ public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
         const double ds = layout::DISPLAY_SCALE;
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
 
         addBackdrop(view(), "fin_ukulele");
         wtf_02::image({.type = "image",
@@ -102,27 +103,24 @@ private:
         return false;
     }
 
-    bool touched(const platform::TouchEvent& event) {
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        const std::string& id = spec->id;
-        if (id == "back") return GOTO(event);
-        if (id == "help") {
-            openScreenHelp(helpButton_, communityHelpPage());
-        } else if (id == "clubs") {
-            GOTO_SCENE("scenes.communityClubs", CommunityClubsRequest{.returnAddress = COMMUNITY_SCENE});
-        } else if (id == "search") {
-            showNativeAlert(build::TITLE, "Searching the community is on its way in a coming update.",
-                            {"Ok"});
-        } else {
-            GOTO_SCENE("scenes.communityFeed", CommunityFeedRequest{.kind = id});
-        }
-        return true;
-    }
-
     std::shared_ptr<platform::ScrollView> page_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
+    // Every other button of the grid opens the feed of its kind.
+    ButtonActions buttons_{
+        {{"clubs",
+          [] {
+              GOTO_SCENE("scenes.communityClubs", CommunityClubsRequest{.returnAddress = COMMUNITY_SCENE});
+          }},
+         {"search",
+          [] {
+              showNativeAlert(build::TITLE, "Searching the community is on its way in a coming update.",
+                              {"Ok"});
+          }}},
+        {.helpButton = &helpButton_,
+         .helpPage = communityHelpPage,
+         .otherwise = [](const platform::TouchEvent&, const std::string& id) {
+             GOTO_SCENE("scenes.communityFeed", CommunityFeedRequest{.kind = id});
+         }}};
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Browser.h"
 #include "platform/Scene.h"
+#include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/communityClubsBlocks.h"
 #include "scenes/scenes.h"
@@ -41,7 +42,7 @@ public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
         const double ds = layout::DISPLAY_SCALE;
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
 
         addBackdrop(view(), "about_back");
         addHeaderWithBox(view(),
@@ -111,24 +112,6 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        const std::string& id = spec->id;
-        if (id == "back") {
-            if (event.phase == platform::TouchPhase::Ended)
-                GOTO_SCENE("scenes." + returnTo, NavigationParams{.ignoreHelp = true});
-        } else if (id == "help") {
-            if (event.phase == platform::TouchPhase::Ended)
-                openScreenHelp(helpButton_, communityClubsHelpPage());
-        } else if (id == "countrySelect") {
-            selectCountry();
-        } else if (id == "stateSelect") {
-            selectState();
-        }
-        return true;
-    }
-
     wtf_02::PickerColumn countryColumn() const {
         return {
             .labels = countries_, .startIndex = countryIndex_ + 1, .align = platform::PickerAlign::Center};
@@ -226,6 +209,12 @@ private:
     std::shared_ptr<PickerFooter> picker_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::shared_ptr<platform::Group> intro_, stepOne_, stepTwo_, contact_, clubList_;
+    // Back goes to whichever screen opened this one, which then keeps its help closed.
+    ButtonActions buttons_{
+        {{"back", [this] { GOTO_SCENE("scenes." + returnTo, NavigationParams{.ignoreHelp = true}); }},
+         {"countrySelect", [this] { selectCountry(); }},
+         {"stateSelect", [this] { selectState(); }}},
+        {.helpButton = &helpButton_, .helpPage = communityClubsHelpPage}};
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/widgets/TableView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -133,11 +134,10 @@ public:
                                .fill = data::CREAM});
         empty_->setAlign(platform::TextAlign::Center);
 
-        addHeaderButtons(view(), {.back = COMMUNITY_SCENE}, [](const platform::TouchEvent& event) {
-            if (event.phase == platform::TouchPhase::Ended)
-                GOTO_SCENE(std::string("scenes.") + COMMUNITY_SCENE, NavigationParams{.ignoreHelp = true});
-            return true;
-        });
+        // Back to the community screen, which then keeps its help closed.
+        addHeaderButtons(
+            view(), {.back = COMMUNITY_SCENE},
+            ButtonActions({}, {.backParams = [] { return std::any(NavigationParams{.ignoreHelp = true}); }}));
     }
 
     void show(const platform::SceneEvent& event) override {

@@ -6,6 +6,7 @@
 #include "data/settings.h"
 #include "modules/instrumentPreferences.h"
 #include "modules/wtf_02.h"
+#include "scenes/buttonActions.h"
 #include "ukecode/CustomTuning.h"
 
 namespace {
@@ -58,15 +59,10 @@ void CustomTuningRows::build(const std::shared_ptr<platform::ScrollView>& page, 
          .y = y + BUTTON_DROP,
          .label = "Delete"},
     };
-    wtf_02::addWidgetList(*page, specs,
-                          [this](const platform::TouchEvent& event) {
-                              const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-                              if (spec == nullptr || event.phase != platform::TouchPhase::Ended) return true;
-                              if (spec->id == "customSave") save();
-                              if (spec->id == "customDelete") remove();
-                              return true;
-                          },
-                          {.parentView = page, .headerOffset = top, .keepReferences = true});
+    wtf_02::addWidgetList(
+        *page, specs,
+        ButtonActions({{"customSave", [this] { save(); }}, {"customDelete", [this] { remove(); }}}),
+        {.parentView = page, .headerOffset = top, .keepReferences = true});
     delete_ = specs[3].reference<wtf_02::TextButton>();
     const double width = FIELD_WIDTH * layout::W;
     name_ = page->insert(platform::TextField::create({.id = "customName",

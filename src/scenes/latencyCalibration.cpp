@@ -14,6 +14,7 @@
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Microphone.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "ukecode/LatencyCalibration.h"
 #include "ukecode/StrumAnalysis.h"
@@ -50,7 +51,12 @@ void LatencyCalibrationScene::create(const platform::SceneEvent&) {
     const double ds = layout::DISPLAY_SCALE;
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
     addHeaderWithBox(view(), {.text = "Latency"});
-    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const ButtonActions onTouch(
+        {{"calibrate", [this] { start(); }}, {"calibrateByEar", [this] { (void)startListening(); }}},
+        {.onBack = [this] {
+            stop();
+            return ButtonActions::Back::Leave;
+        }});
     addHeaderButtons(view(), {.back = "metronome"}, onTouch);
     const double top = layout::HEADER_BUTTON_Y;
 
@@ -130,18 +136,6 @@ void LatencyCalibrationScene::showStored() {
     const std::string device = audio_ != nullptr ? audio_->outputDeviceName() : "";
     const double ms = storedLatencyMs(device).value_or(0);
     stored_->setText("Now: " + wholeMs(ms) + (device.empty() ? "" : " on " + device));
-}
-
-bool LatencyCalibrationScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    if (spec->id == "back") {
-        stop();
-        return GOTO(event);
-    }
-    if (spec->id == "calibrate") start();
-    if (spec->id == "calibrateByEar") (void)startListening();
-    return true;
 }
 
 void LatencyCalibrationScene::start() {

@@ -48,7 +48,6 @@ public:
     const std::string& status() const { return status_->text(); }
 
 private:
-    bool onButton(const platform::TouchEvent& event);
     void finish();
     void showStored();
     void hearMore();

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classes/VideoLibrary.h"
@@ -14,6 +15,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/TableView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
@@ -25,9 +27,10 @@
 
 namespace {
 
-constexpr double LIST_TOP = 215;    // design units below the top inset
-constexpr double BUTTONS_Y = 130;   // design units: the search and bookmark buttons
-constexpr double CAPTION_GAP = 52;  // design units from a button's centre to its caption's
+constexpr double LIST_TOP = 215;   // design units below the top inset
+constexpr double BUTTONS_Y = 130;  // design units: the search and bookmark buttons
+constexpr VideoMenuCell CELLS[] = {{"search", "videoQBtn", "searchBtn"},
+                                   {"saved", "videoFavouriteBtn", "favouriteVidBtn"}};
 constexpr double ROW_HEIGHT = 86;
 constexpr double BAND_ALPHA = 0.3;
 
@@ -35,7 +38,7 @@ class LessonMenuScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
         const double ds = layout::DISPLAY_SCALE;
         addBackdrop(view(), "fin_ukulele");
 
@@ -46,34 +49,15 @@ public:
         band->setPosition(0, top);
         band->setFillColor({0, 0, 0, BAND_ALPHA});
 
-        const double y = layout::TOP + BUTTONS_Y * ds;
-        wtf_02::addWidgetList(
-            view(),
-            {
-                {.type = "image",
-                 .id = "titleBar",
-                 .x = layout::CX,
-                 .y = layout::TOP,
-                 .asset = "lessons_title_bar",
-                 .anchorY = 0},
-                {.type = "imageButton", .id = "search", .style = "videoQBtn", .x = layout::W * 0.25, .y = y},
-                {.type = "image",
-                 .id = "searchCaption",
-                 .style = "searchBtn",
-                 .x = layout::W * 0.25,
-                 .y = y + CAPTION_GAP * ds},
-                {.type = "imageButton",
-                 .id = "saved",
-                 .style = "videoFavouriteBtn",
-                 .x = layout::W * 0.75,
-                 .y = y},
-                {.type = "image",
-                 .id = "savedCaption",
-                 .style = "favouriteVidBtn",
-                 .x = layout::W * 0.75,
-                 .y = y + CAPTION_GAP * ds},
-            },
-            onTouch);
+        std::vector<wtf_02::WidgetSpec> specs = {{.type = "image",
+                                                  .id = "titleBar",
+                                                  .x = layout::CX,
+                                                  .y = layout::TOP,
+                                                  .asset = "lessons_title_bar",
+                                                  .anchorY = 0}};
+        for (wtf_02::WidgetSpec& cell : videoMenuCellSpecs(CELLS, BUTTONS_Y))
+            specs.push_back(std::move(cell));
+        wtf_02::addWidgetList(view(), specs, onTouch);
         helpButton_ = addHeaderButtons(view(), {.back = "title", .help = true}, onTouch).help;
 
         table_ = view().insert(platform::TableView::create({
@@ -119,27 +103,19 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") return GOTO(event);
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id == "help") {
-            openScreenHelp(helpButton_, lessonMenuHelpPage());
-        } else if (spec->id == "search") {
-            search_->open();
-        } else if (spec->id == "saved" && VIDEO_LIBRARY) {
-            openVideoFeed({.feed = &VIDEO_LIBRARY->listBySaved(),
-                           .sort = "saved",
-                           .title = " Saved Videos ",
-                           .returnAddress = "lessonMenu"});
-        }
-        return true;
-    }
-
     std::shared_ptr<platform::TableView> table_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::unique_ptr<VideoSearchDialog> search_;
+    ButtonActions buttons_{{{"search", [this] { search_->open(); }},
+                            {"saved",
+                             [] {
+                                 if (!VIDEO_LIBRARY) return;
+                                 openVideoFeed({.feed = &VIDEO_LIBRARY->listBySaved(),
+                                                .sort = "saved",
+                                                .title = " Saved Videos ",
+                                                .returnAddress = "lessonMenu"});
+                             }}},
+                           {.helpButton = &helpButton_, .helpPage = lessonMenuHelpPage}};
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Json.h"
 #include "platform/Preferences.h"
 #include "platform/Tweens.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "utils/globals.h"
@@ -590,46 +591,29 @@ void MetronomeScene::noteHeard(const ukecode::Click& click) {
 }
 
 bool MetronomeScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        stop();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(helpButton_, metronomeHelpPage());
-    } else if (id == "latency") {
-        stop();
-        GOTO_SCENE("scenes.latencyCalibration");
-    } else if (id == "meter") {
-        nextMeter();
-    } else if (id == "grouping") {
-        nextGrouping();
-    } else if (id == "subdivision") {
-        nextSubdivision();
-    } else if (id == "swing") {
-        nextSwing();
-    } else if (id == "countIn") {
-        nextCountIn();
-    } else if (id == "timer") {
-        nextTimer();
-    } else if (id == "trainer") {
-        toggleTrainer();
-    } else if (id == "target") {
-        nextTarget();
-    } else if (id == "step") {
-        nextStep();
-    } else if (id == "interval") {
-        nextInterval();
-    } else if (id == "end") {
-        nextEnd();
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        stop();
-    }
-    return true;
+    const ButtonActions actions({{"latency",
+                                  [this] {
+                                      stop();
+                                      GOTO_SCENE("scenes.latencyCalibration");
+                                  }},
+                                 {"meter", [this] { nextMeter(); }},
+                                 {"grouping", [this] { nextGrouping(); }},
+                                 {"subdivision", [this] { nextSubdivision(); }},
+                                 {"swing", [this] { nextSwing(); }},
+                                 {"countIn", [this] { nextCountIn(); }},
+                                 {"timer", [this] { nextTimer(); }},
+                                 {"trainer", [this] { toggleTrainer(); }},
+                                 {"target", [this] { nextTarget(); }},
+                                 {"step", [this] { nextStep(); }},
+                                 {"interval", [this] { nextInterval(); }},
+                                 {"end", [this] { nextEnd(); }},
+                                 {"play", [this] { play(); }},
+                                 {"pause", [this] { stop(); }}},
+                                {.helpButton = &helpButton_, .helpPage = metronomeHelpPage, .onBack = [this] {
+                                     stop();
+                                     return ButtonActions::Back::Leave;
+                                 }});
+    return actions(event);
 }
 
 // ---------------------------------------------------------------- help

@@ -20,6 +20,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/customTuningRows.h"
 #include "scenes/referencePitchRow.h"
 #include "scenes/scenes.h"
@@ -111,12 +112,11 @@ public:
                             .y = y});
         }
         // A check box flips itself when touched; its value is stored at once.
-        wtf_02::addWidgetList(*page_, rows,
-                              [this](const platform::TouchEvent&) {
-                                  keepCheckboxes();
-                                  return true;
-                              },
-                              {.parentView = page_, .headerOffset = top});
+        wtf_02::addWidgetList(
+            *page_, rows,
+            ButtonActions({}, {.otherwise = [this](const platform::TouchEvent&,
+                                                   const std::string&) { keepCheckboxes(); }}),
+            {.parentView = page_, .headerOffset = top});
         for (const OptionRow& row : ROWS) {
             checkboxes_.push_back(wtf_02::findWidgetById<wtf_02::ImageButton>(*page_, row.key));
             if (checkboxes_.back()) fitLabel(row, *checkboxes_.back());
@@ -135,8 +135,7 @@ public:
         addPracticeLogRows(referenceY + ReferencePitchRow::HEIGHT + CustomTuningRows::HEIGHT, top);
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE);
 
-        addHeaderButtons(view(), {.back = "title"},
-                         [](const platform::TouchEvent& event) { return GOTO(event); });
+        addHeaderButtons(view(), {.back = "title"}, ButtonActions());
     }
 
     void show(const platform::SceneEvent& event) override {
@@ -185,14 +184,8 @@ private:
                                                   .y = y + TUNING_BUTTON_DROP + 6,
                                                   .label = "Clear practice log"}};
         wtf_02::addWidgetList(*page_, specs,
-                              [](const platform::TouchEvent& event) {
-                                  const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-                                  if (spec == nullptr || event.phase != platform::TouchPhase::Ended)
-                                      return true;
-                                  if (spec->id == "progress") GOTO_SCENE("scenes.progress");
-                                  if (spec->id == "clearPracticeLog") confirmClearPracticeLog();
-                                  return true;
-                              },
+                              ButtonActions({{"progress", [] { GOTO_SCENE("scenes.progress"); }},
+                                             {"clearPracticeLog", [] { confirmClearPracticeLog(); }}}),
                               {.parentView = page_, .headerOffset = top});
     }
 
@@ -229,15 +222,8 @@ private:
                                                   .x = layout::CX,
                                                   .y = y + TUNING_BUTTON_DROP,
                                                   .label = "Standard"}};
-        wtf_02::addWidgetList(
-            *page_, specs,
-            [this](const platform::TouchEvent& event) {
-                const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-                if (spec != nullptr && spec->id == "tuning" && event.phase == platform::TouchPhase::Ended)
-                    nextTuning();
-                return true;
-            },
-            {.parentView = page_, .headerOffset = top, .keepReferences = true});
+        wtf_02::addWidgetList(*page_, specs, ButtonActions({{"tuning", [this] { nextTuning(); }}}),
+                              {.parentView = page_, .headerOffset = top, .keepReferences = true});
         tuningButton_ = specs[2].reference<wtf_02::TextButton>();
     }
 

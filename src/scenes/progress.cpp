@@ -22,6 +22,7 @@
 #include "platform/Shapes.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
 
@@ -85,8 +86,7 @@ public:
         addBackdrop(view(), "about_back");
         addHeaderWithBox(view(), {.text = "Progress"});
         page_ = addScrollingPage(view(), "progressPage", PAGE_TOP);
-        addHeaderButtons(view(), {.back = "toolsMenu"},
-                         [](const platform::TouchEvent& event) { return GOTO(event); });
+        addHeaderButtons(view(), {.back = "toolsMenu"}, ButtonActions());
     }
 
     void show(const platform::SceneEvent& event) override {

@@ -5,6 +5,7 @@
 #include "data/settings.h"
 #include "modules/instrumentPreferences.h"
 #include "modules/wtf_02.h"
+#include "scenes/buttonActions.h"
 #include "ukecode/TunerReading.h"
 
 namespace {
@@ -54,19 +55,16 @@ void ReferencePitchRow::build(const std::shared_ptr<platform::ScrollView>& page,
          .y = buttons,
          .label = "+1 Hz"},
     };
-    wtf_02::addWidgetList(
-        *page, specs,
-        [this](const platform::TouchEvent& event) {
-            const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-            if (spec == nullptr || event.phase != platform::TouchPhase::Ended) return true;
-            if (spec->id == "referenceDown") step(-1);
-            if (spec->id == "referenceUp") step(+1);
-            // The middle button puts the standard pitch back.
-            if (spec->id == "reference")
-                step(static_cast<int>(ukecode::STANDARD_REFERENCE_HZ - INSTRUMENT_PREFERENCES.referenceHz));
-            return true;
-        },
-        {.parentView = page, .headerOffset = top, .keepReferences = true});
+    wtf_02::addWidgetList(*page, specs,
+                          ButtonActions({{"referenceDown", [this] { step(-1); }},
+                                         {"referenceUp", [this] { step(+1); }},
+                                         // The middle button puts the standard pitch back.
+                                         {"reference",
+                                          [this] {
+                                              step(static_cast<int>(ukecode::STANDARD_REFERENCE_HZ -
+                                                                    INSTRUMENT_PREFERENCES.referenceHz));
+                                          }}}),
+                          {.parentView = page, .headerOffset = top, .keepReferences = true});
     value_ = specs[3].reference<wtf_02::TextButton>();
     show();
 }

@@ -11,6 +11,7 @@
 #include "modules/initialisation.h"
 #include "modules/wtf_02.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
@@ -65,7 +66,7 @@ void ScalesScene::create(const platform::SceneEvent&) {
     // Above the repeat button, as on the chord library; before the picker, whose wheel covers it.
     capo_.build(view(), *board_,
                 practice_screen::playRowY() - CapoControl::BUTTON_LIFT * layout::DISPLAY_SCALE,
-                [this](const platform::TouchEvent& event) { return onButton(event); });
+                ButtonActions({{CapoControl::BUTTON_ID, [this] { nextCapo(); }}}));
     buildPicker();
     capo_.addBadge(*picker_);
     draw();
@@ -101,7 +102,16 @@ void ScalesScene::hide(const platform::SceneEvent& event) {
 // ---------------------------------------------------------------- building
 
 void ScalesScene::buildButtons() {
-    const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
+    const ButtonActions onTouch({{"historyBack", [this] { historyBack(); }},
+                                 {"historyFwd", [this] { historyForward(); }},
+                                 {"repeat", [this] { repeat_ = buttons_.repeat->isPressed(); }},
+                                 {"pingpong", [this] { pingpong_ = buttons_.pingpong->isPressed(); }},
+                                 {"play", [this] { play(); }},
+                                 {"pause", [this] { pause(); }}},
+                                {.helpButton = &buttons_.help, .helpPage = scalesHelpPage, .onBack = [this] {
+                                     stopPlayback();
+                                     return ButtonActions::Back::Leave;
+                                 }});
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
     std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
     specs.push_back({.type = "imageButton",
@@ -122,34 +132,6 @@ void ScalesScene::buildPicker() {
         {.labels = practice_screen::asLabels(MY_UKE->getDisplayNameList()), .width = KEY_COLUMN_WIDTH},
         {.labels = practice_screen::asLabels(MY_UKE->getScaleNames())}, "chooseScale",
         [this](int key, int scale) { pickerClosed(key, scale); });
-}
-
-bool ScalesScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        stopPlayback();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(buttons_.help, scalesHelpPage());
-    } else if (id == "historyBack") {
-        historyBack();
-    } else if (id == "historyFwd") {
-        historyForward();
-    } else if (id == "repeat") {
-        repeat_ = buttons_.repeat->isPressed();
-    } else if (id == CapoControl::BUTTON_ID) {
-        nextCapo();
-    } else if (id == "pingpong") {
-        pingpong_ = buttons_.pingpong->isPressed();
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        pause();
-    }
-    return true;
 }
 
 // ---------------------------------------------------------------- drawing and framing

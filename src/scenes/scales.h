@@ -106,7 +106,6 @@ private:
     void buildPicker();
     // Moves the capo one fret up and shows the scale above it.
     void nextCapo();
-    bool onButton(const platform::TouchEvent& event);
     void readDisplayOptions();
     void draw();
     void frame();

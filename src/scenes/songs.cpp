@@ -39,6 +39,7 @@
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/buttonActions.h"
 #include "scenes/metronomePlayer.h"
 #include "scenes/scenes.h"
 #include "scenes/songsDiagram.h"
@@ -46,6 +47,7 @@
 #include "ukecode/PlayerView.h"
 #include "ukecode/SongChords.h"
 #include "ukecode/SongList.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Tunings.h"
 #include "ukecode/Uke.h"
 #include "utils/globals.h"
@@ -254,51 +256,65 @@ private:
     }
 
     bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") {
-            if (!song_) return GOTO(event);
-            if (event.phase == platform::TouchPhase::Ended) closeSong();
-            return true;
-        }
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id.starts_with("delete")) {
-            const std::size_t index = std::stoul(spec->id.substr(6)) - 1;
-            if (index < entries_.size()) confirmDelete(entries_[index]);
-        } else if (spec->id.starts_with("song")) {
-            const std::size_t index = std::stoul(spec->id.substr(4)) - 1;
-            if (index < entries_.size()) openSong(entries_[index]);
-        } else if (spec->id == "transposeDown" || spec->id == "transposeUp") {
-            transpose_ = std::clamp(transpose_ + (spec->id == "transposeUp" ? 1 : -1), -11, 11);
+        const auto transpose = [this](int by) {
+            transpose_ = std::clamp(transpose_ + by, -11, 11);
             store();
             drawSheet();
-        } else if (spec->id == "capoSuggestion") {
-            capo_ = suggestion_.capo;
-            applyCapo();
-            store();
-            drawSheet();
-        } else if (spec->id == "autoscroll") {
-            setScrolling(!scrolling_);
-        } else if (spec->id == "scrollSlower" || spec->id == "scrollFaster") {
-            speedFactor_ = std::clamp(speedFactor_ * (spec->id == "scrollFaster" ? 1.25 : 0.8), 0.25, 4.0);
+        };
+        const auto scrollSpeed = [this](double by) {
+            speedFactor_ = std::clamp(speedFactor_ * by, 0.25, 4.0);
             followWithClicks();
-        } else if (spec->id == "click") {
-            if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "click", !clickAlong()))
-                platform::log("songs: the click setting could not be stored");
-            showClickLabel();
-            followWithClicks();
-        } else if (spec->id == "importSongs") {
-            platform::pickFiles();
-        } else if (spec->id == "export") {
-            exportSheet();
-        } else if (spec->id == "smaller" || spec->id == "larger") {
+        };
+        const auto textSize = [this](int by) {
             const int steps = static_cast<int>(std::size(TEXT_SIZES));
-            const int size = std::clamp(textSizeIndex() + (spec->id == "larger" ? 1 : -1), 0, steps - 1);
+            const int size = std::clamp(textSizeIndex() + by, 0, steps - 1);
             if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "textSize", size))
                 platform::log("songs: the text size could not be stored");
             drawSheet();
-        }
-        return true;
+        };
+        const ButtonActions actions(
+            {{"transposeDown", [transpose] { transpose(-1); }},
+             {"transposeUp", [transpose] { transpose(+1); }},
+             {"capoSuggestion",
+              [this] {
+                  capo_ = suggestion_.capo;
+                  applyCapo();
+                  store();
+                  drawSheet();
+              }},
+             {"autoscroll", [this] { setScrolling(!scrolling_); }},
+             {"scrollSlower", [scrollSpeed] { scrollSpeed(0.8); }},
+             {"scrollFaster", [scrollSpeed] { scrollSpeed(1.25); }},
+             {"click",
+              [this] {
+                  if (auto* prefs = preferences(); prefs && !prefs->set(PREFS, "click", !clickAlong()))
+                      platform::log("songs: the click setting could not be stored");
+                  showClickLabel();
+                  followWithClicks();
+              }},
+             {"importSongs", [] { platform::pickFiles(); }},
+             {"export", [this] { exportSheet(); }},
+             {"smaller", [textSize] { textSize(-1); }},
+             {"larger", [textSize] { textSize(+1); }}},
+            {// Back closes an open song first.
+             .onBack =
+                 [this] {
+                     if (!song_) return ButtonActions::Back::Leave;
+                     closeSong();
+                     return ButtonActions::Back::Stay;
+                 },
+             // The list's rows and their delete buttons are numbered in their ids, from 1.
+             .otherwise =
+                 [this](const platform::TouchEvent&, const std::string& id) {
+                     if (id.starts_with("delete")) {
+                         const std::size_t index = std::stoul(id.substr(6)) - 1;
+                         if (index < entries_.size()) confirmDelete(entries_[index]);
+                     } else if (id.starts_with("song")) {
+                         const std::size_t index = std::stoul(id.substr(4)) - 1;
+                         if (index < entries_.size()) openSong(entries_[index]);
+                     }
+                 }});
+        return actions(event);
     }
 
     void confirmDelete(const ukecode::SongListEntry& entry) {
@@ -486,7 +502,7 @@ private:
         ukecode::OpenStrings strings;
         for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
             const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
-            strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
+            ukecode::ofString(strings, string) = {note.name, note.octave};
         }
         return ukecode::openStringsText(strings);
     }
@@ -558,7 +574,7 @@ private:
         const double framesApart = STRUM_GAP_MS / 1000 * audio->frameRate();
         int played = 0;
         for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
-            const int fret = (*diagram->frets)[static_cast<std::size_t>(string - 1)];
+            const int fret = ukecode::ofColumn(*diagram->frets, string);
             if (fret < 0) continue;
             // The instrument's tables are by column; a column and its string swap in left-hand mode.
             const ukecode::NoteWithOctave note = MY_UKE->getAltNoteName(MY_UKE->columnToString(string), fret);

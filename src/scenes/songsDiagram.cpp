@@ -4,6 +4,7 @@
 
 #include "platform/Text.h"
 #include "ukecode/PlayerView.h"
+#include "ukecode/StringNumbers.h"
 
 namespace song_diagram {
 
@@ -79,7 +80,7 @@ std::shared_ptr<platform::Group> make(const std::string& name,
         bar->setPosition((std::min(a, b) - DOT_RADIUS) * s, rowY(barre->fret) * s);
     }
     for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
-        const int fret = (*frets)[static_cast<std::size_t>(string - 1)];
+        const int fret = ukecode::ofColumn(*frets, string);
         const double x = columnX(string);
         if (fret < 0) {
             mark("x", x, GRID_TOP - 6, 8, 0.5);

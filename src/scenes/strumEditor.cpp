@@ -13,6 +13,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Clipboard.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/strumPatterns.h"
 #include "utils/globals.h"
@@ -253,29 +254,23 @@ void StrumEditorScene::setStatus(const std::string& text) {
 }
 
 bool StrumEditorScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") return GOTO(event);
-    if (id.rfind("slot", 0) == 0) {
-        stepSlot(std::atoi(id.c_str() + 4));
-    } else if (id == "length") {
-        toggleLength();
-    } else if (id == "newPattern") {
-        editing_.reset();
-        nameField_->setText(store_.freshName());
-        deleteButton_->setActive(false);
-        setStatus("A new pattern: save it to keep it.");
-    } else if (id == "copy") {
-        copy();
-    } else if (id == "paste") {
-        paste();
-    } else if (id == "save") {
-        save();
-    } else if (id == "delete") {
-        askDelete();
-    }
-    return true;
+    const ButtonActions actions({{"length", [this] { toggleLength(); }},
+                                 {"newPattern",
+                                  [this] {
+                                      editing_.reset();
+                                      nameField_->setText(store_.freshName());
+                                      deleteButton_->setActive(false);
+                                      setStatus("A new pattern: save it to keep it.");
+                                  }},
+                                 {"copy", [this] { copy(); }},
+                                 {"paste", [this] { paste(); }},
+                                 {"save", [this] { save(); }},
+                                 {"delete", [this] { askDelete(); }}},
+                                // The slots' ids number them.
+                                {.otherwise = [this](const platform::TouchEvent&, const std::string& id) {
+                                    if (id.rfind("slot", 0) == 0) stepSlot(std::atoi(id.c_str() + 4));
+                                }});
+    return actions(event);
 }
 
 std::unique_ptr<platform::Scene> makeStrumEditorScene() {

@@ -11,6 +11,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
@@ -208,31 +209,23 @@ void StrummingPatternsScene::buildPicker() {
 }
 
 bool StrummingPatternsScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") {
-        stop();
-        return GOTO(event);
-    }
-    if (id == "help") {
-        openScreenHelp(buttons_.help, strummingPatternsHelpPage());
-    } else if (id == "soundToggle") {
-        strumSound_ = !buttons_.soundToggle->isPressed();
-    } else if (id == CapoControl::BUTTON_ID) {
-        nextCapo();
-    } else if (id == "clickToggle") {
-        tempo_->toggleClick();
-    } else if (id == "play") {
-        play();
-    } else if (id == "pause") {
-        stop();
-    } else if (id == "editPattern") {
-        stop();
-        selection::CURRENT_STRUMMING_TYPE = pattern_;
-        GOTO_SCENE("scenes.strumEditor");
-    }
-    return true;
+    const ButtonActions actions(
+        {{"soundToggle", [this] { strumSound_ = !buttons_.soundToggle->isPressed(); }},
+         {CapoControl::BUTTON_ID, [this] { nextCapo(); }},
+         {"clickToggle", [this] { tempo_->toggleClick(); }},
+         {"play", [this] { play(); }},
+         {"pause", [this] { stop(); }},
+         {"editPattern",
+          [this] {
+              stop();
+              selection::CURRENT_STRUMMING_TYPE = pattern_;
+              GOTO_SCENE("scenes.strumEditor");
+          }}},
+        {.helpButton = &buttons_.help, .helpPage = strummingPatternsHelpPage, .onBack = [this] {
+             stop();
+             return ButtonActions::Back::Leave;
+         }});
+    return actions(event);
 }
 
 // ---------------------------------------------------------------- playing

@@ -10,6 +10,7 @@
 #include "modules/wtf_02.h"
 #include "modules/wtf_02_widgets.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "utils/globals.h"
 
 namespace {
@@ -69,18 +70,11 @@ TempoPanel::~TempoPanel() {
 }
 
 bool TempoPanel::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    if (spec->id == "slower") {
-        step(-1);
-    } else if (spec->id == "faster") {
-        step(+1);
-    } else if (spec->id == "tap") {
-        tap(platform::engine().now());
-    } else if (spec->id == "fine") {
-        toggleFine();
-    }
-    return true;
+    const ButtonActions actions({{"slower", [this] { step(-1); }},
+                                 {"faster", [this] { step(+1); }},
+                                 {"tap", [this] { tap(platform::engine().now()); }},
+                                 {"fine", [this] { toggleFine(); }}});
+    return actions(event);
 }
 
 void TempoPanel::show(int bpm) {

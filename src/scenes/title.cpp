@@ -17,6 +17,7 @@
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/menuLayout.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -73,7 +74,9 @@ public:
         page_ = view().insert(platform::ScrollView::create(std::move(options)));
 
         specs_ = pageSpecs();
-        wtf_02::addWidgetList(*page_, specs_, [](const platform::TouchEvent& event) { return GOTO(event); },
+        wtf_02::addWidgetList(*page_, specs_,
+                              ButtonActions({}, {.otherwise = [](const platform::TouchEvent& event,
+                                                                 const std::string&) { GOTO(event); }}),
                               {.parentView = page_, .headerOffset = 0, .keepReferences = true});
         page_->setScrollHeight(entryY(LAST_ENTRY_SLOT));
 

@@ -12,6 +12,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/menuLayout.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
@@ -99,7 +100,7 @@ class ToolsMenuScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
 
         addBackdrop(view(), "fin_ukulele");
         wtf_02::image({.type = "image",
@@ -144,18 +145,16 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec != nullptr && spec->id == "help") {
-            if (event.phase == platform::TouchPhase::Ended) openScreenHelp(helpButton_, toolsMenuHelpPage());
-            return true;
-        }
-        return GOTO(event, params_);
-    }
-
     std::shared_ptr<platform::ScrollView> page_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::any params_;
+    // Back and every tool go where their specs say, with what this screen was opened with.
+    ButtonActions buttons_{{},
+                           {.helpButton = &helpButton_,
+                            .helpPage = toolsMenuHelpPage,
+                            .backParams = [this] { return params_; },
+                            .otherwise = [this](const platform::TouchEvent& event,
+                                                const std::string&) { GOTO(event, params_); }}};
 };
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "ukecode/PixeloUke.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Tunings.h"
 #include "utils/globals.h"
 #include "utils/globals_helpOverlay.h"
@@ -130,7 +132,7 @@ void TunerScene::create(const platform::SceneEvent&) {
         inTuneRings_[static_cast<std::size_t>(MY_UKE->columnToString(column) - 1)] = ring;
     }
     listener_->onMarkChange = [this](int string, bool marked) {
-        inTuneRings_[static_cast<std::size_t>(string - 1)]->setVisible(marked);
+        ukecode::ofString(inTuneRings_, string)->setVisible(marked);
         if (!marked) return;
         // A short chime; the listener lets it pass unheard.
         listener_->pauseFor(CHIME_MS);
@@ -185,27 +187,24 @@ void TunerScene::hide(const platform::SceneEvent& event) {
 // ---------------------------------------------------------------- touches
 
 bool TunerScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    if (spec->id == "back") {
-        cancelRepeat();
-        return GOTO(event);
-    }
-    if (spec->id == "help") {
-        openScreenHelp(help_, tunerHelpPage());
-    } else if (spec->id == "listen") {
-        if (event.phase == platform::TouchPhase::Ended) toggleListening();
-    } else if (spec->id == "chromatic") {
-        if (event.phase == platform::TouchPhase::Ended) {
-            listener_->setChromatic(!listener_->isChromatic());
-            chromaticButton_->setLabel(listener_->isChromatic() ? "Strings" : "Chromatic");
-        }
-    } else if (spec->id == "repeat") {
-        // Turned off, the replay already queued is taken back; turned on, a replay waits for a touch.
-        repeat_ = repeatButton_->isPressed();
-        if (!repeat_) cancelRepeat();
-    }
-    return true;
+    const ButtonActions actions(
+        {{"listen", [this] { toggleListening(); }},
+         {"chromatic",
+          [this] {
+              listener_->setChromatic(!listener_->isChromatic());
+              chromaticButton_->setLabel(listener_->isChromatic() ? "Strings" : "Chromatic");
+          }},
+         // Turned off, the replay already queued is taken back; turned on, a replay waits for a touch.
+         {"repeat",
+          [this] {
+              repeat_ = repeatButton_->isPressed();
+              if (!repeat_) cancelRepeat();
+          }}},
+        {.helpButton = &help_, .helpPage = tunerHelpPage, .onBack = [this] {
+             cancelRepeat();
+             return ButtonActions::Back::Leave;
+         }});
+    return actions(event);
 }
 
 void TunerScene::onBoardTouch(const platform::TouchEvent& event, double x, double y) {

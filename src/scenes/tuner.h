@@ -20,6 +20,7 @@
 #include "scenes/nameBox.h"
 #include "scenes/tunerListener.h"
 #include "ukecode/FretboardView.h"
+#include "ukecode/StringNumbers.h"
 
 class TunerScene : public platform::Scene {
 public:
@@ -49,9 +50,7 @@ public:
     const platform::Circle& pegHighlight() const { return *pegHighlight_; }
     const InstrumentBadge& badge() const { return badge_; }
     // The green ring of a string marked in tune (1 to 4 by physical string).
-    const platform::Circle& inTuneRing(int string) const {
-        return *inTuneRings_[static_cast<std::size_t>(string - 1)];
-    }
+    const platform::Circle& inTuneRing(int string) const { return *ukecode::ofString(inTuneRings_, string); }
     bool isRepeatPending() const;
     ukecode::FretboardView& board() const { return *board_; }
     const NameBox& noteBox() const { return *noteBox_; }

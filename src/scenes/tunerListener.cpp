@@ -10,6 +10,7 @@
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Uke.h"
 
 namespace {
@@ -44,7 +45,7 @@ std::array<ukecode::TunerString, ukecode::NUM_STRINGS> openStrings() {
     std::array<ukecode::TunerString, ukecode::NUM_STRINGS> strings{};
     for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
         const ukecode::NoteWithOctave note = MY_UKE->getOpenNote(string);
-        strings[static_cast<std::size_t>(string - 1)] = {note.name, note.octave};
+        ukecode::ofString(strings, string) = {note.name, note.octave};
     }
     return strings;
 }
@@ -175,7 +176,7 @@ void TunerListener::setChromatic(bool chromatic) {
 
 void TunerListener::clearMarks() {
     for (int string = 1; string <= ukecode::NUM_STRINGS; ++string) {
-        bool& marked = shown_.marked[static_cast<std::size_t>(string - 1)];
+        bool& marked = ukecode::ofString(shown_.marked, string);
         if (!marked) continue;
         marked = false;
         if (onMarkChange) onMarkChange(string, false);
@@ -252,7 +253,7 @@ void TunerListener::analyse(double now, std::optional<double> hz) {
 void TunerListener::confirm(double now) {
     if (!shown_.string) return;
     const int string = *shown_.string;
-    bool& marked = shown_.marked[static_cast<std::size_t>(string - 1)];
+    bool& marked = ukecode::ofString(shown_.marked, string);
     // Only a string heard in its own octave can be in tune.
     const bool ownOctave = shown_.octave.empty();
     if (marked) {

@@ -17,6 +17,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/outsideLinks.h"
 #include "scenes/scenes.h"
 #include "utils/globals.h"
@@ -142,11 +143,10 @@ public:
                                .y = button.row == 1 ? firstRow : secondRow});
         }
         wtf_02::addWidgetList(*page_, buttons,
-                              [](const platform::TouchEvent& event) {
-                                  if (const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target))
-                                      openOutsideAddress(linkAddress(spec->id), spec->id);
-                                  return true;
-                              },
+                              ButtonActions({}, {.otherwise =
+                                                     [](const platform::TouchEvent&, const std::string& id) {
+                                                         openOutsideAddress(linkAddress(id), id);
+                                                     }}),
                               {.parentView = page_, .headerOffset = top});
         page_->setScrollHeight(secondRow + ROW_GAP * ds + PAGE_END_SPACE);
 
@@ -157,8 +157,7 @@ public:
                        .parent = &view(),
                        .asset = "twitter_title_bar",
                        .anchorY = 0});
-        addHeaderButtons(view(), {.back = "title"},
-                         [](const platform::TouchEvent& event) { return GOTO(event); });
+        addHeaderButtons(view(), {.back = "title"}, ButtonActions());
     }
 
     void show(const platform::SceneEvent& event) override {

@@ -19,6 +19,7 @@
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/TableView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/videoRows.h"
 #include "scenes/videoViewerOverlay.h"
@@ -127,9 +128,10 @@ public:
                                             .maxWidth = HEADER_MAX_WIDTH * layout::DISPLAY_SCALE,
                                             .yOffset = HEADER_TEXT_DROP,
                                             .asset = "red_blank_swoosh"});
-        // The back button's target depends on the request, so this screen handles it, not GOTO.
-        const auto onBack = [this](const platform::TouchEvent& event) { return backTouched(event); };
-        back_ = addHeaderButtons(view(), {.back = "videoMenu", .help = false}, onBack).back;
+        // The back button's target depends on the request, so this screen names it, not its spec.
+        back_ = addHeaderButtons(view(), {.back = "videoMenu", .help = false},
+                                 ButtonActions({{"back", [this] { backTouched(); }}}))
+                    .back;
     }
 
     void show(const platform::SceneEvent& event) override {
@@ -266,9 +268,7 @@ private:
         level_ = 2;
     }
 
-    bool backTouched(const platform::TouchEvent& event) {
-        if (event.phase != platform::TouchPhase::Ended || !back_) return true;
-        if (!back_->isInside(event.x, event.y)) return true;
+    void backTouched() {
         if (level_ == 2) {
             header_.setTitle(" Playlists ");
             platform::Tweens& tweens = platform::engine().tweens();
@@ -279,10 +279,9 @@ private:
                            if (auto table = second.lock()) table->deleteAllRows();
                        }});
             level_ = 1;
-            return true;
+            return;
         }
         GOTO_SCENE("scenes." + request_.returnAddress, NavigationParams{.ignoreHelp = true});
-        return true;
     }
 
     void showEmptyBookmarksAlert() {

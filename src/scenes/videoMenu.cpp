@@ -14,6 +14,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "scenes/videoFeed.h"
@@ -29,14 +30,8 @@ constexpr double ROW_SPACING = 115;  // design units between rows
 constexpr double CAPTION_GAP = 52;   // design units from a button's centre to its caption's
 constexpr double PAGE_END_SPACE = 100;
 
-struct Cell {
-    const char* id;
-    const char* style;
-    const char* caption;
-};
-
 // Row by row, left then right.
-constexpr Cell CELLS[] = {
+constexpr VideoMenuCell CELLS[] = {
     {"search", "videoQBtn", "searchBtn"},       {"saved", "videoFavouriteBtn", "favouriteVidBtn"},
     {"latest", "videoPlayBtn", "latestvidBtn"}, {"ukeblog", "videoPlayBtn", "ukeblogBtn"},
     {"playlist", "videoPlayBtn", "s_playBtn"},  {"favourites", "videoPlayBtn", "popularvidBtn"},
@@ -47,7 +42,7 @@ class VideoMenuScene : public platform::Scene {
 public:
     void create(const platform::SceneEvent&) override {
         returnTo = "title";
-        const auto onTouch = [this](const platform::TouchEvent& event) { return touched(event); };
+        const auto onTouch = [this](const platform::TouchEvent& event) { return buttons_(event); };
         addBackdrop(view(), "fin_ukulele");
 
         const double ds = layout::DISPLAY_SCALE;
@@ -60,19 +55,8 @@ public:
         options.horizontalScroll = false;
         options.showScrollBar = false;
         page_ = view().insert(platform::ScrollView::create(std::move(options)));
-        std::vector<wtf_02::WidgetSpec> grid;
-        for (std::size_t i = 0; i < std::size(CELLS); ++i) {
-            const Cell& cell = CELLS[i];
-            const double x = layout::W * (i % 2 == 0 ? 0.25 : 0.75);
-            const double y = layout::TOP + (GRID_TOP + static_cast<double>(i / 2) * ROW_SPACING) * ds;
-            grid.push_back({.type = "imageButton", .id = cell.id, .style = cell.style, .x = x, .y = y});
-            grid.push_back({.type = "image",
-                            .id = std::string(cell.id) + "Caption",
-                            .style = cell.caption,
-                            .x = x,
-                            .y = y + CAPTION_GAP * ds});
-        }
-        wtf_02::addWidgetList(*page_, grid, onTouch, {.parentView = page_});
+        wtf_02::addWidgetList(*page_, videoMenuCellSpecs(CELLS, GRID_TOP, ROW_SPACING), onTouch,
+                              {.parentView = page_});
         page_->setScrollHeight(page_->contentHeight() + PAGE_END_SPACE * ds);
 
         wtf_02::image({.type = "image",
@@ -99,21 +83,6 @@ public:
     }
 
 private:
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") return GOTO(event);
-        if (event.phase != platform::TouchPhase::Ended) return true;
-        if (spec->id == "help") {
-            openScreenHelp(helpButton_, videoMenuHelpPage());
-        } else if (spec->id == "search") {
-            search_->open();
-        } else if (VIDEO_LIBRARY) {
-            open(spec->id);
-        }
-        return true;
-    }
-
     void open(const std::string& id) {
         const VideoLibrary& library = *VIDEO_LIBRARY;
         VideoFeedRequest request{.returnAddress = "videoMenu"};
@@ -143,9 +112,34 @@ private:
     std::shared_ptr<platform::ScrollView> page_;
     std::shared_ptr<wtf_02::ImageButton> helpButton_;
     std::unique_ptr<VideoSearchDialog> search_;
+    // Every other button of the grid opens its list of videos.
+    ButtonActions buttons_{{{"search", [this] { search_->open(); }}},
+                           {.helpButton = &helpButton_,
+                            .helpPage = videoMenuHelpPage,
+                            .otherwise = [this](const platform::TouchEvent&, const std::string& id) {
+                                if (VIDEO_LIBRARY) open(id);
+                            }}};
 };
 
 }  // namespace
+
+std::vector<wtf_02::WidgetSpec> videoMenuCellSpecs(std::span<const VideoMenuCell> cells, double firstRow,
+                                                   double rowSpacing) {
+    const double ds = layout::DISPLAY_SCALE;
+    std::vector<wtf_02::WidgetSpec> specs;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const VideoMenuCell& cell = cells[i];
+        const double x = layout::W * (i % 2 == 0 ? 0.25 : 0.75);
+        const double y = layout::TOP + (firstRow + static_cast<double>(i / 2) * rowSpacing) * ds;
+        specs.push_back({.type = "imageButton", .id = cell.id, .style = cell.style, .x = x, .y = y});
+        specs.push_back({.type = "image",
+                         .id = std::string(cell.id) + "Caption",
+                         .style = cell.caption,
+                         .x = x,
+                         .y = y + CAPTION_GAP * ds});
+    }
+    return specs;
+}
 
 std::vector<wtf_02::LineRecord> videoMenuHelpPage() {
     return {

@@ -8,6 +8,7 @@
 #include "modules/wtf_02.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/buttonActions.h"
 #include "scenes/videoFeed.h"
 #include "utils/utils.h"
 
@@ -48,10 +49,7 @@ VideoSearchDialog::VideoSearchDialog(platform::Group& view, std::string returnAd
     wtf_02::addWidgetList(
         *layer_,
         {{.type = "imageButton", .id = "searchBack", .style = "dialogBackButton", .x = boxLeft, .y = boxTop}},
-        [this](const platform::TouchEvent& event) {
-            if (event.phase == platform::TouchPhase::Ended) close();
-            return true;
-        });
+        ButtonActions({{"searchBack", [this] { close(); }}}));
     layer_->setVisible(false);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/WebView.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/videoFeed.h"
 #include "scenes/videoViewerPage.h"
@@ -81,28 +82,32 @@ public:
         line->setPosition(0, headerBottom_);
         line->setFillColor({0, 0, 0, 1});
 
-        wtf_02::addWidgetList(view(),
-                              {
-                                  {.type = "image",
-                                   .id = "viewerHeader",
-                                   .x = layout::CX,
-                                   .y = layout::TOP,
-                                   .asset = "uke_tv_head",
-                                   .anchorY = 0},
-                                  {.type = "imageButton",
-                                   .id = "back",
-                                   .style = "backButton",
-                                   .x = BUTTONX(1, 5),
-                                   .y = layout::HEADER_BUTTON_Y},
-                                  {.type = "imageButton",
-                                   .id = "favourite",
-                                   .style = "favouriteButton",
-                                   .x = BUTTONX(5, 5),
-                                   .y = layout::HEADER_BUTTON_Y,
-                                   .isCheckbox = true},
-                              },
-                              [this](const platform::TouchEvent& event) { return touched(event); },
-                              {.keepReferences = false});
+        wtf_02::addWidgetList(
+            view(),
+            {
+                {.type = "image",
+                 .id = "viewerHeader",
+                 .x = layout::CX,
+                 .y = layout::TOP,
+                 .asset = "uke_tv_head",
+                 .anchorY = 0},
+                {.type = "imageButton",
+                 .id = "back",
+                 .style = "backButton",
+                 .x = BUTTONX(1, 5),
+                 .y = layout::HEADER_BUTTON_Y},
+                {.type = "imageButton",
+                 .id = "favourite",
+                 .style = "favouriteButton",
+                 .x = BUTTONX(5, 5),
+                 .y = layout::HEADER_BUTTON_Y,
+                 .isCheckbox = true},
+            },
+            ButtonActions(
+                {{"back",
+                  [] { platform::engine().scenes().hideOverlay(platform::SceneEffect::CrossFade, BACK_MS); }},
+                 {"favourite", [this] { favouriteTouched(); }}}),
+            {.keepReferences = false});
         back_ = wtf_02::findWidgetById<wtf_02::ImageButton>(view(), "back");
         favourite_ = wtf_02::findWidgetById<wtf_02::ImageButton>(view(), "favourite");
     }
@@ -198,18 +203,6 @@ private:
                                                             .width = layout::W,
                                                             .height = layout::REAL_HEIGHT - top}));
         if (pageWritten_) webView_->requestFile(VIDEO_PAGE_FILE, platform::Folder::Temporary);
-    }
-
-    bool touched(const platform::TouchEvent& event) {
-        const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-        if (spec == nullptr) return true;
-        if (spec->id == "back") {
-            if (event.phase == platform::TouchPhase::Ended)
-                platform::engine().scenes().hideOverlay(platform::SceneEffect::CrossFade, BACK_MS);
-        } else if (spec->id == "favourite") {
-            favouriteTouched();
-        }
-        return true;
     }
 
     // The button has already flipped its look when this runs; afterwards it shows what is stored.

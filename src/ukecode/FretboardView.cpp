@@ -10,6 +10,7 @@
 #include "platform/Log.h"
 #include "ukecode/PixeloUke.h"
 #include "ukecode/PlayerView.h"
+#include "ukecode/StringNumbers.h"
 
 namespace ukecode {
 
@@ -217,22 +218,22 @@ bool FretboardView::validPlace(int fret, int column) const {
 
 FretboardView::Place& FretboardView::place(int fret, int column) {
     assert(validPlace(fret, column));
-    return places_[static_cast<std::size_t>(fret * geo::NUM_COLUMNS + column - 1)];
+    return places_[static_cast<std::size_t>(fret * geo::NUM_COLUMNS) + placeOfNumber(column)];
 }
 
 const FretboardView::Place& FretboardView::place(int fret, int column) const {
     assert(validPlace(fret, column));
-    return places_[static_cast<std::size_t>(fret * geo::NUM_COLUMNS + column - 1)];
+    return places_[static_cast<std::size_t>(fret * geo::NUM_COLUMNS) + placeOfNumber(column)];
 }
 
 FretboardView::StringParts& FretboardView::stringParts(int column) {
     assert(column >= 1 && column <= geo::NUM_COLUMNS);
-    return strings_[static_cast<std::size_t>(column - 1)];
+    return ofColumn(strings_, column);
 }
 
 const FretboardView::StringParts& FretboardView::stringParts(int column) const {
     assert(column >= 1 && column <= geo::NUM_COLUMNS);
-    return strings_[static_cast<std::size_t>(column - 1)];
+    return ofColumn(strings_, column);
 }
 
 const std::shared_ptr<platform::Group>& FretboardView::fingerDot(int fret, int column) const {

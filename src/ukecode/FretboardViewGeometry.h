@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/Geometry.h"
+#include "ukecode/StringNumbers.h"
 
 namespace ukecode::fretboard_geometry {
 
@@ -53,7 +54,7 @@ constexpr double rowHeight(int fret) {
     return ROW_HEIGHTS[static_cast<std::size_t>(fret)];
 }
 constexpr platform::Point pegOffset(int column) {
-    return PEG_OFFSETS[static_cast<std::size_t>(column - 1)];
+    return ofColumn(PEG_OFFSETS, column);
 }
 
 }  // namespace ukecode::fretboard_geometry

@@ -11,6 +11,7 @@
 #include "platform/Engine.h"
 #include "ukecode/FretboardView.h"
 #include "ukecode/ScaleStepNote.h"
+#include "ukecode/StringNumbers.h"
 
 namespace ukecode {
 
@@ -160,7 +161,7 @@ void FretboardView::soundString(int column, int fret, double speed, const StrumO
 
 void FretboardView::strumColumns(const std::array<int, geo::NUM_COLUMNS>& columns, double delayMs,
                                  double speed, const FretsByColumn& frets, const StrumOptions& options) {
-    auto fretOf = [&frets](int column) { return frets[static_cast<std::size_t>(column - 1)]; };
+    auto fretOf = [&frets](int column) { return ofColumn(frets, column); };
     soundString(columns[0], fretOf(columns[0]), speed, options);
     for (std::size_t i = 1; i < columns.size(); ++i) {
         const int column = columns[i];
@@ -195,7 +196,7 @@ void FretboardView::queueStrum(std::int64_t frame, double delayMs, const FretsBy
     const double framesApart = delayMs * setup_.audio->frameRate() / 1000.0;
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int column = order[i];
-        const int fret = frets[static_cast<std::size_t>(column - 1)];
+        const int fret = ofColumn(frets, column);
         if (!validPlace(fret, column)) continue;
         if (const platform::Sound* sound = setup_.findNoteSample(sampleKey(column, fret))) {
             (void)setup_.audio->queue(sound, frame + std::llround(static_cast<double>(i) * framesApart),
@@ -225,9 +226,10 @@ void FretboardView::playCurrentChord(ChordPlayOptions options) {
     chord_.frets = fingering.frets;
     for (int column = 1; column <= geo::NUM_COLUMNS; ++column) {
         const int string = mirroredColumn(column, chord_.leftHanded);
-        const std::string key = sampleKey(column, fingering.frets[static_cast<std::size_t>(column - 1)]);
-        chord_.notes[static_cast<std::size_t>(string - 1)] = key;
-        chord_.notes[static_cast<std::size_t>(string + 3)] = key;
+        const std::string key = sampleKey(column, ofColumn(fingering.frets, column));
+        // Each string sounds twice: on the way down, and again on the second pass.
+        ofStep(chord_.notes, string) = key;
+        ofStep(chord_.notes, string + geo::NUM_COLUMNS) = key;
     }
     const int first = std::clamp(options.startIndex, 1, CHORD_STEPS + 1) - 1;
     chordPlay_.start(CHORD_STEPS, static_cast<std::size_t>(first),
@@ -243,8 +245,7 @@ void FretboardView::showChordStep(std::size_t index) {
     const int string = step > geo::NUM_COLUMNS ? step - geo::NUM_COLUMNS : step;
     const int column = mirroredColumn(string, chord_.leftHanded);
     const bool showOpen = setup_.chordOpenStrings && setup_.chordOpenStrings();
-    flash(column, chord_.frets[static_cast<std::size_t>(column - 1)],
-          {.skipDot = true, .showOpen = showOpen});
+    flash(column, ofColumn(chord_.frets, column), {.skipDot = true, .showOpen = showOpen});
     pluck(column, 1);
 }
 

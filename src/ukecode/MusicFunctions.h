@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ukecode/MusicTables.h"
+#include "ukecode/StringNumbers.h"
 
 namespace ukecode {
 
@@ -75,8 +76,8 @@ using ScalePattern = std::vector<ScalePatternNote>;
 template <typename T>
 class PerStringTable {
 public:
-    T& at(int string, int fret) { return cells[string - 1][fret]; }
-    const T& at(int string, int fret) const { return cells[string - 1][fret]; }
+    T& at(int string, int fret) { return ofString(cells, string)[fret]; }
+    const T& at(int string, int fret) const { return ofString(cells, string)[fret]; }
     static constexpr bool contains(int string, int fret) {
         return string >= 1 && string <= NUM_STRINGS && fret >= 0 && fret <= music_tables::MAX_FRETS;
     }

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "ukecode/StringNumbers.h"
 #include "ukecode/UkeTables.h"
 
 namespace ukecode {
@@ -28,7 +29,7 @@ public:
         : first_(std::max(lowestFret, 0)), last_(std::min(highestFret, MusicFunctions::MAX_FRETS)) {
         for (int string = 1; string <= NUM_STRINGS; ++string)
             for (int fret = 0; fret <= MusicFunctions::MAX_FRETS; ++fret)
-                pitch_[string - 1][fret] = notePitch(notes.at(string, fret), octaves.at(string, fret));
+                ofString(pitch_, string)[fret] = notePitch(notes.at(string, fret), octaves.at(string, fret));
         // The strings from the lowest-sounding open string up; equal ones in their physical order.
         for (int i = 0; i < NUM_STRINGS; ++i) order_[i] = i + 1;
         std::stable_sort(order_.begin(), order_.end(),
@@ -37,7 +38,7 @@ public:
 
     int first() const { return first_; }
     int last() const { return last_; }
-    int pitch(int string, int fret) const { return pitch_[string - 1][fret]; }
+    int pitch(int string, int fret) const { return ofString(pitch_, string)[fret]; }
     int rankOf(int string) const {
         return static_cast<int>(std::find(order_.begin(), order_.end(), string) - order_.begin());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ukecode/PlayerView.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/UkeTables.h"
 
 namespace ukecode {
@@ -14,11 +15,11 @@ std::optional<std::size_t> bassColumn(const Uke& uke, const FretsByColumn& frets
     std::optional<std::size_t> bass;
     int lowest = 0;
     for (int column = 1; column <= NUM_STRINGS; ++column) {
-        const NoteWithOctave note = uke.getNote(uke.columnToString(column), frets[column - 1]);
+        const NoteWithOctave note = uke.getNote(uke.columnToString(column), ofColumn(frets, column));
         if (note.name.empty()) continue;
         const int pitch = note.octave * uke_tables::KEY_COUNT + uke.keyToNumber(note.name);
         if (!bass || pitch < lowest) {
-            bass = static_cast<std::size_t>(column - 1);
+            bass = placeOfNumber(column);
             lowest = pitch;
         }
     }

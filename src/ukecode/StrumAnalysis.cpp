@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "ukecode/StringNumbers.h"
 #include "ukecode/UkeTables.h"
 
 namespace ukecode {
@@ -667,8 +668,7 @@ std::string strumMessage(const StrumReading& reading, std::string_view chordName
     for (const StringReading& string : reading.strings) {
         if (string.expectedMidi < 0) continue;
         ++played;
-        const std::string name =
-            "the " + std::string(stringNames[static_cast<std::size_t>(string.string - 1)]) + " string";
+        const std::string name = "the " + std::string(ofString(stringNames, string.string)) + " string";
         if (string.verdict == StringVerdict::Missing) {
             faults.push_back(name + " is missing");
         } else if (string.verdict == StringVerdict::Wrong) {

@@ -4,6 +4,7 @@
 
 #include "ukecode/PlayerView.h"
 #include "ukecode/ScalePositions.h"
+#include "ukecode/StringNumbers.h"
 #include "ukecode/Voicings.h"
 
 namespace ukecode {
@@ -64,14 +65,14 @@ FretsByColumn computeFingerNumbers(const FretsByColumn& frets) {
     int lastFretted = 0;  // 1-based column of the last finger handed out
     for (int value = low; value <= high; ++value)
         for (int column = 1; column <= NUM_STRINGS; ++column)
-            if (frets[column - 1] == value) {
-                fingers[column - 1] = counter++;
+            if (ofColumn(frets, column) == value) {
+                ofColumn(fingers, column) = counter++;
                 lastFretted = column;
             }
-    if (counter == 2 && lastFretted >= 3) fingers[lastFretted - 1] = lastFretted - 1;
+    if (counter == 2 && lastFretted >= 3) ofColumn(fingers, lastFretted) = lastFretted - 1;
     for (int column = 1; column < NUM_STRINGS; ++column)
-        if (frets[column - 1] != 0 && frets[column - 1] == frets[column])
-            fingers[column] = fingers[column - 1];
+        if (ofColumn(frets, column) != 0 && ofColumn(frets, column) == ofColumn(frets, column + 1))
+            ofColumn(fingers, column + 1) = ofColumn(fingers, column);
     return fingers;
 }
 
@@ -126,9 +127,9 @@ bool Uke::setCapo(int fret) {
 
 void Uke::buildTables() {
     for (int string = 1; string <= NUM_STRINGS; ++string) {
-        const std::string_view open = openNotes[string - 1];
-        int key = openKeys[string - 1];
-        int octave = openOctaves[string - 1];
+        const std::string_view open = ofString(openNotes, string);
+        int key = ofString(openKeys, string);
+        int octave = ofString(openOctaves, string);
         // Walk up from the open string to the neck's last fret; the tables start at the capo, and
         // the places beyond the neck's end stay empty.
         for (int place = 0; place <= MusicFunctions::MAX_FRETS; ++place) {
@@ -149,14 +150,14 @@ void Uke::buildTables() {
             altNotes.at(string, place) = ALT_NOTE_NAMES[key - 1];
             displayNotes.at(string, place) = DISPLAY_NOTE_NAMES[key - 1];
         }
-        tuning[string - 1] = notes.at(string, 0);
+        ofString(tuning, string) = notes.at(string, 0);
     }
     toCase = std::max(fromCase, std::min(lastBoardFret, MusicFunctions::MAX_FRETS - capo));
 }
 
 NoteWithOctave Uke::getOpenNote(int string) const {
     if (string < 1 || string > NUM_STRINGS) return {};
-    return {openNotes[string - 1], openOctaves[string - 1]};
+    return {ofString(openNotes, string), ofString(openOctaves, string)};
 }
 
 NoteWithOctave Uke::getOpenAltNoteName(int column) const {
@@ -290,7 +291,7 @@ DisplayPattern Uke::getChordDataPattern(int variation) {
     DisplayPattern pattern;
     pattern.reserve(2 * NUM_STRINGS);
     for (int column = 1; column <= NUM_STRINGS; ++column)
-        appendPair(pattern, {column, lastChordFret[column - 1]});
+        appendPair(pattern, {column, ofColumn(lastChordFret, column)});
     return pattern;
 }
 
@@ -301,8 +302,8 @@ DisplayPattern Uke::getCurrentChordDisplayPattern(int variation, ChordPatternOpt
     triples.reserve(3 * NUM_STRINGS);
     for (int column = 1; column <= NUM_STRINGS; ++column) {
         triples.push_back(column);
-        triples.push_back(lastChordFret[column - 1]);
-        triples.push_back(lastChordFingering[column - 1]);
+        triples.push_back(ofColumn(lastChordFret, column));
+        triples.push_back(ofColumn(lastChordFingering, column));
     }
     return triples;
 }
@@ -324,7 +325,7 @@ void Uke::clearChord() {
 std::optional<std::vector<ChordName>> Uke::findChord(const FretsByColumn& frets) const {
     PlayedStrings played{};
     for (int column = 1; column <= NUM_STRINGS; ++column)
-        played[column - 1] = getNote(columnToString(column), frets[column - 1]).name;
+        ofColumn(played, column) = getNote(columnToString(column), ofColumn(frets, column)).name;
     return MusicFunctions::getChordFromNotes(played);
 }
 

@@ -62,15 +62,17 @@ std::shared_ptr<platform::Text> makeMaxWidthText(const std::string& text, double
 
 // ---------------------------------------------------------------- header with box
 
-HeaderWithBox addHeaderWithBox(platform::Group& view, const HeaderOptions& options) {
-    HeaderWithBox header;
-    auto& state = *header.state_;
+HeaderWithBox::HeaderWithBox(platform::Group& view, const HeaderOptions& options) {
+    State& state = *state_;
     state.options = options;
     state.group = view.make<platform::Group>();
     state.group->setId("header");
     headerImage(*state.group, options.asset, layout::CX);
-    header.setTitle(options.text);
-    return header;
+    setTitle(options.text);
+}
+
+HeaderWithBox addHeaderWithBox(platform::Group& view, const HeaderOptions& options) {
+    return {view, options};
 }
 
 void HeaderWithBox::setTitle(const std::string& text) {
@@ -87,8 +89,11 @@ void HeaderWithBox::setTitle(const std::string& text) {
 // ---------------------------------------------------------------- header with box and subtitle
 
 HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view, const SubtitleHeaderOptions& options) {
-    HeaderWithSubtitle header;
-    auto& state = *header.state_;
+    return {view, options};
+}
+
+HeaderWithSubtitle::HeaderWithSubtitle(platform::Group& view, const SubtitleHeaderOptions& options) {
+    State& state = *state_;
     state.options = options;
     state.group = view.make<platform::Group>();
     state.group->setId("header");
@@ -112,7 +117,6 @@ HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view, const Subt
     state.subtitle->setAnchor(0.5, 1);
     state.subtitle->setPosition(options.xFraction * layout::W, state.subtitleY);
     state.group->insert(state.subtitle);
-    return header;
 }
 
 void HeaderWithSubtitle::setTitle(const std::string& text) {

@@ -57,6 +57,11 @@ struct HeaderOptions {
 // The title header: its image and the fitted title, in a group inserted into the view.
 class HeaderWithBox {
 public:
+    // Empty until assigned a built header.
+    HeaderWithBox() = default;
+    // Builds the header into view (what addHeaderWithBox does).
+    HeaderWithBox(platform::Group& view, const HeaderOptions& options);
+
     // Replaces the title with a new fitted text at the same place.
     void setTitle(const std::string& text);
 
@@ -64,7 +69,6 @@ public:
     std::shared_ptr<platform::Text> title() const { return state_->title; }
 
 private:
-    friend HeaderWithBox addHeaderWithBox(platform::Group& view, const HeaderOptions& options);
     struct State {
         HeaderOptions options;
         std::shared_ptr<platform::Group> group;
@@ -95,6 +99,11 @@ struct HeaderState {
 // The title header with a subtitle line (the practice screens' counter).
 class HeaderWithSubtitle {
 public:
+    // Empty until assigned a built header.
+    HeaderWithSubtitle() = default;
+    // Builds the header into view (what addHeaderWithBoxAndSubtitle does).
+    HeaderWithSubtitle(platform::Group& view, const SubtitleHeaderOptions& options);
+
     // Replaces the title with a new fitted text and puts title and subtitle back on their lines.
     void setTitle(const std::string& text);
     // Replaces the subtitle and puts the title back on its line.
@@ -107,8 +116,6 @@ public:
     double subtitleLine() const { return state_->subtitleY; }
 
 private:
-    friend HeaderWithSubtitle addHeaderWithBoxAndSubtitle(platform::Group& view,
-                                                          const SubtitleHeaderOptions& options);
     struct State {
         SubtitleHeaderOptions options;
         std::shared_ptr<platform::Group> group;

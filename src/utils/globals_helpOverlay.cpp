@@ -67,6 +67,36 @@ void initialiseHelpOverlayWidgets() {
     };
 }
 
+void HelpOverlay::addPage(std::vector<wtf_02::LineRecord> lines) {
+    const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
+    platform::ScrollViewOptions options;
+    options.id = "helpScrollView";
+    options.left = 0;
+    options.top = top;
+    options.width = layout::W;
+    options.height = layout::REAL_HEIGHT - top;
+    options.horizontalScroll = false;
+    options.showScrollBar = true;
+    scrollView_ = insert(platform::ScrollView::create(std::move(options)));
+
+    page_ = wtf_02::richText({.type = "richText",
+                              .id = "helpPage",
+                              .x = 0,
+                              .y = 0,
+                              .w = layout::W,
+                              .font = wtf_02::normalFont(),
+                              .fontSize = PAGE_FONT_SIZE,
+                              .data = std::move(lines),
+                              .margin = PAGE_MARGIN,
+                              .leading = 0,
+                              .lineHeight = PAGE_LINE_HEIGHT,
+                              .color = PAGE_COLOR,
+                              .container = scrollView_,
+                              .containerYOffset = top});
+    scrollView_->insert(page_);
+    scrollView_->setScrollHeight(page_->pageHeight() + PAGE_END_SPACE * layout::DISPLAY_SCALE);
+}
+
 std::shared_ptr<HelpOverlay> newHelpOverlay(std::vector<wtf_02::LineRecord> lines,
                                             std::function<void()> onClose) {
     if (HELP_ANALYTICS_EVENT) {
@@ -80,34 +110,7 @@ std::shared_ptr<HelpOverlay> newHelpOverlay(std::vector<wtf_02::LineRecord> line
     overlay->insert(
         wtf_02::rect({.type = "rect", .id = "helpDim", .fill = {0, 0, 0, DIM_ALPHA}, .capture = true}));
 
-    const double top = PAGE_TOP * layout::DISPLAY_SCALE + layout::TOP;
-    platform::ScrollViewOptions options;
-    options.id = "helpScrollView";
-    options.left = 0;
-    options.top = top;
-    options.width = layout::W;
-    options.height = layout::REAL_HEIGHT - top;
-    options.horizontalScroll = false;
-    options.showScrollBar = true;
-    overlay->scrollView_ = overlay->insert(platform::ScrollView::create(std::move(options)));
-
-    overlay->page_ = wtf_02::richText({.type = "richText",
-                                       .id = "helpPage",
-                                       .x = 0,
-                                       .y = 0,
-                                       .w = layout::W,
-                                       .font = wtf_02::normalFont(),
-                                       .fontSize = PAGE_FONT_SIZE,
-                                       .data = std::move(lines),
-                                       .margin = PAGE_MARGIN,
-                                       .leading = 0,
-                                       .lineHeight = PAGE_LINE_HEIGHT,
-                                       .color = PAGE_COLOR,
-                                       .container = overlay->scrollView_,
-                                       .containerYOffset = top});
-    overlay->scrollView_->insert(overlay->page_);
-    overlay->scrollView_->setScrollHeight(overlay->page_->pageHeight() +
-                                          PAGE_END_SPACE * layout::DISPLAY_SCALE);
+    overlay->addPage(std::move(lines));
 
     std::weak_ptr<HelpOverlay> weak = overlay;
     wtf_02::addWidgetList(*overlay, HELP_OVERLAY_WIDGETS, [weak](const platform::TouchEvent& event) {

@@ -38,10 +38,10 @@ public:
     const std::shared_ptr<platform::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<wtf_02::RichText>& page() const { return page_; }
     std::shared_ptr<wtf_02::ImageButton> helpButton() const;
+    // Adds the scrolling page of lines below the overlay's header (newHelpOverlay does this once).
+    void addPage(std::vector<wtf_02::LineRecord> lines);
 
 private:
-    friend std::shared_ptr<HelpOverlay> newHelpOverlay(std::vector<wtf_02::LineRecord> lines,
-                                                       std::function<void()> onClose);
     std::function<void()> onClose_;
     std::shared_ptr<platform::ScrollView> scrollView_;
     std::shared_ptr<wtf_02::RichText> page_;

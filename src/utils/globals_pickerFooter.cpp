@@ -128,7 +128,7 @@ std::shared_ptr<PickerFooter> addPickerFooter(platform::Group& view, PickerFoote
     line->setAnchor(0, 0);
     line->setPosition(0, layout::REAL_HEIGHT);
     line->setFillColor({0, 0, 0, 1});
-    footer->buildWheel();
+    footer->changeWheelData(footer->options.columndata);
 
     std::weak_ptr<PickerFooter> weak = footer;
     const wtf_02::TouchCallback toggle = [weak](const platform::TouchEvent&) {

@@ -52,7 +52,6 @@ public:
                          int row = 1);
 
 private:
-    friend std::shared_ptr<PickerFooter> addPickerFooter(platform::Group& view, PickerFooterOptions options);
     void buildWheel();
     void slideFinished(bool opened);
 };

@@ -58,7 +58,7 @@ TEST(DisplayTree, FindByIdIsFirstInDrawingOrderAndOptionallyDeep) {
     auto deep = rect(*inner, "deep");
     EXPECT_EQ(g.findById("same"), first);
     EXPECT_EQ(g.findById("deep"), nullptr);
-    EXPECT_EQ(g.findById("deep", true), deep);
+    EXPECT_EQ(g.findById("deep", Group::Search::Descendants), deep);
 }
 
 TEST(DisplayTree, BoundsFollowAnchorsScalesAndGroups) {

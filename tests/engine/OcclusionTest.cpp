@@ -34,7 +34,7 @@ public:
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
-        context_ = std::make_unique<RenderContext>(renderer_, false);
+        context_ = std::make_unique<RenderContext>(renderer_, RenderContext::MissingImages::Blank);
         // Image files of the full content size: opaque, and the same with a transparent strip.
         opaque_ = writeImage("opaque.png", false);
         holey_ = writeImage("holey.png", true);

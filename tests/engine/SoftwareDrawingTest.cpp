@@ -31,7 +31,7 @@ public:
         ASSERT_NE(surface_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         ASSERT_NE(renderer_, nullptr);
-        context_ = std::make_unique<RenderContext>(renderer_, false);
+        context_ = std::make_unique<RenderContext>(renderer_, RenderContext::MissingImages::Blank);
         context_->setSoftwareTarget(surface_);
         opaque_ = writeImage("opaque.png", 1);
         clear_ = writeImage("clear.png", 0.6);

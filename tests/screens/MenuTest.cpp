@@ -127,7 +127,7 @@ TEST(Menus, EveryEntryLeadsToAScreenThatLeadsBack) {
 TEST(Menus, SwipeHintBlinksOnTheFirstVisitUntilThePageIsScrolled) {
     ScreensApp app;
     ASSERT_TRUE(app.startToTitle());
-    auto hint = app.harness().engine().stage().root().findById("swipe", true);
+    auto hint = app.harness().engine().stage().root().findById("swipe", platform::Group::Search::Descendants);
     ASSERT_NE(hint, nullptr);
 
     // Counting frames from the showing: hidden for 70 frames, then 60 on, 60 off, and so on.
@@ -149,12 +149,14 @@ TEST(Menus, SwipeHintBlinksOnTheFirstVisitUntilThePageIsScrolled) {
     // Any upward scroll removes it on the next frame, for the rest of the run.
     app.harness().drag(180, 400, 180, 380, 100, 4);
     app.harness().advanceFrames(2);
-    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", true), nullptr);
+    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", platform::Group::Search::Descendants),
+              nullptr);
     app.scrollTitleToMenu();
     ASSERT_TRUE(app.tapTo("tools_lt", "scenes.toolsMenu"));
     ASSERT_TRUE(app.tapTo("back", "scenes.title"));
     app.advance(3000);
-    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", true), nullptr);
+    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", platform::Group::Search::Descendants),
+              nullptr);
 }
 
 TEST(Menus, LeavingTheTitleBeforeItWasScrolledRemovesTheHint) {
@@ -164,7 +166,8 @@ TEST(Menus, LeavingTheTitleBeforeItWasScrolledRemovesTheHint) {
     ASSERT_TRUE(app.waitForScene("scenes.toolsMenu"));
     ASSERT_TRUE(app.tapTo("back", "scenes.title"));
     app.advance(3000);
-    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", true), nullptr);
+    EXPECT_EQ(app.harness().engine().stage().root().findById("swipe", platform::Group::Search::Descendants),
+              nullptr);
 }
 
 namespace {

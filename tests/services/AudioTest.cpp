@@ -279,4 +279,9 @@ TEST_F(AudioTest, DeviceModeDecodesOnFirstPlayOrWhenAskedAndReportsAFailureOnce)
     EXPECT_TRUE(audio.decodePending());
     EXPECT_FALSE(audio.decodePending());
     EXPECT_EQ(audio.play(c4, 3), 3);
+
+    // A sound this Audio did not load has no samples here, even at a slot that is taken.
+    const Sound stray("C4", "audio/C4.wav", c4->slot());
+    EXPECT_EQ(audio.play(&stray, 4), 0);
+    EXPECT_EQ(audio.queue(&stray, 0), 0u);
 }

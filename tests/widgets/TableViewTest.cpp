@@ -61,7 +61,8 @@ TEST_F(TableFixture, OnlyRowsNearTheViewAreDrawn) {
     // The visible six rows and half a view more.
     EXPECT_EQ(rendered.size(), 10u);
     EXPECT_EQ(rendered.front(), 1u);
-    auto title = std::dynamic_pointer_cast<platform::Text>(table->rowGroup(3)->findById("title", true));
+    auto title = std::dynamic_pointer_cast<platform::Text>(
+        table->rowGroup(3)->findById("title", platform::Group::Search::Descendants));
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "item 3");
 

@@ -29,7 +29,9 @@ public:
             SDL_FreeSurface(surface_);
             throw std::runtime_error(std::string("cannot make the software renderer: ") + SDL_GetError());
         }
-        context_ = std::make_unique<RenderContext>(renderer_, missingImageBoxes);
+        context_ = std::make_unique<RenderContext>(renderer_, missingImageBoxes
+                                                                  ? RenderContext::MissingImages::Boxed
+                                                                  : RenderContext::MissingImages::Blank);
         context_->setSoftwareTarget(surface_);
     }
 

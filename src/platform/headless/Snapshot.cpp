@@ -22,7 +22,7 @@ bool renderToPng(const DisplayObject& object, int pixelWidth, int pixelHeight, d
     bool ok = false;
     if (renderer) {
         {
-            RenderContext context(renderer, false);
+            RenderContext context(renderer, RenderContext::MissingImages::Blank);
             SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
             SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
             SDL_RenderClear(renderer);

@@ -11,6 +11,8 @@ namespace platform {
 
 namespace {
 
+constexpr auto Outline = RenderContext::Mask::Part::Outline;
+
 double minScale(const Transform& t) {
     return std::min(std::abs(t.sx), std::abs(t.sy));
 }
@@ -89,14 +91,14 @@ void Rect::draw(RenderContext& context, const Transform& parent, double parentAl
     if (fillImage_) {
         if (!context.drawImage(*fillImage_, nullptr, box, fillColor(), a, placement)) context.missingBox(box);
     } else if (rotation() != 0) {
-        context.fillMask(box, 0, 0, false, fillColor(), a, placement);
+        context.fillMask(box, {}, fillColor(), a, placement);
     } else {
         context.fillBox(box, fillColor(), a);
     }
     if (strokeWidth() <= 0) return;
     const double sw = strokeWidth() * minScale(t);
     if (rotation() != 0) {
-        context.fillMask(box, 0, sw, true, strokeColor(), a, placement);
+        context.fillMask(box, {.part = Outline, .outlinePx = sw}, strokeColor(), a, placement);
         return;
     }
     context.fillBox({box.xMin, box.yMin, box.xMax, box.yMin + sw}, strokeColor(), a);
@@ -114,9 +116,10 @@ void RoundedRect::draw(RenderContext& context, const Transform& parent, double p
     if (!context.visible(box)) return;
     const auto placement = placementOf(t, rotation());
     const double r = std::max(radius_ * minScale(t), 0.5);
-    context.fillMask(box, r, 0, false, fillColor(), a, placement);
+    context.fillMask(box, {.radiusPx = r}, fillColor(), a, placement);
     if (strokeWidth() > 0)
-        context.fillMask(box, r, strokeWidth() * minScale(t), true, strokeColor(), a, placement);
+        context.fillMask(box, {.radiusPx = r, .part = Outline, .outlinePx = strokeWidth() * minScale(t)},
+                         strokeColor(), a, placement);
 }
 
 void Circle::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {
@@ -128,9 +131,10 @@ void Circle::draw(RenderContext& context, const Transform& parent, double parent
     if (!context.visible(box)) return;
     const auto placement = placementOf(t, rotation());
     const double r = std::min(box.width(), box.height()) / 2;
-    context.fillMask(box, r, 0, false, fillColor(), a, placement);
+    context.fillMask(box, {.radiusPx = r}, fillColor(), a, placement);
     if (strokeWidth() > 0)
-        context.fillMask(box, r, strokeWidth() * minScale(t), true, strokeColor(), a, placement);
+        context.fillMask(box, {.radiusPx = r, .part = Outline, .outlinePx = strokeWidth() * minScale(t)},
+                         strokeColor(), a, placement);
 }
 
 void Line::draw(RenderContext& context, const Transform& parent, double parentAlpha) const {

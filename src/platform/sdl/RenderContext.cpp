@@ -68,8 +68,8 @@ bool opaqueSurface(SDL_Surface* s) {
 
 }  // namespace
 
-RenderContext::RenderContext(SDL_Renderer* renderer, bool missingImageBoxes)
-    : renderer_(renderer), missingImageBoxes_(missingImageBoxes) {
+RenderContext::RenderContext(SDL_Renderer* renderer, MissingImages missingImages)
+    : renderer_(renderer), missingImages_(missingImages) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) == 0) {
         software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -204,8 +204,8 @@ SDL_Texture* RenderContext::whiteTexture() {
     return white_;
 }
 
-SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bool strokeOnly) {
-    const MaskKey key{w, h, radius, stroke, strokeOnly};
+SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, Mask::Part part) {
+    const MaskKey key{w, h, radius, stroke, part};
     auto it = masks_.find(key);
     if (it != masks_.end()) {
         it->second.lastUsed = frame_;
@@ -222,7 +222,7 @@ SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bo
         for (int x = 0; x < w; ++x) {
             const double px = x + 0.5, py = y + 0.5;
             double c = coverage(roundedBoxDistance(px, py, hx, hy, hx, hy, r));
-            if (strokeOnly) {
+            if (part == Mask::Part::Outline) {
                 const double inner = ihx > 0 && ihy > 0
                                          ? coverage(roundedBoxDistance(px, py, hx, hy, ihx, ihy,
                                                                        std::min(ir, std::min(ihx, ihy))))
@@ -239,14 +239,16 @@ SDL_Texture* RenderContext::maskTexture(int w, int h, int radius, int stroke, bo
     return t;
 }
 
-void RenderContext::fillMask(const Bounds& box, double radiusPx, double strokePx, bool strokeOnly,
-                             const Color& color, double alpha, const Placement& placement) {
+void RenderContext::fillMask(const Bounds& box, const Mask& mask, const Color& color, double alpha,
+                             const Placement& placement) {
     const SDL_Rect r = snap(box);
     if (r.w <= 0 || r.h <= 0 || color.a * alpha <= 0) return;
-    const int stroke = strokeOnly ? std::max(1, static_cast<int>(std::lround(strokePx))) : 0;
-    SDL_Texture* t = radiusPx <= 0 && !strokeOnly
-                         ? whiteTexture()
-                         : maskTexture(r.w, r.h, static_cast<int>(std::lround(radiusPx)), stroke, strokeOnly);
+    const bool outline = mask.part == Mask::Part::Outline;
+    const int stroke = outline ? std::max(1, static_cast<int>(std::lround(mask.outlinePx))) : 0;
+    SDL_Texture* t =
+        mask.radiusPx <= 0 && !outline
+            ? whiteTexture()
+            : maskTexture(r.w, r.h, static_cast<int>(std::lround(mask.radiusPx)), stroke, mask.part);
     drawTexture(t, nullptr, box, color, alpha, placement);
 }
 
@@ -303,7 +305,7 @@ void RenderContext::drawTexture(SDL_Texture* texture, const SDL_Rect* src, const
 }
 
 void RenderContext::missingBox(const Bounds& box) {
-    if (!missingImageBoxes_) return;
+    if (missingImages_ == MissingImages::Blank) return;
     const Color magenta{1, 0, 1, 0.8};
     fillBox({box.xMin, box.yMin, box.xMax, box.yMin + 2}, magenta, 1);
     fillBox({box.xMin, box.yMax - 2, box.xMax, box.yMax}, magenta, 1);

@@ -21,7 +21,9 @@ class DisplayObject;
 // for a while), never by the display objects, so objects may outlive the renderer safely.
 class RenderContext {
 public:
-    RenderContext(SDL_Renderer* renderer, bool missingImageBoxes);
+    // What is drawn where an image has no pixels: a marked box (debug and test builds) or nothing.
+    enum class MissingImages { Boxed, Blank };
+    RenderContext(SDL_Renderer* renderer, MissingImages missingImages);
     ~RenderContext();
     RenderContext(const RenderContext&) = delete;
     RenderContext& operator=(const RenderContext&) = delete;
@@ -57,8 +59,16 @@ public:
     // Drawing helpers for the display kinds; boxes are in output pixels.
     bool visible(const Bounds& box) const;
     void fillBox(const Bounds& box, const Color& color, double alpha);
-    void fillMask(const Bounds& box, double radiusPx, double strokePx, bool strokeOnly, const Color& color,
-                  double alpha, const Placement& placement);
+    // The part of a (rounded) box a mask covers: all of it, or a band outlinePx wide along its edge
+    // (at least one pixel).
+    struct Mask {
+        enum class Part { Inside, Outline };
+        double radiusPx = 0;
+        Part part = Part::Inside;
+        double outlinePx = 0;
+    };
+    void fillMask(const Bounds& box, const Mask& mask, const Color& color, double alpha,
+                  const Placement& placement);
     void drawLine(Point a, Point b, double widthPx, const Color& color, double alpha);
     // opaque: the texture has no transparent pixel, so at full opacity it is copied unblended.
     void drawTexture(SDL_Texture* texture, const SDL_Rect* src, const Bounds& box, const Color& tint,
@@ -120,7 +130,7 @@ private:
     };
     struct MaskKey {
         int w, h, radius, stroke;
-        bool strokeOnly;
+        Mask::Part part;
         bool operator==(const MaskKey&) const = default;
     };
     // An image's pixels stretched once to the size it is drawn at (software renderer only).
@@ -143,7 +153,7 @@ private:
             h ^= static_cast<std::size_t>(k.h) * 19349663u;
             h ^= static_cast<std::size_t>(k.radius) * 83492791u;
             h ^= static_cast<std::size_t>(k.stroke) * 2654435761u;
-            return h ^ (k.strokeOnly ? 0x9e3779b9u : 0u);
+            return h ^ (k.part == Mask::Part::Outline ? 0x9e3779b9u : 0u);
         }
     };
     // How a text is cut into tiles at one pixel size (made once per layout and size).
@@ -173,7 +183,7 @@ private:
     SDL_Texture* makeTextTile(const Text& text, const TextTiles& tiles, int tile, int& height);
     Bounds visibleArea() const;
     Entry* imageEntry(const ImageSource& source, int& factor);
-    SDL_Texture* maskTexture(int w, int h, int radius, int stroke, bool strokeOnly);
+    SDL_Texture* maskTexture(int w, int h, int radius, int stroke, Mask::Part part);
     Entry* scaledEntry(const ImageSource& source, const Entry& image, std::uint64_t imageKey,
                        const SDL_Rect& src, int dw, int dh);
     SDL_Texture* whiteTexture();
@@ -190,7 +200,7 @@ private:
     void evict(Map& map);
 
     SDL_Renderer* renderer_;
-    bool missingImageBoxes_;
+    MissingImages missingImages_;
     double scale_ = 1;
     int outputW_ = 0, outputH_ = 0;
     std::uint64_t frame_ = 0;

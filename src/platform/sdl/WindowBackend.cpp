@@ -65,7 +65,9 @@ public:
         SDL_RendererInfo info;
         if (SDL_GetRendererInfo(renderer_, &info) == 0) log(std::string("renderer: ") + info.name);
         SDL_StopTextInput();
-        context_ = std::make_unique<RenderContext>(renderer_, missingImageBoxes);
+        context_ = std::make_unique<RenderContext>(renderer_, missingImageBoxes
+                                                                  ? RenderContext::MissingImages::Boxed
+                                                                  : RenderContext::MissingImages::Blank);
     }
 
     ~WindowBackend() override {
