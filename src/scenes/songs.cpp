@@ -176,6 +176,18 @@ public:
         if (event.phase == platform::ScenePhase::Will) closeSong();
     }
 
+    // The back key steps back as the header's back does: the fingerings shown over the sheet are
+    // closed first, then the song, back to the list; only from the list does it leave the tool.
+    bool backKey() override {
+        if (fingerings_) {
+            closeFingerings();
+            return true;
+        }
+        if (!song_) return false;
+        closeSong();
+        return true;
+    }
+
 private:
     std::function<bool(const platform::TouchEvent&)> onTouch_;
     HeaderWithBox header_;

@@ -106,6 +106,32 @@ TEST_F(SongsScreen, ChordsAreDrawnStrummedAndHeldForTheirFingerings) {
     MY_UKE->setLeftHandMode(false);
 }
 
+// The back key (Android's back, the browser's back gesture) steps back one thing at a time: the
+// held chord's fingerings, then the song, then the tool.
+TEST_F(SongsScreen, TheBackKeyClosesTheFingeringsThenTheSong) {
+    tap("song1");
+    const platform::Point at = app.harness().find("chord1")->contentBounds().center();
+    app.harness().touch(platform::TouchPhase::Began, at.x, at.y);
+    app.advance(700);
+    app.harness().touch(platform::TouchPhase::Ended, at.x, at.y);
+    app.advance(100);
+    ASSERT_TRUE(app.harness().find("fingerings"));
+    const auto back = [&] {
+        app.harness().pressKey("back");
+        app.advance(800);
+    };
+    back();
+    EXPECT_FALSE(app.harness().find("fingerings"));
+    EXPECT_TRUE(app.harness().find("songSheet"));
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    back();
+    EXPECT_FALSE(app.harness().find("songSheet"));
+    EXPECT_TRUE(app.harness().find("song1"));
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    back();
+    EXPECT_EQ(app.settledScene(), "scenes.toolsMenu");
+}
+
 // Comments in italics, a tab block in one monospaced size that fits the screen, grids as bars.
 TEST_F(SongsScreen, CommentsTabsAndGridsHaveTheirOwnLook) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "look.cho";
