@@ -76,7 +76,7 @@ void handleBackKey() {
         return;
     }
     platform::Scene* scene = scenes.currentScene();
-    if (scene == nullptr) return;
+    if (scene == nullptr || scene->backKey()) return;
     if (scene->returnTo.empty()) {
         platform::log("Missing returnTo from " + scene->name());
         GOTO_SCENE(TITLE_SCENE);

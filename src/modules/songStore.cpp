@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "modules/nativeControls.h"
 #include "platform/AppEvents.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -89,6 +90,8 @@ ImportResult importSongFile(const fs::path& source) {
     const ukecode::ParsedSongs parsed = ukecode::parseChordPro(text.text);
     const std::string title =
         parsed.songs.front().title.empty() ? source.stem().string() : parsed.songs.front().title;
+    result.title = title;
+    result.note = text.note;
     const fs::path folder = importedSongsFolder();
     fs::path target;
     for (int n = 1;; ++n) {
@@ -97,6 +100,7 @@ ImportResult importSongFile(const fs::path& source) {
         if (!fs::exists(target, code)) break;
         if (platform::readFile(target) == text.text) {
             result.stored = true;
+            result.alreadyThere = true;
             result.storedAs = target;
             result.message = "'" + title + "' is already in your songs (" + target.filename().string() + ")";
             return result;
@@ -118,6 +122,14 @@ void importDroppedFile(const std::string& path) {
     const ImportResult result = importSongFile(path);
     platform::log("songs: " + result.message);
     if (result.stored) platform::appEvents().post("songsImported");
+    const std::string quoted = "\u201C" + result.title + "\u201D";
+    if (!result.stored)
+        showNativeAlert("Not imported", result.message + ".", {"OK"});
+    else if (result.alreadyThere)
+        showNativeAlert("Already in your songs", quoted + " is already in your song list.", {"OK"});
+    else
+        showNativeAlert("Imported " + quoted, result.note.empty() ? "It is in your song list." : result.note,
+                        {"OK"});
 }
 
 std::vector<ukecode::SongFile> loadSongFiles() {

@@ -22,6 +22,9 @@ struct ImportResult {
     bool stored = false;
     std::string message;  // what happened, naming the file: said to the player and logged
     std::filesystem::path storedAs;
+    std::string title;          // the song's title, once the file was read as a song
+    std::string note;           // a conversion made on the way (Latin-1 read as such), or ""
+    bool alreadyThere = false;  // the same text was already stored: nothing new was written
 };
 
 // Imports the file: checked (size, text, UTF-8 or Latin-1, song lines), converted to ChordPro
@@ -29,8 +32,10 @@ struct ImportResult {
 // taken by another song; the same text again is not stored twice).
 ImportResult importSongFile(const std::filesystem::path& source);
 
-// Imports a file dropped on the window: the result goes to the log, and "songsImported" is posted
-// to the app's events when it was stored, so that a song list on show is made again.
+// Imports a file dropped on the window (or, in a browser, chosen or dropped on the page): the
+// player is told the result in an alert ("Imported “Title”", or why the file was refused), it
+// goes to the log, and "songsImported" is posted to the app's events when it was stored, so that
+// a song list on show is made again.
 void importDroppedFile(const std::string& path);
 
 // The shipped and imported song files, imported ones marked. Files that do not pass the checks are

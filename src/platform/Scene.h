@@ -56,6 +56,10 @@ public:
     virtual void create(const SceneEvent& event);
     virtual void show(const SceneEvent& event);
     virtual void hide(const SceneEvent& event);
+    // The back key, before the app follows returnTo: a scene that shows something of its own over
+    // its screen (an overlay, a page within it) closes that and returns true. The default does
+    // nothing and returns false.
+    virtual bool backKey() { return false; }
 
     Handler onCreate;
     Handler onShow;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/SongSheet.h"
@@ -176,6 +177,18 @@ public:
 
     void hide(const platform::SceneEvent& event) override {
         if (event.phase == platform::ScenePhase::Will) closeSong();
+    }
+
+    // The back key steps back as the header's back does: the fingerings shown over the sheet are
+    // closed first, then the song, back to the list; only from the list does it leave the tool.
+    bool backKey() override {
+        if (fingerings_) {
+            closeFingerings();
+            return true;
+        }
+        if (!song_) return false;
+        closeSong();
+        return true;
     }
 
 private:
@@ -701,8 +714,13 @@ private:
         const double size = TEXT_SIZES[textSizeIndex()] * ds;
         const double left = MARGIN * ds, width = layout::W - 2 * MARGIN * ds;
         const std::string words = font("normal"), bold = font("bold");
+        // The layout measures every word, space and chord, and a song repeats most of them (its
+        // choruses whole): each width is measured once per drawing of the sheet.
+        std::unordered_map<std::string, double> widths;
         const auto measure = [&](std::string_view text) {
-            return platform::measureTextWidth(text, words, size);
+            const auto [at, added] = widths.try_emplace(std::string(text), 0.0);
+            if (added) at->second = platform::measureTextWidth(text, words, size);
+            return at->second;
         };
         double y = 0;
         platform::Group& page = sheet_->content();

@@ -106,6 +106,32 @@ TEST_F(SongsScreen, ChordsAreDrawnStrummedAndHeldForTheirFingerings) {
     MY_UKE->setLeftHandMode(false);
 }
 
+// The back key (Android's back, the browser's back gesture) steps back one thing at a time: the
+// held chord's fingerings, then the song, then the tool.
+TEST_F(SongsScreen, TheBackKeyClosesTheFingeringsThenTheSong) {
+    tap("song1");
+    const platform::Point at = app.harness().find("chord1")->contentBounds().center();
+    app.harness().touch(platform::TouchPhase::Began, at.x, at.y);
+    app.advance(700);
+    app.harness().touch(platform::TouchPhase::Ended, at.x, at.y);
+    app.advance(100);
+    ASSERT_TRUE(app.harness().find("fingerings"));
+    const auto back = [&] {
+        app.harness().pressKey("back");
+        app.advance(800);
+    };
+    back();
+    EXPECT_FALSE(app.harness().find("fingerings"));
+    EXPECT_TRUE(app.harness().find("songSheet"));
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    back();
+    EXPECT_FALSE(app.harness().find("songSheet"));
+    EXPECT_TRUE(app.harness().find("song1"));
+    EXPECT_EQ(app.settledScene(), "scenes.songs");
+    back();
+    EXPECT_EQ(app.settledScene(), "scenes.toolsMenu");
+}
+
 // Comments in italics, a tab block in one monospaced size that fits the screen, grids as bars.
 TEST_F(SongsScreen, CommentsTabsAndGridsHaveTheirOwnLook) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "look.cho";
@@ -114,6 +140,8 @@ TEST_F(SongsScreen, CommentsTabsAndGridsHaveTheirOwnLook) {
                            "E|--0--|\n{eot}\n{sog}\n"
                            "| C . . . | G . . . | Am . . . | F . . . | C . . . | G7 . . . |\n{eog}\n";
     ASSERT_TRUE(app.engine().injectFileDrop(file.string()));
+    app.advance(100);
+    ASSERT_TRUE(platform::alerts().answer(1));  // "Imported ..."
     app.advance(100);
     app.harness().drag(180, 600, 180, 100, 400, 10);
     app.advance(800);
@@ -196,9 +224,23 @@ TEST_F(SongsScreen, TheCapoSuggestionIsAppliedAndTheOldCapoComesBack) {
 TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
     const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "dropped.txt";
     std::ofstream(file) << "Zither Tune\n\nC        G\nAll night long\n";
+    // The player is told what became of each file, in an alert that names the song or the file.
+    const auto said = [&](const std::string& title, const std::string& message) {
+        const platform::AlertRecord* alert = platform::alerts().current();
+        EXPECT_TRUE(alert && alert->title == title && alert->message == message)
+            << (alert ? alert->title + " / " + alert->message : "no alert");
+        if (alert) {
+            EXPECT_TRUE(platform::alerts().answer(1));
+        }
+        app.advance(100);
+    };
     EXPECT_TRUE(app.engine().injectFileDrop(file.string()));
     app.advance(100);
     EXPECT_TRUE(app.logged("songs: Imported 'Zither Tune' as Zither-Tune.cho"));
+    said("Imported \u201CZither Tune\u201D", "It is in your song list.");
+    EXPECT_TRUE(app.engine().injectFileDrop(file.string()));
+    app.advance(100);
+    said("Already in your songs", "\u201CZither Tune\u201D is already in your song list.");
     // Sorted last, marked as imported.
     auto row = std::dynamic_pointer_cast<wtf_02::TextButton>(app.harness().find("song13"));
     ASSERT_TRUE(row);
@@ -207,8 +249,10 @@ TEST_F(SongsScreen, ADroppedFileIsImportedAndListed) {
     const std::filesystem::path bad = std::filesystem::path(::testing::TempDir()) / "bad.cho";
     std::ofstream(bad, std::ios::binary) << std::string("\0\1\2", 3);
     EXPECT_TRUE(app.engine().injectFileDrop(bad.string()));
+    app.advance(100);
     EXPECT_TRUE(
         app.logged("songs: bad.cho: the file is not text (it holds binary bytes); nothing was imported"));
+    said("Not imported", "bad.cho: the file is not text (it holds binary bytes); nothing was imported.");
     EXPECT_FALSE(app.harness().find("song14"));
     // Only the imported song can be deleted, and only once the player confirms.
     EXPECT_FALSE(app.harness().find("delete1"));

@@ -319,6 +319,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE void strumora_web_back() {
     if (engine == nullptr) return;
     engine->injectKey("back", platform::KeyPhase::Down);
     engine->injectKey("back", platform::KeyPhase::Up);
+    // A back that a screen handled itself (closing an overlay of its own) leaves the same screen
+    // shown, so no change of screen puts our entry back: it goes back here, or the next back
+    // would leave the page. A back on its way to the title has the entry taken away again there.
+    if (engine->scenes().currentSceneName() == platform::TITLE_SCENE_NAME) return;
+    EM_ASM(
+        {
+            var history = Module.strumoraHistory;
+            if (!history || history.entry || !history.titleSeen) return;
+            history.entry = true;
+            window.history.pushState({strumora : UTF8ToString($0)}, "");
+        },
+        engine->scenes().currentSceneName().c_str());
 }
 
 // The box of the shown object with that id as JSON in CSS pixels of the page, or "" when none is

@@ -610,29 +610,35 @@ async function importRun(browser, server, sizes, log) {
   await untilTitle(page, 'import');
   const frame = await contentFrame(page, sizes.phone);
   const x = Math.round(frame.content.width / 2);
-  await drag(page, frame, x, frame.content.height - 80, 60);
-  await sleep(600);
-  await drag(page, frame, x, frame.content.height - 80, 60);
-  await sleep(1200);
-  await tap(page, 'tools_lt');
-  await sleep(800);
-  await tap(page, 'help');
-  await sleep(500);
-  // The Songs entry is further down the menu.
   const onScreen = async (id) => {
     const b = await bounds(page, id);
     return Boolean(b) && b.y >= frame.y && b.y + b.height <= frame.y + frame.height;
   };
-  for (let i = 0; i < 4 && !(await onScreen('songs_lt')); ++i) {
-    await drag(page, frame, x, frame.content.height - 80, 100);
+  const openSongList = async (when) => {
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(600);
+    await drag(page, frame, x, frame.content.height - 80, 60);
+    await sleep(1200);
+    await tap(page, 'tools_lt');
     await sleep(800);
-  }
-  await tap(page, 'songs_lt');
-  const opened = await page
-    .waitForFunction(() => window.strumoraScene === 'scenes.songs', { timeout: 5000, polling: 50 })
-    .then(() => true, () => false);
-  check('import: the song list opens', opened, `on ${await page.evaluate(() => window.strumoraScene)}`);
-  await sleep(900);
+    // The tools menu's help shows the first time only.
+    if (await bounds(page, 'helpOverlay')) {
+      await tap(page, 'help');
+      await sleep(500);
+    }
+    // The Songs entry is further down the menu.
+    for (let i = 0; i < 4 && !(await onScreen('songs_lt')); ++i) {
+      await drag(page, frame, x, frame.content.height - 80, 100);
+      await sleep(800);
+    }
+    await tap(page, 'songs_lt');
+    const opened = await page
+      .waitForFunction(() => window.strumoraScene === 'scenes.songs', { timeout: 5000, polling: 50 })
+      .then(() => true, () => false);
+    check(`import: the song list opens${when}`, opened, `on ${await page.evaluate(() => window.strumoraScene)}`);
+    await sleep(900);
+  };
+  await openSongList('');
   const imported = (count) => page
     .waitForFunction((n) => (window.strumoraImports | 0) >= n, { timeout: 5000, polling: 50 }, count)
     .then(() => true, () => false);
@@ -642,6 +648,15 @@ async function importRun(browser, server, sizes, log) {
     return count;
   };
   const shipped = await rows();
+  // Each import is answered with an alert (its words are checked natively); OK closes it.
+  const alerted = async (what) => {
+    const shown = await page
+      .waitForFunction(() => Boolean(window.strumoraBounds('alertButton1')), { timeout: 5000, polling: 50 })
+      .then(() => true, () => false);
+    check(`import: an alert tells the player ${what}`, shown);
+    if (shown) await tap(page, 'alertButton1');
+    await sleep(400);
+  };
 
   const picked = path.join(work, 'Picked Tune.txt');
   fs.writeFileSync(picked, 'Picked Tune\n\nC       G\nAll the day\n');
@@ -653,6 +668,7 @@ async function importRun(browser, server, sizes, log) {
   const afterPick = (await imported(1)) ? (await sleep(300), await rows()) : shipped;
   check('import: a picked file is imported and listed', shipped > 0 && afterPick === shipped + 1,
     `${shipped} songs, then ${afterPick}`);
+  await alerted('the picked song was imported');
 
   const drop = (name, bytes) => page.evaluate((fileName, content) => {
     const transfer = new DataTransfer();
@@ -665,11 +681,50 @@ async function importRun(browser, server, sizes, log) {
   const afterDrop = (await imported(2)) ? (await sleep(300), await rows()) : afterPick;
   check('import: a file dropped on the page is imported and listed', afterDrop === afterPick + 1,
     `${afterPick} songs, then ${afterDrop}`);
+  await alerted('the dropped song was imported');
   await drop('binary.cho', Buffer.from([0, 1, 2, 3]));
   const afterBinary = (await imported(3)) ? (await sleep(300), await rows()) : -1;
   check('import: a dropped file that is no song is refused, nothing stored', afterBinary === afterDrop,
     `${afterDrop} songs, then ${afterBinary}`);
+  await alerted('why the file was refused');
   await shot(page, 'phone_songs_imported', frame);
+
+  // The imported songs are in the browser's store: a reload lists them again.
+  const storedOnce = await page
+    .waitForFunction(() => (window.strumoraStores | 0) > 0, { timeout: 5000, polling: 50 })
+    .then(() => true, () => false);
+  await sleep(500);
+  await page.reload({ waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'import reload');
+  await openSongList(' after a reload');
+  const afterReload = await rows();
+  check('import: the imported songs are still there after a reload', storedOnce && afterReload === afterDrop,
+    `${afterDrop} songs, then ${afterReload}`);
+
+  // The browser's back over a held chord's fingerings closes them, then the song, then the tool.
+  await tap(page, 'song1');
+  await sleep(600);
+  const chord = await bounds(page, 'chord1');
+  if (chord) {
+    await page.touchscreen.touchStart(chord.x + chord.width / 2, chord.y + chord.height / 2);
+    await sleep(800);
+    await page.touchscreen.touchEnd();
+    await sleep(300);
+  }
+  check('back gesture: a held chord shows its fingerings', Boolean(await bounds(page, 'fingerings')));
+  const back = async () => {
+    await page.evaluate(() => window.history.back());
+    await sleep(900);
+  };
+  await back();
+  check('back gesture: back closes the fingerings, the song stays',
+    !(await bounds(page, 'fingerings')) && Boolean(await bounds(page, 'songSheet')));
+  await back();
+  check('back gesture: back again closes the song', !(await bounds(page, 'songSheet')) &&
+    Boolean(await bounds(page, 'song1')), `on ${await page.evaluate(() => window.strumoraScene)}`);
+  await back();
+  check('back gesture: back from the song list leaves the tool',
+    (await page.evaluate(() => window.strumoraScene)) === 'scenes.toolsMenu');
   await context.close();
 }
 
