@@ -72,4 +72,8 @@ bool openWithSystem(const std::string& argument) {
     return true;
 }
 
+bool offerDownload(const std::string&, const std::string&, const std::string&) {
+    return false;
+}
+
 }  // namespace platform

@@ -9,4 +9,9 @@ namespace platform {
 // checked the argument. False (logged) when it could not be handed over.
 bool openWithSystem(const std::string& argument);
 
+// Offers a file the app wrote to the player as a download named fileName, of the given media type:
+// in a browser, where the page's own files are out of the player's reach, the browser saves it to
+// its downloads. The desktop writes to the player's own folders and needs no such step: false there.
+bool offerDownload(const std::string& path, const std::string& fileName, const std::string& mediaType);
+
 }  // namespace platform

@@ -441,7 +441,7 @@ private:
     }
 
     // The sheet as shown (transposed, shapes for the capo) printed to the documents folder: a PDF,
-    // or, in a browser (no cairo), the SVG sheet opened in a new tab. The player is told where it
+    // or, in a browser (no cairo), the SVG sheet offered as a download. The player is told where it
     // went, or why not.
     void exportSheet() {
         if (!song_) return;
@@ -471,10 +471,13 @@ private:
 #ifdef STRUMORA_CLI_PDF
         showNativeAlert("Sheet exported", "\"" + title + "\" is saved as " + path.string(), {"OK"});
 #else
-        // A browser's page files are out of the player's reach: the sheet opens in a tab of its
-        // own, to print or save from there.
-        if (platform::openWithSystem(path.string()))
-            showNativeAlert("Sheet exported", "\"" + title + "\" is open in a new tab, to print or save.",
+        // A browser's page files are out of the player's reach: the sheet is offered as a download,
+        // which the browser saves to its downloads folder.
+        const std::string fileName = path.filename().string();
+        if (platform::offerDownload(path.string(), fileName, "image/svg+xml"))
+            showNativeAlert("Sheet exported", "\"" + title + "\" is downloaded as " + fileName + ".", {"OK"});
+        else
+            showNativeAlert("Export failed", "The sheet of \"" + title + "\" could not be downloaded.",
                             {"OK"});
 #endif
     }

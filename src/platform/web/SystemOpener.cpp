@@ -34,7 +34,40 @@ void openPageAsBlob(const std::string& contents) {
         contents.data(), contents.size());
 }
 
+// The bytes as a Blob behind a link with a download name, clicked: the browser saves the file to its
+// downloads instead of showing it. The address is freed once the browser has taken the bytes.
+void downloadBlob(const std::string& contents, const std::string& fileName, const std::string& mediaType) {
+    EM_ASM(
+        {
+            var blob = new Blob([HEAPU8.slice($0, $0 + $1)], {
+                type:
+                    UTF8ToString($3)
+            });
+            var url = URL.createObjectURL(blob);
+            var link = document.createElement("a");
+            link.href = url;
+            link.download = UTF8ToString($2);
+            link.style.display = "none";
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(
+                function() { URL.revokeObjectURL(url); }, 60000);
+        },
+        contents.data(), contents.size(), fileName.c_str(), mediaType.c_str());
+}
+
 }  // namespace
+
+bool offerDownload(const std::string& path, const std::string& fileName, const std::string& mediaType) {
+    const std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        log("Cannot offer " + fileName + " as a download: it cannot be read");
+        return false;
+    }
+    downloadBlob(*bytes, fileName, mediaType);
+    return true;
+}
 
 bool openWithSystem(const std::string& argument) {
     if (!argument.empty() && argument.front() == '/') {

@@ -701,9 +701,25 @@ async function importRun(browser, server, sizes, log) {
   check('import: the imported songs are still there after a reload', storedOnce && afterReload === afterDrop,
     `${afterDrop} songs, then ${afterReload}`);
 
-  // The browser's back over a held chord's fingerings closes them, then the song, then the tool.
+  // Export in a browser offers the sheet as a download: an SVG file lands in the downloads folder.
+  const downloads = fs.mkdtempSync(path.join(work, 'downloads-'));
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {
+    behavior: 'allow', downloadPath: downloads, browserContextId: context.id, eventsEnabled: true });
   await tap(page, 'song1');
   await sleep(600);
+  await tap(page, 'export');
+  let sheet = '';
+  for (let i = 0; i < 50 && !sheet; ++i) {
+    await sleep(100);
+    const done = fs.readdirSync(downloads).filter((f) => f.endsWith('.svg'));
+    if (done.length) sheet = fs.readFileSync(path.join(downloads, done[0]), 'utf8');
+  }
+  check('export: the sheet is downloaded as an SVG file', sheet.includes('<svg'),
+    `downloads: ${fs.readdirSync(downloads).join(', ') || 'none'}`);
+  await alerted('where the sheet went');
+
+  // The browser's back over a held chord's fingerings closes them, then the song, then the tool.
   const chord = await bounds(page, 'chord1');
   if (chord) {
     await page.touchscreen.touchStart(chord.x + chord.width / 2, chord.y + chord.height / 2);
