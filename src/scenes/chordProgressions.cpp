@@ -588,6 +588,9 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
                         "Swipe left and right to cycle through the chords generated for the progression.",
                         "Press \"Ticks\" to strum in the pattern chosen on the strumming screen, one "
                         "pattern a bar, and the button under it to set the bars per chord (1/2, 1, 2 or 4).",
+                        "Press \"Edit\" to make a progression of your own, of chords or of numerals in the "
+                        "key chosen, with its strums and bars per chord; it is listed after the others, "
+                        "marked (mine), and edited, renamed or deleted in the same place.",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
                         "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
