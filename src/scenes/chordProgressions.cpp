@@ -304,12 +304,14 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
 
 void ChordProgressionsScene::openDetails() {
     if (choices_.count() == 0) return;
-    ProgressionDetails details{.name = choices_.name(progression_),
-                               .sequence = choices_.sequence(progression_),
-                               .keyName = std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_)
-                                                                           : MY_UKE->getKeyFromNumber(key_)),
-                               .description = choices_.description(progression_),
-                               .notes = choices_.notes(progression_)};
+    ProgressionDetails details{
+        .name = choices_.name(progression_),
+        .sequence = choices_.sequence(progression_),
+        .absolute = choices_.own(progression_) && !choices_.own(progression_)->numerals,
+        .keyName =
+            std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_) : MY_UKE->getKeyFromNumber(key_)),
+        .description = choices_.description(progression_),
+        .notes = choices_.notes(progression_)};
     for (std::size_t i = 0; i < chords_.size(); ++i) {
         // The player view names each chord with the shape the screen shows for it.
         const std::optional<ProgressionShape>& shape = shapes_[i];

@@ -15,10 +15,12 @@
 #include "modules/appGlobals.h"
 #include "modules/progressionStore.h"
 #include "platform/Files.h"
+#include "platform/Text.h"
 #include "platform/widgets/Alert.h"
 #include "scenes/chordProgressions.h"
 #include "scenes/progressionEditor.h"
 #include "ukecode/Uke.h"
+#include "utils/globals_helpOverlay.h"
 #include "utils/globals_pickerFooter.h"
 
 using namespace timing_test;
@@ -44,6 +46,15 @@ std::vector<std::string> strumOf(ukecode::Uke& uke, const ukecode::ProgressionCh
         notes.push_back(std::string(note.name) + std::to_string(note.octave));
     }
     return notes;
+}
+
+// The overlay's texts, one after another.
+std::string pageText(const platform::DisplayObject& object) {
+    std::string all;
+    if (const auto* text = dynamic_cast<const platform::Text*>(&object)) all += text->text() + " ";
+    if (const auto* group = dynamic_cast<const platform::Group*>(&object))
+        for (const auto& child : group->children()) all += pageText(*child);
+    return all;
 }
 
 class ProgressionEditor : public ::testing::Test {
@@ -143,6 +154,13 @@ TEST_F(ProgressionEditor, ChordsChosenInThePickerAreSavedListedAfterTheCatalogue
     pick(screen().picker(), {8, 3}, 2 * ChordProgressionsScene::BOARD_FADE_MS + 100);
     EXPECT_EQ(screen().currentKey(), 8);
     EXPECT_EQ(names(), "C major, A minor, G 7, ");
+    // And the details say so, rather than calling them numerals of a key.
+    ASSERT_TRUE(app.harness().tap("info"));
+    ASSERT_NE(HELP_OVERLAY_REFERENCE, nullptr);
+    const std::string page = pageText(*HELP_OVERLAY_REFERENCE);
+    EXPECT_NE(page.find("made up of the chords C major, A minor, G 7."), std::string::npos) << page;
+    EXPECT_NE(page.find("They are the same in every key."), std::string::npos) << page;
+    EXPECT_EQ(page.find("major scale"), std::string::npos) << page;
 }
 
 TEST_F(ProgressionEditor, NumeralsFollowTheKeyAndARenamedOneIsDeletedOnlyWhenConfirmed) {
