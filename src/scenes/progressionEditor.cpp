@@ -15,6 +15,7 @@
 #include "modules/strumPatternStore.h"
 #include "modules/wtf_02.h"
 #include "platform/widgets/TextField.h"
+#include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "ukecode/ChordNameReader.h"
 #include "ukecode/MusicTables.h"
@@ -389,33 +390,21 @@ void ProgressionEditorScene::setStatus(const std::string& text) {
 }
 
 bool ProgressionEditorScene::onButton(const platform::TouchEvent& event) {
-    const wtf_02::WidgetSpec* spec = wtf_02::widgetOf(event.target);
-    if (spec == nullptr) return true;
-    const std::string& id = spec->id;
-    if (id == "back") return GOTO(event);
-    if (id == "previousStep") {
-        selectStep(selected_ - 1);
-    } else if (id == "nextStep") {
-        selectStep(selected_ + 1);
-    } else if (id == "addStep") {
-        addStep();
-    } else if (id == "removeStep") {
-        removeStep();
-    } else if (id == "beats") {
-        nextBeats();
-    } else if (id == "bars") {
-        nextBars();
-    } else if (id == "kind") {
-        toggleKind();
-    } else if (id == "newProgression") {
-        startNew();
-        setStatus("A new progression: save it to keep it.");
-    } else if (id == "save") {
-        save();
-    } else if (id == "delete") {
-        askDelete();
-    }
-    return true;
+    const ButtonActions actions({{"previousStep", [this] { selectStep(selected_ - 1); }},
+                                 {"nextStep", [this] { selectStep(selected_ + 1); }},
+                                 {"addStep", [this] { addStep(); }},
+                                 {"removeStep", [this] { removeStep(); }},
+                                 {"beats", [this] { nextBeats(); }},
+                                 {"bars", [this] { nextBars(); }},
+                                 {"kind", [this] { toggleKind(); }},
+                                 {"newProgression",
+                                  [this] {
+                                      startNew();
+                                      setStatus("A new progression: save it to keep it.");
+                                  }},
+                                 {"save", [this] { save(); }},
+                                 {"delete", [this] { askDelete(); }}});
+    return actions(event);
 }
 
 std::unique_ptr<platform::Scene> makeProgressionEditorScene() {
