@@ -65,3 +65,10 @@ DEVICE=ipad run tablet_strum_editor "$NO_HELP" "$(
     echo "screenshot $OUT/tablet_strum_editor.png"
     echo "quit"
 )"
+
+DEVICE=ipad run tablet_progression_editor "$NO_HELP" "$(
+    tablet_tools_menu 0
+    echo "tap progressions_lt"
+    echo "wait 900"
+    progression_editor_stops "tablet_"
+)"

@@ -9,6 +9,7 @@
 #include "modules/analytics.h"
 #include "modules/appGlobals.h"
 #include "modules/initialisation.h"
+#include "modules/nativeControls.h"
 #include "modules/strumPatternStore.h"
 #include "modules/wtf_02.h"
 #include "platform/Audio.h"
@@ -38,10 +39,6 @@ std::string counterText(int chord, int count) {
     return std::to_string(chord) + " / " + std::to_string(count);
 }
 
-const ChordProgressionLibrary* catalogue() {
-    return CHORD_PROGRESSIONS && CHORD_PROGRESSIONS->size() > 0 ? CHORD_PROGRESSIONS.get() : nullptr;
-}
-
 }  // namespace
 
 ChordProgressionsScene::ChordProgressionsScene()
@@ -60,9 +57,8 @@ ChordProgressionsScene::~ChordProgressionsScene() = default;
 void ChordProgressionsScene::create(const platform::SceneEvent&) {
     returnTo = "toolsMenu";
     key_ = selection::CURRENT_PROGRESSION_KEY;
-    progression_ = selection::CURRENT_PROGRESSION_TYPE;
-    if (const ChordProgressionLibrary* library = catalogue())
-        progression_ = std::clamp(progression_, 1, library->size());
+    // The player's own are read when the screen is shown, so that a damaged file is reported then.
+    progression_ = std::clamp(selection::CURRENT_PROGRESSION_TYPE, 1, std::max(1, choices_.count()));
     readDisplayOptions();
 
     addBackdrop(view(), "fretboard_back", BackdropPlacement::Centre);
@@ -79,8 +75,7 @@ void ChordProgressionsScene::create(const platform::SceneEvent&) {
 
     buildChordList();
     chord_ = 1;
-    const ChordProgressionLibrary* library = catalogue();
-    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = library ? library->getName(progression_) : ""});
+    header_ = addHeaderWithBoxAndSubtitle(view(), {.text = choices_.name(progression_)});
     setCounter();
 
     buildButtons();
@@ -90,6 +85,16 @@ void ChordProgressionsScene::create(const platform::SceneEvent&) {
                 [this](const platform::TouchEvent& event) { return onButton(event); });
     buildPicker();
     capo_.addBadge(*picker_);
+    // The player's own progressions are made in the editor, opened from the footer's right, where the
+    // button stays clear of both columns on every screen size.
+    std::vector<wtf_02::WidgetSpec> edit = {{.type = "textButton",
+                                             .id = "editProgression",
+                                             .style = "listenButton",
+                                             .x = layout::W - MODE_INSET * ds,
+                                             .y = (layout::FOOTER_YPOS + layout::H) / 2,
+                                             .label = "Edit"}};
+    wtf_02::addWidgetList(*picker_, edit,
+                          [this](const platform::TouchEvent& event) { return onButton(event); });
 }
 
 void ChordProgressionsScene::show(const platform::SceneEvent& event) {
@@ -104,10 +109,21 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
         pickerPlayerView_ = MY_UKE->playerView();
         picker_->changeWheelData(pickerColumns());
     }
+    // The editor may have added, changed or removed a progression of the player's, and chosen one.
+    choices_.load();
+    const int chosen = std::clamp(selection::CURRENT_PROGRESSION_TYPE, 1, std::max(1, choices_.count()));
+    if (chosen != progression_) chord_ = 1;
+    progression_ = chosen;
+    picker_->changeWheelData(pickerColumns());
+    header_.setTitle(choices_.name(progression_));
     buildChordList();
+    chord_ = std::clamp(chord_, 1, std::max(1, chordCount()));
+    setCounter();
     capo_.show();
     showChord();
     readStrumPattern();
+    takeOwnLengths();
+    if (!choices_.problem().empty()) showNativeAlert(build::TITLE, choices_.problem(), {"Ok"});
 }
 
 void ChordProgressionsScene::hide(const platform::SceneEvent& event) {
@@ -236,10 +252,8 @@ void ChordProgressionsScene::buildTempo() {
 
 std::vector<wtf_02::PickerColumn> ChordProgressionsScene::pickerColumns() const {
     std::vector<std::string> keys(MY_UKE->getDisplayNameList().begin(), MY_UKE->getDisplayNameList().end());
-    const ChordProgressionLibrary* library = catalogue();
     return {{.labels = std::move(keys), .startIndex = key_, .width = KEY_COLUMN * layout::W},
-            {.labels = library ? library->getDisplayNameList() : std::vector<std::string>{},
-             .startIndex = progression_}};
+            {.labels = choices_.labels(), .startIndex = progression_}};
 }
 
 void ChordProgressionsScene::buildPicker() {
@@ -265,7 +279,14 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
          {SmoothChangesControl::BUTTON_ID, [this] { toggleSmoothChanges(); }},
          {"reset", [this] { reset(); }},
          {"play", [this] { play(); }},
-         {"pause", [this] { stop(); }}},
+         {"pause", [this] { stop(); }},
+         {"editProgression",
+          [this] {
+              if (picker_->isOpen || picker_->isAnimating) return;  // it rides up with the open wheel
+              stop();
+              selection::CURRENT_PROGRESSION_TYPE = progression_;
+              GOTO_SCENE("scenes.progressionEditor");
+          }}},
         {.helpButton = &buttons_.help,
          .helpPage = chordProgressionsHelpPage,
          .onBack =
@@ -282,14 +303,15 @@ bool ChordProgressionsScene::onButton(const platform::TouchEvent& event) {
 }
 
 void ChordProgressionsScene::openDetails() {
-    const ChordProgressionLibrary* library = catalogue();
-    if (library == nullptr) return;
-    ProgressionDetails details{.name = library->getName(progression_),
-                               .sequence = library->getSequence(progression_),
-                               .keyName = std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_)
-                                                                           : MY_UKE->getKeyFromNumber(key_)),
-                               .description = library->getDescription(progression_),
-                               .notes = library->getNotes(progression_)};
+    if (choices_.count() == 0) return;
+    ProgressionDetails details{
+        .name = choices_.name(progression_),
+        .sequence = choices_.sequence(progression_),
+        .absolute = choices_.own(progression_) && !choices_.own(progression_)->numerals,
+        .keyName =
+            std::string(MY_UKE->playerView() ? MY_UKE->spelledKeyName(key_) : MY_UKE->getKeyFromNumber(key_)),
+        .description = choices_.description(progression_),
+        .notes = choices_.notes(progression_)};
     for (std::size_t i = 0; i < chords_.size(); ++i) {
         // The player view names each chord with the shape the screen shows for it.
         const std::optional<ProgressionShape>& shape = shapes_[i];
@@ -311,9 +333,7 @@ void ChordProgressionsScene::readDisplayOptions() {
 }
 
 void ChordProgressionsScene::buildChordList() {
-    const ChordProgressionLibrary* library = catalogue();
-    chords_ = library ? MY_UKE->generateChordProgression(key_, library->getSequence(progression_))
-                      : std::vector<ukecode::ProgressionChord>{};
+    chords_ = choices_.chords(*MY_UKE, key_, progression_);
     shapes_ = progressionShapes(*MY_UKE, chords_, smooth_.on());
 }
 
@@ -428,7 +448,7 @@ void ChordProgressionsScene::nextPatternBars() {
 
 void ChordProgressionsScene::pickerClosed(int key, int progression) {
     if (key == key_ && progression == progression_) return;
-    if (catalogue() == nullptr) return;
+    if (choices_.count() == 0) return;
     pendingPick_ = Pick{key, progression};
     std::weak_ptr<ukecode::FretboardView> weak = board_;
     platform::engine().tweens().to(board_, {.time = BOARD_FADE_MS, .alpha = 0.0, .onComplete = [this, weak] {
@@ -449,9 +469,19 @@ void ChordProgressionsScene::applyPick() {
     progression_ = pick.progression;
     buildChordList();
     chord_ = 1;
-    header_.setTitle(catalogue()->getName(progression_));
+    header_.setTitle(choices_.name(progression_));
     setCounter();
     showChord();
+    takeOwnLengths();
+}
+
+void ChordProgressionsScene::takeOwnLengths() {
+    const UserProgression* own = choices_.own(progression_);
+    if (own == nullptr) return;
+    buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(true);
+    strums_ = own->beats;
+    pattern_.setBarsIndex(own->barsIndex);
+    showStrumMode();  // shows the strum count's button again when not in a pattern
 }
 
 // ---------------------------------------------------------------- playing
@@ -560,6 +590,9 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
                         "Swipe left and right to cycle through the chords generated for the progression.",
                         "Press \"Ticks\" to strum in the pattern chosen on the strumming screen, one "
                         "pattern a bar, and the button under it to set the bars per chord (1/2, 1, 2 or 4).",
+                        "Press \"Edit\" to make a progression of your own, of chords or of numerals in the "
+                        "key chosen, with its strums and bars per chord; it is listed after the others, "
+                        "marked (mine), and edited, renamed or deleted in the same place.",
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
                         "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",

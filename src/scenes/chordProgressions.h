@@ -21,6 +21,7 @@
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/nameBox.h"
 #include "scenes/playAlongMode.h"
+#include "scenes/progressionChoices.h"
 #include "scenes/progressionPattern.h"
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
@@ -118,6 +119,8 @@ private:
     // The take play along hears: the chords from the one on show, each as long as it plays.
     PlayAlongMode::Take playAlongTake() const;
     void readStrumPattern();
+    // A progression of the player's brings its strums and bars per chord.
+    void takeOwnLengths();
     void showStrumMode();
 
     std::shared_ptr<ukecode::FretboardView> board_;
@@ -137,6 +140,7 @@ private:
         int progression = 1;
     };
     std::optional<Pick> pendingPick_;
+    ProgressionChoices choices_;
     int key_ = 1;
     int progression_ = 1;
     std::vector<ukecode::ProgressionChord> chords_;

@@ -51,11 +51,16 @@ std::vector<wtf_02::LineRecord> progressionDetailsLines(const ProgressionDetails
         title("Chord Progression - "),
         title(details.name),
         blank(),
-        {.text = "This progression is made up of the major scale sequence entries " +
-                 joined(details.sequence) + "."},
+        details.absolute
+            ? wtf_02::LineRecord{.text = "This progression is made up of the chords " +
+                                         joined(details.chordNames) + "."}
+            : wtf_02::LineRecord{.text = "This progression is made up of the major scale sequence "
+                                         "entries " +
+                                         joined(details.sequence) + "."},
         blank(),
-        {.text = "The chord pattern for this progression in the key of " + details.keyName + " is " +
-                 joined(details.chordNames) + "."},
+        {.text = details.absolute ? "They are the same in every key."
+                                  : "The chord pattern for this progression in the key of " +
+                                        details.keyName + " is " + joined(details.chordNames) + "."},
         divider(),
         blank(),
         {.text = details.description},

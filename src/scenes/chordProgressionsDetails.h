@@ -14,6 +14,7 @@
 struct ProgressionDetails {
     std::string name;
     std::vector<std::string> sequence;  // the catalogue's numerals, as written
+    bool absolute = false;              // the sequence is chord symbols, which no key moves
     std::string keyName;                // the key's sharp name ("C#")
     std::vector<std::string> chordNames;
     std::string description;

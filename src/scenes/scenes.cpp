@@ -19,6 +19,7 @@ void registerScenes(platform::SceneManager& scenes) {
     scenes.registerScene("scenes.chordProgressions", makeChordProgressionsScene);
     scenes.registerScene("scenes.strummingPatterns", makeStrummingPatternsScene);
     scenes.registerScene("scenes.strumEditor", makeStrumEditorScene);
+    scenes.registerScene("scenes.progressionEditor", makeProgressionEditorScene);
     scenes.registerScene("scenes.latencyCalibration", makeLatencyCalibrationScene);
     scenes.registerScene("scenes.metronome", makeMetronomeScene);
     scenes.registerScene("scenes.songs", makeSongsScene);

@@ -25,6 +25,7 @@ std::unique_ptr<platform::Scene> makeTunerScene();
 std::unique_ptr<platform::Scene> makeChordProgressionsScene();
 std::unique_ptr<platform::Scene> makeStrummingPatternsScene();
 std::unique_ptr<platform::Scene> makeStrumEditorScene();
+std::unique_ptr<platform::Scene> makeProgressionEditorScene();
 std::unique_ptr<platform::Scene> makeLatencyCalibrationScene();
 std::unique_ptr<platform::Scene> makeMetronomeScene();
 std::unique_ptr<platform::Scene> makeSongsScene();

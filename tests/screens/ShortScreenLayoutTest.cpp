@@ -1,4 +1,5 @@
-// The rows of the pattern editor, the progressions screen's left column and the latency screen stay
+// The rows of the pattern editor, the progression editor, the progressions screen's columns and the
+// latency screen stay
 // on the screen and clear of one another, from top to bottom, on a phone and on a tablet, whose
 // content is shorter.
 
@@ -57,6 +58,26 @@ TEST(ShortScreenLayout, TheProgressionsLeftColumnInAPattern) {
         ASSERT_TRUE(app.harness().tap("strumMode"));  // the bars per chord show in a pattern
         app.advance(300);
         expectRowsOnScreen(app, {"strumMode", "barsPerChord", "clickToggle", "soundToggle", "reset"});
+    }
+}
+
+TEST(ShortScreenLayout, TheProgressionEditorWithItsStatusLineAboveTheFooter) {
+    for (const char* device : {"", "ipad"}) {
+        SCOPED_TRACE(*device != 0 ? device : "phone");
+        ScreensApp app({.device = device});
+        ASSERT_TRUE(app.startToTitle());
+        app.engine().scenes().gotoScene("scenes.chordProgressions");
+        ASSERT_TRUE(app.waitForScene("scenes.chordProgressions"));
+        // The editor's button rides on the footer, clear of the right column.
+        expectRowsOnScreen(app, {"tempoOpen", "smoothChanges", "capo"});
+        expectRowsOnScreen(app, {"play", "editProgression"});
+        ASSERT_TRUE(app.harness().tap("editProgression"));
+        ASSERT_TRUE(app.waitForScene("scenes.progressionEditor"));
+        ASSERT_TRUE(app.harness().tap("save"));  // puts a line in the status
+        app.advance(300);
+        expectRowsOnScreen(
+            app, {"progressionName", "steps1", "addStep", "beats", "newProgression", "status", "pickerOpen"});
+        expectRowsOnScreen(app, {"progressionName", "nextStep", "kind", "bars", "delete", "status"});
     }
 }
 
