@@ -81,7 +81,7 @@ void ChordFinderScene::hide(const platform::SceneEvent& event) {
 void ChordFinderScene::buildButtons() {
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(false);
+    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(practice_screen::PlayRow::PlayOnly);
     specs.push_back(ChordCheck::buttonSpec());
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     buttons_ = {header.back, header.help, specs[0].reference<wtf_02::ImageButton>(),
@@ -109,7 +109,7 @@ void ChordFinderScene::toggleCheck() {
     }
     // Our own strum would be heard as the player's.
     board_->stopCurrentChord();
-    showPlayButtons(false);
+    showPlayButtons(Playback::Stopped);
     checkShownShape();
     buttons_.ear->setPressed(check_->start());
 }
@@ -132,7 +132,7 @@ void ChordFinderScene::checkShownShape() {
 void ChordFinderScene::nextCapo() {
     // The zones stay on their frets, now counted from the new capo: the same shape sounds higher.
     board_->stopCurrentChord();
-    showPlayButtons(false);
+    showPlayButtons(Playback::Stopped);
     if (!capo_.next()) return;
     keepZonesOnTheNeck();
     showShape();
@@ -265,25 +265,26 @@ bool ChordFinderScene::onZoneTouch(const platform::TouchEvent& event, int column
 
 // ---------------------------------------------------------------- playback
 
-void ChordFinderScene::showPlayButtons(bool playing) {
+void ChordFinderScene::showPlayButtons(Playback playback) {
+    const bool playing = playback == Playback::Playing;
     buttons_.play->setHidden(playing);
     buttons_.pause->setHidden(!playing);
 }
 
 void ChordFinderScene::play() {
     if (check_->isListening()) toggleCheck();
-    showPlayButtons(true);
+    showPlayButtons(Playback::Playing);
     if (board_->playingChordIsPaused()) {
         board_->restartCurrentChord();
         return;
     }
     board_->playCurrentChord({.startIndex = STRUM_ONLY, .onComplete = [this](bool paused) {
-                                  if (!paused) showPlayButtons(false);
+                                  if (!paused) showPlayButtons(Playback::Stopped);
                               }});
 }
 
 void ChordFinderScene::pause() {
-    showPlayButtons(false);
+    showPlayButtons(Playback::Stopped);
     board_->pauseCurrentChord();
 }
 

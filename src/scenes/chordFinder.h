@@ -74,7 +74,9 @@ private:
     double boardY(const platform::TouchEvent& event) const;
     void moveZone(int column, double y);
     void setHeader(const std::string& title, const std::string& subtitle);
-    void showPlayButtons(bool playing);
+    // Play shown while stopped, pause while playing.
+    enum class Playback { Stopped, Playing };
+    void showPlayButtons(Playback playback);
     void readDisplayOptions();
     // Tells the check the shape under the zones and its best name.
     void checkShownShape();

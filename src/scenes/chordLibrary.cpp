@@ -133,7 +133,8 @@ void ChordLibraryScene::hide(const platform::SceneEvent& event) {
 void ChordLibraryScene::buildButtons() {
     const auto onTouch = [this](const platform::TouchEvent& event) { return onButton(event); };
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
+    std::vector<wtf_02::WidgetSpec> specs =
+        practice_screen::playRowSpecs(practice_screen::PlayRow::WithHistory);
     specs.push_back(ChordCheck::buttonSpec());
     wtf_02::addWidgetList(view(), specs, onTouch, {.keepReferences = true});
     auto button = [&specs](std::size_t i) { return specs[i].reference<wtf_02::ImageButton>(); };

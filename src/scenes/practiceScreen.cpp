@@ -49,10 +49,10 @@ std::shared_ptr<ukecode::FretboardView> addBoard(platform::Group& view, ukecode:
     return board;
 }
 
-std::vector<wtf_02::WidgetSpec> playRowSpecs(bool withHistory) {
+std::vector<wtf_02::WidgetSpec> playRowSpecs(PlayRow row) {
     const double bottomRow = playRowY();
     std::vector<wtf_02::WidgetSpec> specs;
-    if (withHistory) {
+    if (row == PlayRow::WithHistory) {
         specs = {
             {.type = "imageButton",
              .id = "historyBack",

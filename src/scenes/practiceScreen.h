@@ -37,10 +37,13 @@ double centredOffset(double middle, bool openRowShown);
 // everything but its top and height.
 std::shared_ptr<ukecode::FretboardView> addBoard(platform::Group& view, ukecode::FretboardOptions options);
 
-// The buttons of the play row: play and pause (hidden) at the right; with history, also the repeat
+// Whether a play row carries the chord history's arrows and the repeat button.
+enum class PlayRow { PlayOnly, WithHistory };
+
+// The buttons of the play row: play and pause (hidden) at the right; WithHistory adds the repeat
 // button at the left and the hidden history arrows at the sides, in the order historyBack,
 // historyFwd, repeat, play, pause.
-std::vector<wtf_02::WidgetSpec> playRowSpecs(bool withHistory);
+std::vector<wtf_02::WidgetSpec> playRowSpecs(PlayRow row);
 
 // The picker footer with a key wheel and a second wheel; closing it calls onClosed with the row
 // chosen on each (from 1).

@@ -113,7 +113,8 @@ void ScalesScene::buildButtons() {
                                      return ButtonActions::Back::Leave;
                                  }});
     const HeaderButtons header = addHeaderButtons(view(), {.back = "toolsMenu", .help = true}, onTouch);
-    std::vector<wtf_02::WidgetSpec> specs = practice_screen::playRowSpecs(true);
+    std::vector<wtf_02::WidgetSpec> specs =
+        practice_screen::playRowSpecs(practice_screen::PlayRow::WithHistory);
     specs.push_back({.type = "imageButton",
                      .id = "pingpong",
                      .style = "pingPongButton",
