@@ -153,11 +153,17 @@ void Alerts::buildDialog(const AlertRecord& record) {
 
     const double cardW = std::min(CARD_MAX_WIDTH, area.width - 40);
     const double textW = cardW - 2 * CARD_PADDING;
-    auto title = std::make_shared<Text>(
-        TextOptions{record.title, theme::FONT_ROUNDED_BOLD, 18, textW, 0, TextAlign::Center});
+    auto title = std::make_shared<Text>(TextOptions{.text = record.title,
+                                                    .font = theme::FONT_ROUNDED_BOLD,
+                                                    .fontSize = 18,
+                                                    .width = textW,
+                                                    .align = TextAlign::Center});
     title->setFillColor(theme::TEAL_DARK);
-    auto message = std::make_shared<Text>(
-        TextOptions{record.message, theme::FONT_BODY, 15, textW, 0, TextAlign::Center});
+    auto message = std::make_shared<Text>(TextOptions{.text = record.message,
+                                                      .font = theme::FONT_BODY,
+                                                      .fontSize = 15,
+                                                      .width = textW,
+                                                      .align = TextAlign::Center});
     message->setFillColor(theme::INK);
 
     const std::size_t n = record.buttons.size();

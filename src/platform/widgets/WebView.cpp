@@ -67,11 +67,17 @@ void WebView::showMessage(const std::string& title, const std::string& detail) {
     panel_->removeAll();
     const double cardW = std::min(280.0, width_ - 32);
     const double textW = cardW - 40;
-    auto heading =
-        std::make_shared<Text>(TextOptions{title, theme::FONT_ROUNDED_BOLD, 17, textW, 0, TextAlign::Center});
+    auto heading = std::make_shared<Text>(TextOptions{.text = title,
+                                                      .font = theme::FONT_ROUNDED_BOLD,
+                                                      .fontSize = 17,
+                                                      .width = textW,
+                                                      .align = TextAlign::Center});
     heading->setFillColor(theme::TEAL_DARK);
-    auto body =
-        std::make_shared<Text>(TextOptions{detail, theme::FONT_BODY, 14, textW, 0, TextAlign::Center});
+    auto body = std::make_shared<Text>(TextOptions{.text = detail,
+                                                   .font = theme::FONT_BODY,
+                                                   .fontSize = 14,
+                                                   .width = textW,
+                                                   .align = TextAlign::Center});
     body->setFillColor(theme::INK);
     constexpr double GLOBE_RADIUS = 26;
     const double bodyH = detail.empty() ? 0 : body->height() + 10;

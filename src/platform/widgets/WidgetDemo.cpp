@@ -238,8 +238,10 @@ void buildLists(Page& p) {
 
 void buildPicker(Page& p) {
     Group& g = *p.group;
-    auto hint = g.make<Text>(TextOptions{"Spin the wheel, or tap a row above or below the band.",
-                                         theme::FONT_BODY, 16, p.width - 60, 0, TextAlign::Center});
+    auto hint = g.make<Text>(TextOptions{.text = "Spin the wheel, or tap a row above or below the band.",
+                                         .font = theme::FONT_BODY,
+                                         .width = p.width - 60,
+                                         .align = TextAlign::Center});
     hint->setPosition(p.width / 2, 140);
     hint->setFillColor(theme::CREAM);
     // The footer: a line, the white backing and the wheel, as the picker footer lays them out.
