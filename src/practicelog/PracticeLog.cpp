@@ -231,6 +231,10 @@ bool PracticeLog::openFile(bool readOnly) {
         int version = -1;
         if (code == SQLITE_OK) {
             sqlite3_busy_timeout(db_, 250);
+            // Room for the pages of years of practice (10 years is about 7 MB): the check below
+            // reads every page, and the progress screen's queries then find them in memory instead
+            // of reading the file again. Only pages read take memory.
+            exec(db_, "PRAGMA cache_size = -8192");
             version = userVersion(db_, code);
             // A header that looks right over a damaged body shows only when pages are read.
             if (code == SQLITE_OK) {
