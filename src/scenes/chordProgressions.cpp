@@ -633,6 +633,11 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
                         "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
+                        "The panel also sets the click as the metronome's: the meter and its grouping, "
+                        "an accent, normal, soft or silent click for each beat (tap its dot), a "
+                        "subdivision, swing, and a count-in of none, one or two bars. Every tick is a "
+                        "beat of the meter. The strum patterns are bars of 4/4, so they are offered in "
+                        "4/4 only.",
                         "The options on the main screen:"},
          .rows = {
              {"chords_button", "Press to choose the progession key and type to practice"},

@@ -76,7 +76,7 @@ public:
         std::function<void(int bpm)> changed;  // every tempo the panel chooses
         int extraRows = 0;                     // rows of the owner's under the row of Tap
     };
-    static constexpr double ROW_GAP = 44;  // design units between the extra rows
+    static constexpr double ROW_GAP = 48;  // design units between the extra rows
     TempoPopup(platform::Group& parent, Options options);
     ~TempoPopup();
     TempoPopup(const TempoPopup&) = delete;

@@ -219,7 +219,7 @@ void MeterRows::buildDots() {
     const int n = settings_.meter.beats;
     for (int beat = 1; beat <= n; ++beat) {
         // A wide touch area around each dot: the dots are small but a finger is not.
-        auto area = dots_->make<platform::Rect>(DOT_SPACING * ds, 1.8 * DOT_SPACING * ds);
+        auto area = dots_->make<platform::Rect>(DOT_SPACING * ds, 1.6 * DOT_SPACING * ds);
         area->setFillColor(CLEAR);
         area->setHitTestable(true);
         area->setId("beat" + std::to_string(beat));

@@ -65,7 +65,7 @@ public:
     static constexpr int ROWS = 4;  // rows under the panel's tap row
     struct Options {
         double top = 0;   // the first row's middle
-        double gap = 44;  // between rows, output units
+        double gap = 48;  // between rows, output units
         std::function<void(const ukecode::MetronomeSettings&)> changed;
     };
     MeterRows(platform::Group& parent, ukecode::MetronomeSettings settings, Options options);
