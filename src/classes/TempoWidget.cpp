@@ -162,6 +162,7 @@ void TempoWidget::start(bool silentFirst) {
     framesPerTick_ = 60.0 * frameRate() / bpm;
     anchorFrame_ = streamFrame() + leadFrames();
     nextIndex_ = 0;
+    nextNumber_ = 0;
     silentNext_ = silentFirst;
     queued_.clear();
     const std::weak_ptr<char> alive = lifetime_;
@@ -204,6 +205,7 @@ void TempoWidget::setBPM(int newBpm) {
         // The counters go back to where they stood before the tick taken back.
         currentDelay = queued_.back().delayBefore;
         currentBeatCount = queued_.back().beatCountBefore;
+        nextNumber_ = queued_.back().number;
         queued_.pop_back();
     }
     anchorFrame_ = next;
@@ -225,7 +227,10 @@ void TempoWidget::fill() {
     platform::Audio* audio = liveAudio();
     for (std::int64_t frame = tickFrame(nextIndex_); frame <= now + leadFrames() + ahead;
          frame = tickFrame(nextIndex_)) {
-        QueuedTick tick{.frame = frame, .delayBefore = currentDelay, .beatCountBefore = currentBeatCount};
+        QueuedTick tick{.frame = frame,
+                        .delayBefore = currentDelay,
+                        .beatCountBefore = currentBeatCount,
+                        .number = nextNumber_++};
         if (!silentNext_ && playClick && audio != nullptr && click_ != nullptr)
             tick.sound = audio->queue(click_, frame, 1.0, group_);
         silentNext_ = false;
@@ -235,7 +240,7 @@ void TempoWidget::fill() {
         if (aheadCallback) {
             const std::weak_ptr<char> alive = lifetime_;
             auto callback = aheadCallback;
-            callback({.frame = frame, .beat = tick.beat, .frame_ = tick.frame_});
+            callback({.frame = frame, .beat = tick.beat, .frame_ = tick.frame_, .number = tick.number});
             if (alive.expired() || !active) return;
         }
     }

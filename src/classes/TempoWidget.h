@@ -52,9 +52,10 @@ private:
 
 // A tick as it is queued, QUEUE_AHEAD_MS or so before it is heard: what its callbacks will be.
 struct TickAhead {
-    std::int64_t frame = 0;  // the output frame it sounds at (platform::Audio's stream)
-    bool beat = false;       // the beat callback will run
-    bool frame_ = false;     // the frame callback will run
+    std::int64_t frame = 0;   // the output frame it sounds at (platform::Audio's stream)
+    bool beat = false;        // the beat callback will run
+    bool frame_ = false;      // the frame callback will run
+    std::int64_t number = 0;  // ticks since the start, count-in included (from 0)
 };
 
 struct TempoWidgetOptions {
@@ -136,6 +137,7 @@ private:
         std::uint64_t sound = 0;  // the queued click; 0: none
         bool beat = false, frame_ = false;
         int delayBefore = 0, beatCountBefore = 0;  // the counters as they were before this tick
+        std::int64_t number = 0;                   // ticks since the start, count-in included
     };
     // The audio clock, or the engine's clock at the stream's rate when there is no audio.
     platform::Audio* liveAudio() const;
@@ -164,6 +166,7 @@ private:
     std::int64_t anchorFrame_ = 0;   // the frame of tick 0 of the current interval
     double framesPerTick_ = 0;       // the interval since the anchor, in frames
     std::int64_t nextIndex_ = 0;     // the next tick to queue, counted from the anchor
+    std::int64_t nextNumber_ = 0;    // the next tick to queue, counted from the start
     std::int64_t lastRunFrame_ = 0;  // the tick whose callbacks ran last
     bool silentNext_ = false;        // the first tick of a start(true) queues no click
     std::deque<QueuedTick> queued_;  // queued ticks whose callbacks have not run, in order

@@ -33,7 +33,8 @@ constexpr double UNDER_HEADER_GAP = 62;  // design units from a header button to
 constexpr double MODE_INSET = 42;        // design units from the left edge to the strum mode buttons
 constexpr double MODE_ROW_GAP = 50;      // design units between the strum count and the mode buttons
 constexpr double LISTEN_ROWS = 2.75;     // rows of the left column from the reset button to the listen button
-constexpr double KEY_COLUMN = 0.28;      // of the width: the picker's key column, leaving room for the names
+constexpr ukecode::Meter PATTERN_METER{4, 4};  // the meter of every strum pattern
+constexpr double KEY_COLUMN = 0.28;  // of the width: the picker's key column, leaving room for the names
 
 std::string counterText(int chord, int count) {
     return std::to_string(chord) + " / " + std::to_string(count);
@@ -121,6 +122,8 @@ void ChordProgressionsScene::show(const platform::SceneEvent& event) {
     setCounter();
     capo_.show();
     showChord();
+    // The click's settings are shared with the other timed screens: read again on each visit.
+    if (click_->set(TimedClick::load())) meterRows_->show(click_->settings());
     readStrumPattern();
     takeOwnLengths();
     if (!choices_.problem().empty()) showNativeAlert(build::TITLE, choices_.problem(), {"Ok"});
@@ -214,7 +217,13 @@ void ChordProgressionsScene::buildTempo() {
     const double ds = layout::DISPLAY_SCALE;
     const double bottomRow = layout::FOOTER_YPOS - PLAY_ROW_LIFT * ds;
     const int bpm = build::RELEASE_BUILD ? START_BPM : DEBUG_START_BPM;
-    auto click = MISC_SAMPLES.find("progressionBeat");
+    MetronomeSounds sounds;
+    if (auto click = MISC_SAMPLES.find("progressionBeat"); click != MISC_SAMPLES.end())
+        sounds.click = click->second;
+    if (auto accent = MISC_SAMPLES.find("metronomeAccent"); accent != MISC_SAMPLES.end())
+        sounds.accent = accent->second;
+    click_ = std::make_unique<TimedClick>(platform::engine().service<platform::Audio>(), sounds);
+    // The clicks are the timed click's (queued with each tick); the widget's own stays off.
     tempo_ = std::make_unique<TempoWidget>(TempoWidgetOptions{
         .parent = &view(),
         .radius = TempoControl::badgeRadius(),
@@ -222,12 +231,20 @@ void ChordProgressionsScene::buildTempo() {
         .y = bottomRow - TempoControl::badgeRadius() * ds,
         .bpm = bpm,
         .beats = strums_,
-        .delay = COUNT_IN,
+        .delay = click_->widgetDelay(),
         .beatCallback = [this] { beat(); },
         .frameCallback = [this] { strum(); },
-        .aheadCallback = [this](const TickAhead& tick) { strumAhead(tick); },
+        .aheadCallback =
+            [this](const TickAhead& tick) {
+                if (tempo_->playClick) {
+                    if (pattern_.on())
+                        click_->queueTick(tick, tempo_->queueGroup());
+                    else
+                        click_->queue(tick, tempo_->bpm, tempo_->queueGroup());
+                }
+                strumAhead(tick);
+            },
         .audio = platform::engine().service<platform::Audio>(),
-        .click = click != MISC_SAMPLES.end() ? click->second : nullptr,
     });
     nameBox_ = std::make_unique<NameBox>(view(), "chordName", layout::CX, bottomRow);
     tempoControl_ = std::make_unique<TempoControl>(view(), bpm);
@@ -238,7 +255,13 @@ void ChordProgressionsScene::buildTempo() {
         TempoPopup::Options{.buttonX = layout::W - MODE_INSET * ds,
                             .buttonY = layout::HEADER_BUTTON_Y + 10 + (UNDER_HEADER_GAP + ROW_GAP) * ds,
                             .bpm = [this] { return tempoControl_->bpm(); },
-                            .changed = [this](int chosen) { tempoControl_->choose(chosen); }});
+                            .changed = [this](int chosen) { tempoControl_->choose(chosen); },
+                            .extraRows = MeterRows::ROWS});
+    meterRows_ = std::make_unique<MeterRows>(
+        tempoPopup_->layer(), click_->settings(),
+        MeterRows::Options{.top = tempoPopup_->firstRowY(),
+                           .gap = TempoPopup::ROW_GAP * ds,
+                           .changed = [this](const ukecode::MetronomeSettings& s) { setClickSettings(s); }});
     // The listen button: the left column, above the click and strum sound toggles (a little nearer
     // them than a row, clear of the strum mode buttons on a short screen).
     playAlong_ = std::make_unique<PlayAlongMode>(
@@ -434,10 +457,23 @@ void ChordProgressionsScene::showStrumMode() {
     buttons_.strum[static_cast<std::size_t>(strums_ - 1)]->setHidden(pattern_.on());
     // The beat counter reloads at the next chord change.
     tempo_->initialBeatCount = pattern_.on() ? pattern_.ticksPerChord() : strums_;
+    // A pattern counts in four of its ticks; the ticks count in whole bars of the meter (from the
+    // next start).
+    tempo_->initialDelay = pattern_.on() ? COUNT_IN : click_->widgetDelay();
+    buttons_.strumMode->setActive(pattern_.on() || click_->settings().meter == PATTERN_METER);
 }
 
 void ChordProgressionsScene::toggleStrumPattern() {
+    // The patterns are bars of 4/4: in any other meter the screen strums a tick at a time.
+    if (!pattern_.on() && click_->settings().meter != PATTERN_METER) return;
     pattern_.setOn(!pattern_.on());
+    showStrumMode();
+}
+
+void ChordProgressionsScene::setClickSettings(const ukecode::MetronomeSettings& settings) {
+    if (!click_->set(settings)) return;
+    TimedClick::store(click_->settings());
+    if (pattern_.on() && click_->settings().meter != PATTERN_METER) pattern_.setOn(false);
     showStrumMode();
 }
 
@@ -490,6 +526,7 @@ void ChordProgressionsScene::play() {
     if (playAlong_->armed()) playAlong_->start(playAlongTake());
     // Set before the start: the first tick is queued, and asks which chord it strums, at once.
     firstBeat_ = true;
+    click_->begin(tempo_->initialDelay - 1);
     tempo_->start();
     buttons_.play->setHidden(true);
     buttons_.pause->setHidden(false);
@@ -596,6 +633,11 @@ std::vector<wtf_02::LineRecord> chordProgressionsHelpPage() {
                         "Touch and hold the screen to bring up the tempo slider, then slide it up or down "
                         "to change the tempo (30 to 180 bpm), or press \"Tempo\" for the tempo panel the "
                         "metronome has: steps of 5 or of 1, and Tap to tap the tempo in.",
+                        "The panel also sets the click as the metronome's: the meter and its grouping, "
+                        "an accent, normal, soft or silent click for each beat (tap its dot), a "
+                        "subdivision, swing, and a count-in of none, one or two bars. Every tick is a "
+                        "beat of the meter. The strum patterns are bars of 4/4, so they are offered in "
+                        "4/4 only.",
                         "The options on the main screen:"},
          .rows = {
              {"chords_button", "Press to choose the progession key and type to practice"},

@@ -26,6 +26,7 @@
 #include "scenes/smoothChanges.h"
 #include "scenes/tempoControl.h"
 #include "scenes/tempoPanel.h"
+#include "scenes/timedClick.h"
 #include "ukecode/FretboardView.h"
 #include "utils/globals.h"
 
@@ -86,6 +87,10 @@ public:
     const HoldOrSwipeGesture& gesture() const { return gesture_; }
     const SmoothChangesControl& smoothChanges() const { return smooth_; }
     const PlayAlongMode& playAlong() const { return *playAlong_; }
+    // The meter, accents, subdivision, swing and count-in of the click (the tempo pop-up's rows).
+    const TimedClick& click() const { return *click_; }
+    MeterRows& meterRows() { return *meterRows_; }
+    void setClickSettings(const ukecode::MetronomeSettings& settings);
     // Turns smooth changes on or off; the chords' fingerings are chosen again.
     void toggleSmoothChanges();
 
@@ -130,6 +135,8 @@ private:
     std::unique_ptr<TempoWidget> tempo_;
     std::unique_ptr<TempoControl> tempoControl_;
     std::unique_ptr<TempoPopup> tempoPopup_;
+    std::unique_ptr<TimedClick> click_;
+    std::unique_ptr<MeterRows> meterRows_;
     std::unique_ptr<NameBox> nameBox_;
     std::unique_ptr<PlayAlongMode> playAlong_;
     std::shared_ptr<PickerFooter> picker_;

@@ -156,7 +156,13 @@ TempoPopup::TempoPopup(platform::Group& parent, Options options) : options_(std:
         return true;
     });
     // A band across the screen, its ends beyond the edges.
-    auto card = layer_->make<platform::RoundedRect>(layout::W + 8 * ds, CARD_HEIGHT * ds, 16 * ds);
+    // Extra rows make the card taller, still in the middle of the screen.
+    const double height = CARD_HEIGHT + options_.extraRows * ROW_GAP;
+    const double top = layout::CY - height / 2 * ds;
+    const double tempoY = top + (CARD_HEIGHT / 2 + CARD_TEMPO_Y) * ds;
+    const double rowY = top + (CARD_HEIGHT / 2 + CARD_ROW_Y) * ds;
+    firstRowY_ = rowY + ROW_GAP * ds;
+    auto card = layer_->make<platform::RoundedRect>(layout::W + 8 * ds, height * ds, 16 * ds);
     card->setId("tempoCard");
     card->setPosition(layout::CX, layout::CY);
     card->setFillColor(TEAL);
@@ -165,8 +171,8 @@ TempoPopup::TempoPopup(platform::Group& parent, Options options) : options_(std:
     card->setHitTestable(true);
     card->setTouchListener([](const platform::TouchEvent&) { return true; });
     panel_ = std::make_unique<TempoPanel>(*layer_, ukecode::MIN_BPM,
-                                          TempoPanel::Options{.tempoY = layout::CY + CARD_TEMPO_Y * ds,
-                                                              .tapRowY = layout::CY + CARD_ROW_Y * ds,
+                                          TempoPanel::Options{.tempoY = tempoY,
+                                                              .tapRowY = rowY,
                                                               .figureSize = 52 * ds,
                                                               .captionGap = 30 * ds,
                                                               .changed = options_.changed});
@@ -175,7 +181,7 @@ TempoPopup::TempoPopup(platform::Group& parent, Options options) : options_(std:
                             .id = "tempoDone",
                             .style = "listenButton",
                             .x = layout::CX + TAP_X * ds,
-                            .y = layout::CY + CARD_ROW_Y * ds,
+                            .y = rowY,
                             .label = "Done"}},
                           [this](const platform::TouchEvent&) {
                               close();

@@ -74,7 +74,9 @@ public:
         double buttonX = 0, buttonY = 0;       // where the Tempo button goes
         std::function<int()> bpm;              // the screen's tempo, shown on opening
         std::function<void(int bpm)> changed;  // every tempo the panel chooses
+        int extraRows = 0;                     // rows of the owner's under the row of Tap
     };
+    static constexpr double ROW_GAP = 48;  // design units between the extra rows
     TempoPopup(platform::Group& parent, Options options);
     ~TempoPopup();
     TempoPopup(const TempoPopup&) = delete;
@@ -84,10 +86,14 @@ public:
     void close();
     bool isOpen() const;
     TempoPanel& panel() { return *panel_; }
+    // Where the owner's rows go: the layer over the screen and the first extra row's middle.
+    platform::Group& layer() { return *layer_; }
+    double firstRowY() const { return firstRowY_; }
 
 private:
     Options options_;
     std::shared_ptr<platform::Group> layer_;
     std::shared_ptr<platform::DisplayObject> openButton_;
     std::unique_ptr<TempoPanel> panel_;
+    double firstRowY_ = 0;
 };

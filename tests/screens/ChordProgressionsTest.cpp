@@ -435,7 +435,7 @@ TEST(ChordProgressionsCatalogue, AnEmptyOrUnplayableCatalogueShowsNothingAndPlay
         app.advance(500);
         const std::vector<std::string> heardNames = app.soundNames();
         EXPECT_GE(heardNames.size(), 10u) << "the metronome keeps going";
-        EXPECT_EQ(std::count(heardNames.begin(), heardNames.end(), CLICK), std::ssize(heardNames))
+        EXPECT_EQ(std::count_if(heardNames.begin(), heardNames.end(), isClick), std::ssize(heardNames))
             << "clicks only";
     }
     // Without any progression the info button has nothing to show.

@@ -1,4 +1,5 @@
-// The rows of the pattern editor, the progression editor, the progressions screen's columns and the
+// The rows of the pattern editor, the progression editor, the progressions screen's columns and
+// tempo pop-up, and the
 // latency screen stay
 // on the screen and clear of one another, from top to bottom, on a phone and on a tablet, whose
 // content is shorter.
@@ -78,6 +79,30 @@ TEST(ShortScreenLayout, TheProgressionEditorWithItsStatusLineAboveTheFooter) {
         expectRowsOnScreen(
             app, {"progressionName", "steps1", "addStep", "beats", "newProgression", "status", "pickerOpen"});
         expectRowsOnScreen(app, {"progressionName", "nextStep", "kind", "bars", "delete", "status"});
+    }
+}
+
+TEST(ShortScreenLayout, TheProgressionsTempoPopUpWithItsMeterRows) {
+    for (const char* device : {"", "ipad"}) {
+        SCOPED_TRACE(*device != 0 ? device : "phone");
+        ScreensApp app({.device = device});
+        ASSERT_TRUE(app.startToTitle());
+        app.engine().scenes().gotoScene("scenes.chordProgressions");
+        ASSERT_TRUE(app.waitForScene("scenes.chordProgressions"));
+        ASSERT_TRUE(app.harness().tap("tempoOpen"));
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(app.harness().tap("meter"));  // 12/8: twelve dots
+        expectRowsOnScreen(app, {"tempoCard"});
+        expectRowsOnScreen(app, {"faster", "tap", "accentDots", "meter", "subdivision", "countIn"});
+        const platform::Bounds card = app.harness().find("tempoCard")->contentBounds();
+        for (const char* id : {"beat1", "beat12", "meter", "grouping", "swing", "countIn"}) {
+            const auto object = app.harness().find(id);
+            ASSERT_NE(object, nullptr) << id;
+            const platform::Bounds b = object->contentBounds();
+            EXPECT_GE(b.yMin, card.yMin) << id;
+            EXPECT_LE(b.yMax, card.yMax) << id;
+            EXPECT_GE(b.xMin, 0) << id;
+            EXPECT_LE(b.xMax, layout::W) << id;
+        }
     }
 }
 

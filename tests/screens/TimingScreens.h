@@ -16,6 +16,10 @@
 namespace timing_test {
 
 inline constexpr const char* CLICK = "progressionBeat";
+inline constexpr const char* ACCENT_CLICK = "metronomeAccent";
+inline bool isClick(const std::string& name) {
+    return name == CLICK || name == ACCENT_CLICK;
+}
 
 template <class T>
 T& sceneOf(ScreensApp& app, std::string_view scene) {
@@ -30,7 +34,7 @@ struct Heard {
 inline std::vector<Heard> heard(const ScreensApp& app, double start, bool clicks) {
     std::vector<Heard> result;
     for (const PlayedSound& s : app.sounds()) {
-        if ((s.name == CLICK) == clicks) result.push_back({s.timeMs - start, s.name});
+        if (isClick(s.name) == clicks) result.push_back({s.timeMs - start, s.name});
     }
     return result;
 }
