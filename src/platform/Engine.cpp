@@ -228,6 +228,8 @@ void Engine::runFramePass(double now) {
     ++frames_;
     timers_.runDue(now, Timers::Pass::AtFrame);
     tweens_.update(now);
+    // A screen that waited for its files opens once they are there.
+    scenes_->resumeWaiting();
     auto& list = frameListeners_;
     ++list.walking;
     for (std::size_t i = 0, n = list.items.size(); i < n; ++i) {

@@ -44,6 +44,16 @@ bool hostResourceArriving(const std::filesystem::path& file);
 // tests can stand in for files that arrive while the app runs.
 void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem::path&)> arriving);
 
+// True while the fonts and images of the screens after the first may still be on their way: a
+// browser page packs only what its first screen (the title) draws into its first download and
+// fetches the rest right after the first frame. A screen opened meanwhile waits (SceneManager).
+bool hostScreensArriving();
+// Native builds: makes hostScreensArriving answer arriving, so tests can hold the screens' files.
+void setHostScreensArrivingForTesting(bool arriving);
+// The screen of that name waits for its files ("" once none waits): a browser page shows that it is
+// still loading.
+void hostScreenWaiting(const std::string& name);
+
 // A sound was asked to play whose file has not arrived: still on its way (arriving) or never to
 // come (its fetch failed). A browser page says so; a desktop, whose files are all there, does
 // nothing.

@@ -37,6 +37,24 @@ void setHostResourceArrivingForTesting(std::function<bool(const std::filesystem:
     arrivingForTesting() = std::move(arriving);
 }
 
+namespace {
+bool& screensArrivingForTesting() {
+    static bool arriving = false;
+    return arriving;
+}
+}  // namespace
+
+bool hostScreensArriving() {
+    // A desktop has every screen's files from the start.
+    return screensArrivingForTesting();
+}
+
+void setHostScreensArrivingForTesting(bool arriving) {
+    screensArrivingForTesting() = arriving;
+}
+
+void hostScreenWaiting(const std::string&) {}
+
 void hostSoundNotThere(bool) {}
 
 bool hostShowPageOver(const std::string&, const std::filesystem::path&) {

@@ -1,6 +1,7 @@
 #include "platform/SceneManager.h"
 
 #include "platform/Clock.h"
+#include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Shapes.h"
 #include "platform/Stage.h"
@@ -108,7 +109,23 @@ bool SceneManager::gotoScene(const std::string& name, SceneOptions options) {
         pending_ = Pending{name, std::move(options)};
         return true;
     }
-    if (current_ && current_->name() == name) return false;
+    if (current_ && current_->name() == name) {
+        if (waiting_) {
+            waiting_.reset();
+            showWaiting();
+        }
+        return false;
+    }
+    waitingOverlay_.reset();
+    if (mustWait(name)) {
+        waiting_ = Pending{name, std::move(options)};
+        showWaiting();
+        return true;
+    }
+    if (waiting_) {
+        waiting_.reset();
+        showWaiting();
+    }
     transitioning_ = true;
     updateInputBlock();
     if (overlay_) hideOverlayNow();
@@ -177,6 +194,30 @@ void SceneManager::finishSwitch(Scene* from, Scene* to, const std::shared_ptr<Sc
     runPending();
 }
 
+bool SceneManager::mustWait(const std::string& name) const {
+    return current_ != nullptr && findScene(name) == nullptr && hostScreensArriving();
+}
+
+void SceneManager::showWaiting() {
+    const std::string& name = waiting_ ? waiting_->name : waitingOverlay_ ? waitingOverlay_->name : noName_;
+    hostScreenWaiting(name);
+}
+
+const std::string& SceneManager::waitingSceneName() const {
+    return waiting_ ? waiting_->name : waitingOverlay_ ? waitingOverlay_->name : noName_;
+}
+
+void SceneManager::resumeWaiting() {
+    if ((!waiting_ && !waitingOverlay_) || hostScreensArriving()) return;
+    std::optional<Pending> scene = std::move(waiting_);
+    std::optional<PendingOverlay> overlay = std::move(waitingOverlay_);
+    waiting_.reset();
+    waitingOverlay_.reset();
+    hostScreenWaiting(noName_);
+    if (scene) gotoScene(scene->name, std::move(scene->options));
+    if (overlay) showOverlay(overlay->name, std::move(overlay->options));
+}
+
 void SceneManager::runPending() {
     if (!pending_ || transitioning_) return;
     Pending p = std::move(*pending_);
@@ -188,6 +229,11 @@ bool SceneManager::showOverlay(const std::string& name, OverlayOptions options) 
     if (!isRegistered(name)) {
         log("ERROR - scene not found: " + name);
         return false;
+    }
+    if (mustWait(name)) {
+        waitingOverlay_ = PendingOverlay{name, std::move(options)};
+        showWaiting();
+        return true;
     }
     if (overlay_) hideOverlayNow();
     overlayParams_ = std::move(options.params);
@@ -219,6 +265,10 @@ bool SceneManager::showOverlay(const std::string& name, OverlayOptions options) 
 }
 
 void SceneManager::hideOverlay(SceneEffect effect, double time) {
+    if (waitingOverlay_) {
+        waitingOverlay_.reset();
+        showWaiting();
+    }
     if (!overlay_ || overlayHiding_) return;
     if (effect == SceneEffect::None || time <= 0) {
         hideOverlayNow();

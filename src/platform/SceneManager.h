@@ -62,6 +62,15 @@ public:
 
     // Shows an overlay scene above the current one; one that is already shown is hidden first.
     bool showOverlay(const std::string& name, OverlayOptions options = {});
+    // A screen not made yet whose files are still on their way (hostScreensArriving: a browser page
+    // fetches every screen's fonts and images but the first's after its first frame) is not opened at
+    // once: the switch or the overlay waits, the host showing that it is loading, and is made by
+    // resumeWaiting once the files are there. A later switch replaces a waiting one; hideOverlay and
+    // a switch drop a waiting overlay. The first scene never waits (its files come first).
+    // Called once a frame by the engine.
+    void resumeWaiting();
+    // The scene waiting for its files to arrive ("" when none).
+    const std::string& waitingSceneName() const;
     // Hides the overlay (nothing when none is shown).
     void hideOverlay(SceneEffect effect = SceneEffect::None, double time = 0);
 
@@ -84,6 +93,12 @@ private:
         std::string name;
         SceneOptions options;
     };
+    struct PendingOverlay {
+        std::string name;
+        OverlayOptions options;
+    };
+    bool mustWait(const std::string& name) const;
+    void showWaiting();
     Scene* obtain(const std::string& name, const std::any& params);
     void startSwitch(Scene* to, const std::shared_ptr<SceneOptions>& options);
     void finishSwitch(Scene* from, Scene* to, const std::shared_ptr<SceneOptions>& options);
@@ -110,6 +125,8 @@ private:
     TweenHandle overlayTween_;
     std::vector<TweenHandle> switchTweens_;
     std::optional<Pending> pending_;
+    std::optional<Pending> waiting_;
+    std::optional<PendingOverlay> waitingOverlay_;
     std::string noName_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Display.h"
+#include "platform/Host.h"
 #include "platform/headless/Harness.h"
 
 using namespace platform;
@@ -141,6 +142,59 @@ TEST(Scenes, ModalOverlayShowsOverTheSceneAndSwallowsTouchesOutsideIt) {
     log.expect({"scenes.overlay hide will", "scenes.overlay hide did", "scenes.b create",
                 "scenes.a hide will", "scenes.b show will", "scenes.a hide did", "scenes.b show did"});
     EXPECT_EQ(log.made["scenes.overlay"], 1);
+}
+
+// While the screens' files are on their way (a page's later download), a screen not made yet waits
+// and opens on the first frame after they are there; the first screen and screens already made do
+// not wait, and touches still reach the shown screen meanwhile.
+TEST(Scenes, AScreenWhoseFilesAreOnTheirWayWaitsUntilTheyArrive) {
+    struct Arriving {
+        Arriving() { setHostScreensArrivingForTesting(true); }
+        ~Arriving() { setHostScreensArrivingForTesting(false); }
+    } arriving;
+    Harness h;
+    SceneLog log;
+    auto& m = h.engine().scenes();
+    for (const char* n : {"scenes.a", "scenes.b", "scenes.c", "scenes.overlay"}) log.add(m, n);
+    EXPECT_TRUE(m.gotoScene("scenes.a"));
+    log.expect({"scenes.a create", "scenes.a show will", "scenes.a show did"});
+
+    EXPECT_TRUE(m.gotoScene("scenes.b"));
+    EXPECT_TRUE(m.gotoScene("scenes.c"));  // the last asked for is the one that waits
+    EXPECT_EQ(m.waitingSceneName(), "scenes.c");
+    h.advance(500);
+    h.tapAt(50, 50);
+    log.expect({"scenes.a touched began", "scenes.a touched ended"});
+    EXPECT_EQ(m.currentSceneName(), "scenes.a");
+    EXPECT_FALSE(m.gotoScene("scenes.a"));  // back to the shown screen: nothing waits any more
+    EXPECT_EQ(m.waitingSceneName(), "");
+
+    // An overlay waits too, and hiding it drops it.
+    EXPECT_TRUE(m.showOverlay("scenes.overlay"));
+    EXPECT_EQ(m.waitingSceneName(), "scenes.overlay");
+    m.hideOverlay();
+    EXPECT_EQ(m.waitingSceneName(), "");
+
+    m.gotoScene("scenes.b");
+    h.advance(100);
+    log.expect({});
+    setHostScreensArrivingForTesting(false);
+    h.advance(20);
+    log.expect({"scenes.b create", "scenes.a hide will", "scenes.b show will", "scenes.a hide did",
+                "scenes.b show did"});
+    EXPECT_EQ(m.waitingSceneName(), "");
+
+    // A screen made before opens at once; the overlay asked for after the switch shows over it.
+    setHostScreensArrivingForTesting(true);
+    EXPECT_TRUE(m.gotoScene("scenes.a"));
+    EXPECT_EQ(m.currentSceneName(), "scenes.a");
+    m.showOverlay("scenes.overlay");
+    log.events.clear();
+    setHostScreensArrivingForTesting(false);
+    h.advance(20);
+    log.expect({"scenes.overlay create", "scenes.overlay show will", "scenes.overlay show did"});
+    EXPECT_EQ(m.overlay(), m.findScene("scenes.overlay"));
+    EXPECT_EQ(log.made["scenes.c"], 0);
 }
 
 }  // namespace

@@ -5,7 +5,13 @@
 //
 // For the page and tests that drive it, the host publishes on window:
 //   strumoraFrames        frames drawn and shown so far
-//   strumoraLaterLoaded   true once the resources fetched after the first frame have arrived
+//   strumoraScreensLoaded true once the fonts and images of the screens after the first have
+//                         arrived (strumoraScreensFailed: their fetch failed)
+//   strumoraAskedEarly    the resource files the app asked for before they had arrived, other than
+//                         sounds and @4x images (none when the first screen is all in the first
+//                         download)
+//   strumoraWaitingFor    the screen waiting for the screens' files ("" when none)
+//   strumoraLaterLoaded   true once the sounds (fetched after the screens' files) have arrived
 //   strumoraSharpLoaded   true once the @4x images (fetched last, by a sharp screen) have arrived
 //   strumoraSharperImages how many images have switched to their @4x file since
 //   strumoraFirstFrameAt  performance.now() when the first frame was shown
@@ -257,7 +263,47 @@ bool hostResourceArriving(const std::filesystem::path& file) {
     if (file.filename().string().find("@4x.") != std::string::npos) {
         return EM_ASM_INT({ return Module.strumoraSharpWanted && !Module.strumoraSharpLoaded ? 1 : 0; }) != 0;
     }
-    return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
+    // A base image with an @2x file beside it is never staged: the @2x one stands for it.
+    const std::string name = file.filename().string();
+    if (name.find("@2x.") == std::string::npos && file.extension() == ".png") {
+        std::error_code ec;
+        if (std::filesystem::exists(withImageSuffix(file.string(), "@2x"), ec)) return false;
+    }
+    if (file.parent_path().filename() == "audio")
+        return EM_ASM_INT({ return Module.strumoraLaterLoaded ? 0 : 1; }) != 0;
+    // Every other image and every font the first screen does not draw comes in the screens' package.
+    // Asking for one before it is in is recorded: a test holds the first screen to its own files.
+    return EM_ASM_INT(
+               {
+                   if (Module.strumoraScreensLoaded) return 0;
+                   window.strumoraAskedEarly = window.strumoraAskedEarly || [];
+                   var file = UTF8ToString($0);
+                   if (window.strumoraAskedEarly.indexOf(file) < 0) window.strumoraAskedEarly.push(file);
+                   return 1;
+               },
+               file.string().c_str()) != 0;
+}
+
+bool hostScreensArriving() {
+    // A failed fetch never brings them: a screen that waits goes on waiting and says why.
+    return EM_ASM_INT({ return Module.strumoraScreensLoaded && !Module.strumoraScreensFailed ? 0 : 1; }) != 0;
+}
+
+void hostScreenWaiting(const std::string& name) {
+    // The page's notice over the shown screen, for as long as another screen waits for its files.
+    EM_ASM(
+        {
+            var name = UTF8ToString($0);
+            window.strumoraWaitingFor = name;
+            var notice = document.getElementById("notice");
+            if (!notice) return;
+            clearTimeout(Module.strumoraNoticeTimer);
+            notice.textContent = Module.strumoraScreensFailed
+                                     ? "This screen could not be loaded \u2014 reload to try again"
+                                     : "Still loading\u2026";
+            notice.style.display = name ? "block" : "none";
+        },
+        name.c_str());
 }
 
 void hostSoundNotThere(bool arriving) {

@@ -1,6 +1,7 @@
 # Writes SITE/strumora-sw.js from TEMPLATE with the build's version: a hash of the page's files, so
 # that every build whose files differ is a new version of the service worker.
-set(files strumora.html strumora.js strumora.wasm strumora.data strumora-later.js strumora-later.data
+set(files strumora.html strumora.js strumora.wasm strumora.data strumora-screens.js strumora-screens.data
+          strumora-later.js strumora-later.data
           strumora-sharp.js strumora-sharp.data manifest.webmanifest strumora-capture.js)
 set(hashes "")
 foreach(file ${files})

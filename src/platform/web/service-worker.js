@@ -7,9 +7,10 @@
 'use strict';
 const VERSION = '@STRUMORA_WEB_VERSION@';
 const CACHE = 'strumora-' + VERSION;
-// Fetched at install: everything a start needs, the sounds included.
+// Fetched at install: everything a start needs, every screen's files and the sounds included.
 const PAGE_FILES = [
-  'strumora.html', 'strumora.js', 'strumora.wasm', 'strumora.data', 'strumora-later.js',
+  'strumora.html', 'strumora.js', 'strumora.wasm', 'strumora.data', 'strumora-screens.js',
+  'strumora-screens.data', 'strumora-later.js',
   'strumora-later.data', 'manifest.webmanifest', 'strumora-256.png', 'strumora-512.png',
   'strumora-capture.js',
 ];

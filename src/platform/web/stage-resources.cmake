@@ -10,8 +10,13 @@
 # 256 colours with its alpha (quality PNG_QUALITY, default 70-95; a file that would lose more, or
 # grow, stays as it is): the images barely compress on the wire, and this makes them about 40 % of
 # their size, still PNG files. JOBS files are quantized at once (default 4).
+# With FIRST (a file listing the images of the first screen, one path a line, "#" starting a
+# comment) and SCREENS_DEST, only those images (each with its other scales) and the files that are
+# neither images nor fonts (the data) stay in DEST; every other image and every font goes to
+# SCREENS_DEST, which the page fetches right after its first frame.
 # cmake -DSOURCE=... -DDEST=... [-DLATER=... -DLATER_DEST=...] [-DSHARP_DEST=...] [-DSOX=...]
-#       [-DOGG_QUALITY=...] [-DPNGQUANT=... -DPNG_QUALITY=... -DJOBS=...] -P stage-resources.cmake.
+#       [-DOGG_QUALITY=...] [-DPNGQUANT=... -DPNG_QUALITY=... -DJOBS=...]
+#       [-DFIRST=... -DSCREENS_DEST=...] -P stage-resources.cmake.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${DEST})
 if(DEFINED LATER_DEST)
@@ -20,6 +25,22 @@ endif()
 if(DEFINED SHARP_DEST)
   file(REMOVE_RECURSE ${SHARP_DEST})
   file(MAKE_DIRECTORY ${SHARP_DEST})
+endif()
+if(DEFINED SCREENS_DEST)
+  file(REMOVE_RECURSE ${SCREENS_DEST})
+  file(MAKE_DIRECTORY ${SCREENS_DEST})
+  file(STRINGS ${FIRST} first_lines)
+  set(first_files "")
+  foreach(line ${first_lines})
+    string(STRIP "${line}" line)
+    if(line STREQUAL "" OR line MATCHES "^#")
+      continue()
+    endif()
+    if(NOT EXISTS ${SOURCE}/${line})
+      message(FATAL_ERROR "${FIRST} names ${line}, which the resource folder does not have")
+    endif()
+    list(APPEND first_files "${line}")
+  endforeach()
 endif()
 string(REPLACE "," ";" later_folders "${LATER}")
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
@@ -45,6 +66,11 @@ foreach(file ${files})
   endif()
   if(sharp)
     set(into ${SHARP_DEST})
+  elseif(DEFINED SCREENS_DEST AND into STREQUAL DEST AND file MATCHES "\\.(png|jpg|ttf|otf)$")
+    string(REGEX REPLACE "@[24]x(\\.[A-Za-z]+)$" "\\1" base "${file}")
+    if(NOT base IN_LIST first_files)
+      set(into ${SCREENS_DEST})
+    endif()
   endif()
   get_filename_component(folder ${into}/${file} DIRECTORY)
   if(DEFINED SOX AND into STREQUAL LATER_DEST AND file MATCHES "\\.wav$")
@@ -71,6 +97,9 @@ if(DEFINED PNGQUANT)
     set(JOBS 4)
   endif()
   set(folders ${DEST})
+  if(DEFINED SCREENS_DEST)
+    list(APPEND folders ${SCREENS_DEST})
+  endif()
   if(DEFINED SHARP_DEST)
     list(APPEND folders ${SHARP_DEST})
   endif()

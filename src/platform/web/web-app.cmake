@@ -1,8 +1,10 @@
 # The strumora target as a browser page: strumora.html (our own shell), strumora.js, strumora.wasm
-# and strumora.data (the staged resources, loaded before main runs, at /resources), and
-# strumora-later.js with strumora-later.data (the sounds as Ogg Vorbis, fetched after the first
-# frame), and strumora-sharp.js with strumora-sharp.data (the @4x images, fetched after the sounds,
-# and only by a screen of more than two pixels per content unit).
+# and strumora.data (the staged resources the first screen needs, loaded before main runs, at
+# /resources: its images, listed in first-screen.txt, and the data), then, fetched one after another
+# once the first frame is shown: strumora-screens.js with strumora-screens.data (every font and the
+# images of the other screens), strumora-later.js with strumora-later.data (the sounds as Ogg
+# Vorbis), and strumora-sharp.js with strumora-sharp.data (the @4x images, only for a screen of more
+# than two pixels per content unit).
 set(strumora_web_site ${CMAKE_BINARY_DIR}/site)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(PYTHON ${Python3_EXECUTABLE})
@@ -13,14 +15,19 @@ find_program(STRUMORA_PNGQUANT pngquant REQUIRED)
 set(strumora_web_resources ${CMAKE_BINARY_DIR}/web-resources)
 set(strumora_web_later ${CMAKE_BINARY_DIR}/web-resources-later)
 set(strumora_web_sharp ${CMAKE_BINARY_DIR}/web-resources-sharp)
+set(strumora_web_screens ${CMAKE_BINARY_DIR}/web-resources-screens)
+set(strumora_web_first_screen ${CMAKE_CURRENT_LIST_DIR}/first-screen.txt)
 file(GLOB_RECURSE strumora_native_resource_files CONFIGURE_DEPENDS ${STRUMORA_NATIVE_RESOURCES}/*)
 add_custom_command(
   OUTPUT ${CMAKE_BINARY_DIR}/web-resources.stamp
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${STRUMORA_NATIVE_RESOURCES} -DDEST=${strumora_web_resources}
           -DLATER=audio -DLATER_DEST=${strumora_web_later} -DSOX=${STRUMORA_SOX}
           -DPNGQUANT=${STRUMORA_PNGQUANT} -DJOBS=4
-          -DSHARP_DEST=${strumora_web_sharp} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+          -DSHARP_DEST=${strumora_web_sharp} -DFIRST=${strumora_web_first_screen}
+          -DSCREENS_DEST=${strumora_web_screens} -P ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
   COMMAND ${CMAKE_COMMAND} -E make_directory ${strumora_web_site}
+  COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-screens.data
+          --preload ${strumora_web_screens}@/resources --js-output=${strumora_web_site}/strumora-screens.js
   COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-later.data
           --preload ${strumora_web_later}@/resources --js-output=${strumora_web_site}/strumora-later.js
   COMMAND ${PYTHON} ${EMSCRIPTEN_ROOT_PATH}/tools/file_packager.py ${strumora_web_site}/strumora-sharp.data
@@ -30,6 +37,7 @@ add_custom_command(
           ${strumora_web_site}/
   COMMAND ${CMAKE_COMMAND} -E touch ${CMAKE_BINARY_DIR}/web-resources.stamp
   DEPENDS ${strumora_native_resource_files} ${CMAKE_CURRENT_LIST_DIR}/stage-resources.cmake
+          ${strumora_web_first_screen}
           ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/THIRD_PARTY.md
   COMMENT "Staging the native build's resources for the page")
 add_custom_target(strumora_web_resources DEPENDS ${CMAKE_BINARY_DIR}/web-resources.stamp)

@@ -258,6 +258,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   await drag(page, frame, x, frame.content.height - 80, 60);
   await sleep(1200);
   webShots.scrolled = await shot(page, 'phone_title_scrolled', frame);
+  await checkFirstScreenComplete(page, 'phone');
   await tap(page, 'tools_lt');
   await sleep(800);
   await tap(page, 'help');
@@ -292,6 +293,7 @@ async function phoneRun(browser, server, refs, sizes, log) {
   check('phone: the @4x images are fetched after the first frame and the sounds',
     sharpArrived && sharp && sounds && sharp.at > drawnAt && sharp.at > sounds.at,
     sharp ? `at ${Math.round(sharp.at)} ms, sounds at ${Math.round(sounds?.at ?? -1)} ms` : 'never fetched');
+  if (sounds && !later.some((r) => r.path === sounds.path)) later.push(...server.measureGzip([sounds]));
   if (sharp) later.push(...server.measureGzip([sharp]));
   // A meter on the page's audio output: the loudest sample the app hands to the browser from now on.
   // It listens after SDL's own handler, which has filled the buffer by then.
@@ -547,6 +549,60 @@ async function practiceLogRun(browser, server, sizes, log) {
   await shot(page, 'phone_progress_reloaded');
   check('practice log: the progress screen shows the session after a reload',
     (await bounds(page, 'streaks')) !== null && (await bounds(page, 'noPractice')) === null);
+  await context.close();
+}
+
+// The title, scrolled or not, draws only files of the first download: it asked for none that was
+// still on its way (the page records each such file in strumoraAskedEarly).
+async function checkFirstScreenComplete(page, label) {
+  const early = await page.evaluate(() => window.strumoraAskedEarly ?? []);
+  check(`${label}: the title needs nothing that comes after the first download`, early.length === 0,
+    early.length ? `asked early for ${early.join(' ')}` : 'nothing asked early');
+}
+
+// A screen opened before the other screens' files have come waits on the title, the page saying it
+// is still loading, and opens once they are in.
+async function screensHeldRun(browser, server, sizes, log) {
+  const context = await browser.createBrowserContext();
+  const page = await newPage(context, PHONE, log);
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  let held = null;
+  page.on('request', (request) => {
+    if (request.url().endsWith('/strumora-screens.data') && held === null) held = request;
+    else request.continue();
+  });
+  await page.goto(server.url + args.page, { waitUntil: 'domcontentloaded' });
+  await untilTitle(page, 'screens held');
+  const frame = await contentFrame(page, sizes.phone);
+  const x = Math.round(frame.content.width / 2);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(600);
+  await drag(page, frame, x, frame.content.height - 80, 60);
+  await sleep(1200);
+  await checkFirstScreenComplete(page, 'screens held');
+  await tap(page, 'tools_lt');
+  await sleep(1500);
+  const waiting = await page.evaluate(() => ({
+    scene: window.strumoraScene,
+    waitingFor: window.strumoraWaitingFor ?? '',
+    notice: document.getElementById('notice')?.style.display === 'block' ? document.getElementById('notice').textContent : '',
+  }));
+  await shot(page, 'phone_screen_waiting');
+  check('screens on their way: the tools menu waits on the title, the page saying it is loading',
+    held !== null && waiting.scene === 'scenes.title' && waiting.waitingFor !== '' && waiting.notice.startsWith('Still loading'),
+    `on ${waiting.scene}, waiting for "${waiting.waitingFor}", notice "${waiting.notice}"`);
+  if (held) await held.continue();
+  const opened = await page
+    .waitForFunction(() => window.strumoraScene !== 'scenes.title' && window.strumoraScreensLoaded === true &&
+      window.strumoraWaitingFor === '', { timeout: 15_000, polling: 50 })
+    .then(() => true, () => false);
+  const after = await page.evaluate(() => ({
+    scene: window.strumoraScene,
+    notice: document.getElementById('notice')?.style.display ?? '',
+  }));
+  check('screens arrived: the waiting screen opens and the notice goes',
+    opened && after.scene === waiting.waitingFor && after.notice === 'none', `on ${after.scene}, notice ${after.notice}`);
   await context.close();
 }
 
@@ -1100,10 +1156,14 @@ async function throttledRun(browser, server, refs, log) {
   const title = await titleFrame(page, refs.title, requestedAt);
   // Requests that came in before the page's first frame (the later packages are asked for after it).
   const drawnAt = server.at(requestedAt + (title ? (title.firstFrameMs ?? title.ms) : 0));
+  const screens = await page
+    .waitForFunction(() => window.strumoraScreensLoaded === true, { timeout: 120_000, polling: 100 })
+    .then(() => performance.now() - requestedAt, () => null);
   const sounds = await page
     .waitForFunction(() => window.strumoraLaterLoaded === true, { timeout: 120_000, polling: 100 })
     .then(() => performance.now() - requestedAt, () => null);
   server.setLink(null);
+  await checkFirstScreenComplete(page, 'throttled');
   const records = server.measureGzip(server.log.slice(first).filter((r) => r.status === 200));
   const sum = (list, key) => list.reduce((n, r) => n + r[key], 0);
   const beforeTitle = records.filter((r) => r.at <= drawnAt);
@@ -1111,10 +1171,10 @@ async function throttledRun(browser, server, refs, log) {
   const mb = (n) => `${(n / 1e6).toFixed(2)} MB`;
   console.log(`throttled first load (9 Mbit/s, 85 ms, CPU x4): the first frame at ${s(title ? title.firstFrameMs : null)}, ` +
     `the title on screen at ${s(title ? title.ms : null)} (goal 3 s), ` +
-    `the sounds at ${s(sounds)}; before the title ${mb(sum(beforeTitle, 'bytes'))} raw, ${mb(sum(beforeTitle, 'gzipBytes'))} gzipped ` +
+    `the other screens' files at ${s(screens)}, the sounds at ${s(sounds)}; before the title ${mb(sum(beforeTitle, 'bytes'))} raw, ${mb(sum(beforeTitle, 'gzipBytes'))} gzipped ` +
     `(goal 2.5 MB); with the sounds ${mb(sum(records, 'bytes'))} raw, ${mb(sum(records, 'gzipBytes'))} gzipped`);
   fs.writeFileSync(path.join(out, 'throttled-load.json'),
-    JSON.stringify({ titleMs: title ? title.ms : null, soundsMs: sounds, beforeTitle: beforeTitle.map(({ file, ...r }) => r), all: records.map(({ file, ...r }) => r) }, null, 2) + '\n');
+    JSON.stringify({ titleMs: title ? title.ms : null, screensMs: screens, soundsMs: sounds, beforeTitle: beforeTitle.map(({ file, ...r }) => r), all: records.map(({ file, ...r }) => r) }, null, 2) + '\n');
   await context.close();
 }
 
@@ -1194,7 +1254,8 @@ async function main() {
       userDataDir: path.join(work, 'profile'),
     });
     // --only NAME,...: just those runs (phone, preferences, tablet, orientation, back, sounds,
-    // microphone, video, standalone, offline, throttled, import, log), for working on one of them.
+    // screens, microphone, video, standalone, offline, throttled, import, log), for working on one
+    // of them.
     const only = args.only ? args.only.split(',') : null;
     const want = (name) => !only || only.includes(name);
     if (want('phone')) report(await phoneRun(browser, server, refs, sizes, log));
@@ -1206,6 +1267,7 @@ async function main() {
     }
     if (want('back')) await backRun(browser, server, sizes, log);
     if (want('sounds')) await soundsBlockedRun(browser, server, sizes, log);
+    if (want('screens')) await screensHeldRun(browser, server, sizes, log);
     if (want('microphone')) await microphoneRun(sizes, log);
     if (want('video')) await videoRun(sizes, log);
     if (want('standalone')) await standaloneRun(refs, sizes, log);
