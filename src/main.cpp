@@ -3,9 +3,9 @@
 #include <iostream>
 
 #include "data/version.h"
-#include "modules/commandLine.h"
-#include "modules/initialisation.h"
-#include "modules/songStore.h"
+#include "modules/shell/commandLine.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/songStore.h"
 #include "platform/App.h"
 #include "platform/Engine.h"
 #include "scenes/scenes.h"

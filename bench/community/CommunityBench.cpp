@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "classes/CommunityDatabase.h"
+#include "classes/catalogue/CommunityDatabase.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "classes/TempoWidget.h"
+#include "classes/tempo/TempoWidget.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 

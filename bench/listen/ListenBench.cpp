@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "ListenCorpus.h"
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/StrumAnalysis.h"
-#include "ukecode/StrumStream.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/StrumAnalysis.h"
+#include "ukecode/theory/StrumStream.h"
 
 namespace {
 

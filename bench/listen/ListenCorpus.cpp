@@ -10,9 +10,9 @@
 
 #include "NoteSynth.h"
 #include "SynthSettings.h"
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/StrumAnalysis.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/StrumAnalysis.h"
+#include "ukecode/theory/Uke.h"
 
 namespace listen_corpus {
 

@@ -16,9 +16,9 @@
 #include <string>
 
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/twitter.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/twitter.h"
 #include "platform/Preferences.h"
 #include "platform/headless/Harness.h"
 #include "scenes/scenes.h"

@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "ukecode/PitchDetector.h"
-#include "ukecode/TunerReading.h"
+#include "ukecode/theory/PitchDetector.h"
+#include "ukecode/theory/TunerReading.h"
 
 namespace {
 

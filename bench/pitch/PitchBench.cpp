@@ -18,7 +18,7 @@
 #include "NoteSynth.h"
 #include "PitchCorpus.h"
 #include "SynthSettings.h"
-#include "ukecode/PitchDetector.h"
+#include "ukecode/theory/PitchDetector.h"
 
 namespace {
 

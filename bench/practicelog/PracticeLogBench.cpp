@@ -10,8 +10,8 @@
 
 #include "ScreenBench.h"
 #include "Seed.h"
-#include "modules/initialisation.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/ObjectFinder.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/progress.h"

@@ -24,7 +24,7 @@
 
 #include "ScreenList.h"
 #include "data/settings.h"
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Engine.h"
 #include "platform/Events.h"
 #include "platform/Files.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Preferences.h"
 #include "scenes/scenes.h"
 

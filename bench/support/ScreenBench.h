@@ -10,8 +10,8 @@
 #include <string>
 
 #include "platform/headless/Harness.h"
-#include "utils/globals.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace screen_bench {
 

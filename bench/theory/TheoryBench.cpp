@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
-#include "ukecode/MusicFunctions.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/MusicFunctions.h"
+#include "ukecode/theory/Uke.h"
 
 using ukecode::MusicFunctions;
 

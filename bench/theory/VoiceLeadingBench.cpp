@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/Uke.h"
-#include "ukecode/VoiceLeading.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/VoiceLeading.h"
 
 namespace {
 

@@ -31,7 +31,7 @@
 #include <thread>
 #include <vector>
 
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -41,7 +41,7 @@
 #include "scenes/chordProgressions.h"
 #include "scenes/metronome.h"
 #include "scenes/scenes.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace {
 

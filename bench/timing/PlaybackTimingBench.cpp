@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
@@ -32,7 +32,7 @@
 #include "scenes/scales.h"
 #include "scenes/scenes.h"
 #include "scenes/tuner.h"
-#include "ukecode/FretboardView.h"
+#include "ukecode/fretboard/FretboardView.h"
 
 namespace {
 

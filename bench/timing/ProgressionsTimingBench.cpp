@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/App.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"

@@ -35,11 +35,11 @@
 #include <string>
 #include <thread>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/videoList.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/videoList.h"
 #include "platform/Http.h"
 #include "platform/Preferences.h"
 #include "platform/headless/Harness.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ukecode/MusicFunctions.h"
+#include "ukecode/theory/MusicFunctions.h"
 
 namespace cli {
 

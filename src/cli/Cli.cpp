@@ -14,14 +14,14 @@
 #include "cli/LogCommand.h"
 #include "cli/MetronomeCommand.h"
 #include "cli/SongCommand.h"
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/CustomTuning.h"
-#include "ukecode/PitchDetector.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/ShapeNaming.h"
-#include "ukecode/StringNumbers.h"
-#include "ukecode/Uke.h"
-#include "ukecode/VoiceLeading.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/CustomTuning.h"
+#include "ukecode/theory/PitchDetector.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/ShapeNaming.h"
+#include "ukecode/theory/StringNumbers.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/VoiceLeading.h"
 
 namespace cli {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <charconv>
 
-#include "ukecode/CustomTuning.h"
-#include "ukecode/MusicFunctions.h"
-#include "ukecode/TunerReading.h"
-#include "ukecode/Tunings.h"
-#include "ukecode/Uke.h"
-#include "ukecode/UkeTables.h"
+#include "ukecode/theory/CustomTuning.h"
+#include "ukecode/theory/MusicFunctions.h"
+#include "ukecode/theory/TunerReading.h"
+#include "ukecode/theory/Tunings.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/UkeTables.h"
 
 namespace cli {
 

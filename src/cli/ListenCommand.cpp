@@ -6,12 +6,12 @@
 #include <sstream>
 
 #include "audiofile/WavReader.h"
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/CustomTuning.h"
-#include "ukecode/PlayAlong.h"
-#include "ukecode/StrumAnalysis.h"
-#include "ukecode/Uke.h"
-#include "ukecode/UkeTables.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/CustomTuning.h"
+#include "ukecode/theory/PlayAlong.h"
+#include "ukecode/theory/StrumAnalysis.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/UkeTables.h"
 
 namespace cli {
 

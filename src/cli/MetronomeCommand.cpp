@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "cli/CliArguments.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace cli {
 

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "cli/SongSheet.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/SongChords.h"
-#include "ukecode/Tunings.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/SongChords.h"
+#include "ukecode/theory/Tunings.h"
 
 namespace cli {
 

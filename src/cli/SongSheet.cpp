@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "ukecode/PlayerView.h"
+#include "ukecode/theory/PlayerView.h"
 
 namespace cli {
 

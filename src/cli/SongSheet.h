@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/SongChords.h"
+#include "ukecode/theory/SongChords.h"
 
 namespace cli {
 

@@ -5,7 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "cli/SongSheet.h"
-#include "ukecode/PlayerView.h"
+#include "ukecode/theory/PlayerView.h"
 
 namespace cli {
 

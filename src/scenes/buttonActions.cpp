@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "modules/initialisation.h"
-#include "modules/wtf_02_widget.h"
-#include "utils/globals_helpOverlay.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02_widget.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 ButtonActions::ButtonActions() = default;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Events.h"
 
 // How a screen answers the buttons of its widget lists: a table from widget id to action. The

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_basic.h"
-#include "ukecode/Tunings.h"
-#include "utils/globals.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_basic.h"
+#include "ukecode/theory/Tunings.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

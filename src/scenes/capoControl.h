@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "scenes/instrumentBadge.h"
-#include "ukecode/FretboardView.h"
+#include "ukecode/fretboard/FretboardView.h"
 
 class CapoControl {
 public:

@@ -5,15 +5,15 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
 #include "scenes/practiceScreen.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // "Check my chord" on the chord library and the finder: while the ear button is on, the microphone
-// is heard, each strum is found and read against the voicing on show (ukecode/StrumStream.h), and
+// is heard, each strum is found and read against the voicing on show (ukecode/theory/StrumStream.h), and
 // the verdict is drawn on the board itself: each string's place ringed green (its note, within
 // 30 cents), amber with the note heard beside it (another note), or grey (not sounding, or a string
 // the voicing leaves unplayed); a line under the header says it in words. Every new strum replaces
@@ -13,10 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Engine.h"
-#include "ukecode/StrumStream.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/StrumStream.h"
+#include "ukecode/theory/Uke.h"
 
 namespace platform {
 class Circle;

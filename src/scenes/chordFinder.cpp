@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Engine.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
-#include "ukecode/PixeloUke.h"
-#include "ukecode/StringNumbers.h"
-#include "utils/globals_helpOverlay.h"
+#include "ukecode/fretboard/PixeloUke.h"
+#include "ukecode/theory/StringNumbers.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 // ---------------------------------------------------------------- lifecycle
 

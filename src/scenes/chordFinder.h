@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordCheck.h"
 #include "scenes/practiceScreen.h"
-#include "ukecode/FretboardView.h"
-#include "ukecode/ShapeNaming.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "ukecode/theory/ShapeNaming.h"
+#include "utils/chrome/globals.h"
 
 class ChordFinderScene : public platform::Scene {
 public:

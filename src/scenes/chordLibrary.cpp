@@ -5,20 +5,20 @@
 #include <utility>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_basic.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_basic.h"
 #include "platform/Engine.h"
 #include "scenes/buttonActions.h"
 #include "scenes/practiceScreen.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
-#include "ukecode/FretboardViewGeometry.h"
-#include "ukecode/PixeloUke.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/fretboard/FretboardViewGeometry.h"
+#include "ukecode/fretboard/PixeloUke.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_spec.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Timers.h"
 #include "scenes/capoControl.h"
@@ -22,8 +22,8 @@
 #include "scenes/chordLibraryHistory.h"
 #include "scenes/practiceScreen.h"
 #include "scenes/voicingFilterControl.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals.h"
 
 class PickerFooter;
 

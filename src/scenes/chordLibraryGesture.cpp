@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/settings.h"
-#include "modules/wtf_02_basic.h"
+#include "modules/wtf_02/wtf_02_basic.h"
 #include "platform/Engine.h"
 
 HoldOrSwipeGesture::HoldOrSwipeGesture(std::function<void(int step)> step)

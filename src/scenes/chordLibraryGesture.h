@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "modules/wtf_02_popupSlider.h"
-#include "modules/wtf_02_widget.h"
+#include "modules/wtf_02/wtf_02_popupSlider.h"
+#include "modules/wtf_02/wtf_02_widget.h"
 #include "platform/Events.h"
 #include "platform/Timers.h"
 

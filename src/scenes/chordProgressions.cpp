@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/strumPatternStore.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/strumPatternStore.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "scenes/buttonActions.h"
@@ -20,10 +20,10 @@
 #include "scenes/scenes.h"
 #include "scenes/strumPatterns.h"
 #include "scenes/toolHelp.h"
-#include "ukecode/PixeloUke.h"
-#include "ukecode/PlayerView.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/fretboard/PixeloUke.h"
+#include "ukecode/theory/PlayerView.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "classes/TempoWidget.h"
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_widgets.h"
+#include "classes/tempo/TempoWidget.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
@@ -27,8 +27,8 @@
 #include "scenes/tempoControl.h"
 #include "scenes/tempoPanel.h"
 #include "scenes/timedClick.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals.h"
 
 class PickerFooter;
 

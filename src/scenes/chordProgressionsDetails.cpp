@@ -1,11 +1,11 @@
 #include "scenes/chordProgressionsDetails.h"
 
 #include "data/settings.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Engine.h"
 #include "scenes/buttonActions.h"
-#include "utils/globals.h"
-#include "utils/utils.h"
+#include "utils/chrome/globals.h"
+#include "utils/helpers/utils.h"
 
 namespace {
 

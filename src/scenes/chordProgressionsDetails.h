@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
-#include "utils/globals_helpOverlay.h"
+#include "modules/wtf_02/wtf_02_spec.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 struct ProgressionDetails {
     std::string name;

@@ -7,18 +7,18 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/scenes.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

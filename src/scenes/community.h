@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 
 inline constexpr const char* COMMUNITY_SCENE = "community";
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Browser.h"
 #include "platform/Group.h"
 #include "platform/Shapes.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "classes/CommunityDatabase.h"
+#include "classes/catalogue/CommunityDatabase.h"
 
 namespace platform {
 class Group;

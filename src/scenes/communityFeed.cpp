@@ -8,18 +8,18 @@
 #include <string_view>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/communityData.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/communityData.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Log.h"
 #include "platform/Scene.h"
 #include "platform/widgets/TableView.h"
 #include "scenes/buttonActions.h"
 #include "scenes/community.h"
 #include "scenes/scenes.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/instrumentPreferences.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/instrumentPreferences.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "scenes/buttonActions.h"
-#include "ukecode/CustomTuning.h"
+#include "ukecode/theory/CustomTuning.h"
 
 namespace {
 

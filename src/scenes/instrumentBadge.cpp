@@ -1,11 +1,11 @@
 #include "scenes/instrumentBadge.h"
 
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
-#include "modules/wtf_02_basic.h"
-#include "ukecode/Tunings.h"
-#include "ukecode/Uke.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
+#include "modules/wtf_02/wtf_02_basic.h"
+#include "ukecode/theory/Tunings.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

@@ -6,19 +6,19 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/latencyPreferences.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/latencyPreferences.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Microphone.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
-#include "ukecode/LatencyCalibration.h"
-#include "ukecode/StrumAnalysis.h"
-#include "utils/globals.h"
+#include "ukecode/theory/LatencyCalibration.h"
+#include "ukecode/theory/StrumAnalysis.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // eight clicks, or (Listen) strums with each while the microphone hears the strums; the median
 // offset of the taps or strums from when the clicks were due to be heard is what the output adds
 // (a wireless speaker, a sound server). It is stored for the output device
-// (modules/latencyPreferences.h) and from then on what is drawn with a sound (the tempo widget's
+// (modules/shell/latencyPreferences.h) and from then on what is drawn with a sound (the tempo widget's
 // flash, the strums, the metronome's dots) comes that much later.
 
 #include <cstdint>

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/TableView.h"
@@ -22,8 +22,8 @@
 #include "scenes/videoMenus.h"
 #include "scenes/videoRows.h"
 #include "scenes/videoSearchDialog.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

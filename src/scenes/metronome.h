@@ -17,7 +17,7 @@
 #include "platform/Timers.h"
 #include "scenes/metronomePlayer.h"
 #include "scenes/tempoPanel.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace wtf_02 {
 class ImageButton;

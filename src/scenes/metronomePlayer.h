@@ -1,6 +1,6 @@
 #pragma once
 
-// Plays the metronome model's grid (ukecode/Metronome.h) through the audio queue: every click is
+// Plays the metronome model's grid (ukecode/theory/Metronome.h) through the audio queue: every click is
 // queued by its output frame, counted from one anchor so that nothing adds up, QUEUE_AHEAD_MS
 // before it is due. The counted notes are reported on the audio clock (for the beat dots). A change
 // of tempo or settings while playing keeps what is already mixed, cancels the rest and goes on from
@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/Timers.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace platform {
 class Audio;

@@ -1,8 +1,8 @@
 #include "scenes/nameBox.h"
 
 #include "data/appData.h"
-#include "modules/wtf_02_basic.h"
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_basic.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Engine.h"
 
 namespace {

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/instrumentPreferences.h"
-#include "modules/nativeControls.h"
-#include "modules/practiceSessions.h"
-#include "modules/preferences.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/instrumentPreferences.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/practiceSessions.h"
+#include "modules/shell/preferences.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"
@@ -24,9 +24,9 @@
 #include "scenes/customTuningRows.h"
 #include "scenes/referencePitchRow.h"
 #include "scenes/scenes.h"
-#include "ukecode/Tunings.h"
-#include "utils/globals.h"
-#include "utils/settings.h"
+#include "ukecode/theory/Tunings.h"
+#include "utils/chrome/globals.h"
+#include "utils/helpers/settings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "scenes/outsideLinks.h"
 
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/nativeControls.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/nativeControls.h"
 #include "platform/Log.h"
 
 namespace {

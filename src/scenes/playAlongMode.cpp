@@ -4,20 +4,20 @@
 #include <cmath>
 #include <cstdio>
 
-#include "classes/TempoWidget.h"
+#include "classes/tempo/TempoWidget.h"
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/latencyPreferences.h"
-#include "modules/practiceSessions.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_imageButton.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/latencyPreferences.h"
+#include "modules/shell/practiceSessions.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
 #include "platform/Audio.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

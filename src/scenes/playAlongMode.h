@@ -3,7 +3,7 @@
 // Play along on the timed screens (progressions, strumming): while the listen button is lit, play
 // opens the microphone with the count-in, the screen's own strum sound stays off (it would reach
 // the microphone), and every strum heard is placed on the tick it belongs to after the latency the
-// player calibrated, and read against the chord due there (ukecode/PlayAlong.h). Our clicks are
+// player calibrated, and read against the chord due there (ukecode/theory/PlayAlong.h). Our clicks are
 // told apart from the player's strums. A line under the header says how each strum went, or "Too
 // quiet — move closer". The take ends with stop or after its bars; a card then sums it up: chords
 // right, timing mean and spread, a chart of each strum's timing (early above the line, late below)
@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Engine.h"
-#include "ukecode/PlayAlong.h"
-#include "ukecode/StrumStream.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/PlayAlong.h"
+#include "ukecode/theory/StrumStream.h"
+#include "ukecode/theory/Uke.h"
 
 class TempoWidget;
 

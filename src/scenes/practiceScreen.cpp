@@ -5,10 +5,10 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "ukecode/FretboardViewGeometry.h"
-#include "ukecode/PixeloUke.h"
-#include "utils/globals.h"
+#include "modules/shell/appGlobals.h"
+#include "ukecode/fretboard/FretboardViewGeometry.h"
+#include "ukecode/fretboard/PixeloUke.h"
+#include "utils/chrome/globals.h"
 
 namespace practice_screen {
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Group.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace practice_screen {
 

@@ -11,10 +11,10 @@
 #include "data/appState.h"
 #include "data/settings.h"
 #include "data/styles.h"
-#include "modules/analytics.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/Preferences.h"
@@ -24,7 +24,7 @@
 #include "platform/widgets/ScrollView.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace progress_screen {
 

@@ -1,7 +1,7 @@
 #include "scenes/progressionChoices.h"
 
-#include "classes/ChordProgressionLibrary.h"
-#include "modules/appGlobals.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
+#include "modules/shell/appGlobals.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
 // The progressions the progressions screen offers, numbered from 1: the catalogue's first, then the
-// player's own (modules/progressionStore.h), whose picker labels are marked "(mine)". A number past
+// player's own (modules/shell/progressionStore.h), whose picker labels are marked "(mine)". A number past
 // the list, as when a progression of the player's was deleted, falls back to the first.
 
 #include <string>
 #include <vector>
 
-#include "modules/progressionStore.h"
+#include "modules/shell/progressionStore.h"
 
 class ProgressionChoices {
 public:

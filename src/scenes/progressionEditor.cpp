@@ -5,24 +5,24 @@
 #include <string>
 #include <utility>
 
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/strumPatternStore.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/strumPatternStore.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/widgets/TextField.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/MusicTables.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/UkeTables.h"
-#include "utils/globals.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/MusicTables.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/UkeTables.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace {
 

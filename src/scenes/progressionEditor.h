@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/progressionStore.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/shell/progressionStore.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/StrumText.h"
+#include "ukecode/theory/StrumText.h"
 
 class ProgressionPattern {
 public:

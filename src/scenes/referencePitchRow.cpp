@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/instrumentPreferences.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/instrumentPreferences.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "scenes/buttonActions.h"
-#include "ukecode/TunerReading.h"
+#include "ukecode/theory/TunerReading.h"
 
 namespace {
 

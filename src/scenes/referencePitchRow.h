@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/widgets/ScrollView.h"
 
 class ReferencePitchRow {

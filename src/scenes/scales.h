@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 #include "platform/Scene.h"
 #include "platform/Timers.h"
 #include "platform/Tweens.h"
@@ -23,8 +23,8 @@
 #include "scenes/chordLibraryGesture.h"
 #include "scenes/chordLibraryHistory.h"
 #include "scenes/practiceScreen.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals.h"
 
 class PickerFooter;
 

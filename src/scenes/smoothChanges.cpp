@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "modules/preferences.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/preferences.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
-#include "ukecode/VoiceLeading.h"
-#include "ukecode/Voicings.h"
+#include "ukecode/theory/VoiceLeading.h"
+#include "ukecode/theory/Voicings.h"
 
 namespace {}  // namespace
 

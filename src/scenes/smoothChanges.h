@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 inline constexpr const char* SMOOTH_CHANGES_KEY = "optionSmoothChanges";
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/StringNumbers.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/StringNumbers.h"
 
 namespace song_diagram {
 

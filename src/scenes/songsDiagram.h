@@ -12,7 +12,7 @@
 
 #include "platform/Group.h"
 #include "platform/Shapes.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace song_diagram {
 

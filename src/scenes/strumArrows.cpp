@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "data/settings.h"
-#include "modules/wtf_02_basic.h"
+#include "modules/wtf_02/wtf_02_basic.h"
 #include "platform/Engine.h"
 #include "platform/Text.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -7,16 +7,16 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Clipboard.h"
 #include "platform/widgets/TextField.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/strumPatterns.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/strumPatternStore.h"
+#include "modules/shell/strumPatternStore.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ukecode/StrumText.h"
+#include "ukecode/theory/StrumText.h"
 
 inline constexpr int STRUM_PATTERN_COUNT = 32;
 inline constexpr int STRUM_SLOTS = 8;

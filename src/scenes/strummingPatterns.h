@@ -9,10 +9,10 @@
 #include <memory>
 #include <vector>
 
-#include "classes/TempoWidget.h"
-#include "modules/strumPatternStore.h"
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_widgets.h"
+#include "classes/tempo/TempoWidget.h"
+#include "modules/shell/strumPatternStore.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordLibraryGesture.h"
@@ -20,8 +20,8 @@
 #include "scenes/strumArrows.h"
 #include "scenes/tempoControl.h"
 #include "scenes/tempoPanel.h"
-#include "ukecode/FretboardView.h"
-#include "utils/globals.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "utils/chrome/globals.h"
 
 class PickerFooter;
 

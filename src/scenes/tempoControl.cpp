@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "classes/TempoWidget.h"
+#include "classes/tempo/TempoWidget.h"
 #include "data/appData.h"
 #include "data/settings.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace {
 

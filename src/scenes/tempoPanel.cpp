@@ -7,11 +7,11 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Engine.h"
 #include "scenes/buttonActions.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

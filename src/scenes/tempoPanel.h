@@ -15,7 +15,7 @@
 #include "platform/Group.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace wtf_02 {
 class TextButton;

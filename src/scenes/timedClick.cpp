@@ -6,15 +6,15 @@
 #include <utility>
 
 #include "data/settings.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Group.h"
 #include "platform/Preferences.h"
 #include "platform/Shapes.h"
 #include "scenes/metronome.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

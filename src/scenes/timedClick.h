@@ -15,9 +15,9 @@
 #include <memory>
 #include <vector>
 
-#include "classes/TempoWidget.h"
+#include "classes/tempo/TempoWidget.h"
 #include "scenes/metronomePlayer.h"
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace platform {
 class Group;

@@ -9,19 +9,19 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/externalMessages.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/externalMessages.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/buttonActions.h"
 #include "scenes/menuLayout.h"
 #include "scenes/scenes.h"
-#include "utils/globals.h"
-#include "utils/settings.h"
+#include "utils/chrome/globals.h"
+#include "utils/helpers/settings.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "scenes/toolHelp.h"
 
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Scene.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

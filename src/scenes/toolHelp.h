@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 
 namespace platform {
 struct SceneEvent;

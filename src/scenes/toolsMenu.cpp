@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/buttonActions.h"
@@ -17,8 +17,8 @@
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
 #include "scenes/toolsMenu.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

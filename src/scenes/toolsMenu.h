@@ -4,6 +4,6 @@
 
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 
 std::vector<wtf_02::LineRecord> toolsMenuHelpPage();

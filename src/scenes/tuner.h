@@ -11,16 +11,16 @@
 #include <memory>
 #include <optional>
 
-#include "modules/wtf_02_imageButton.h"
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/Timers.h"
 #include "scenes/instrumentBadge.h"
 #include "scenes/nameBox.h"
 #include "scenes/tunerListener.h"
-#include "ukecode/FretboardView.h"
-#include "ukecode/StringNumbers.h"
+#include "ukecode/fretboard/FretboardView.h"
+#include "ukecode/theory/StringNumbers.h"
 
 class TunerScene : public platform::Scene {
 public:

@@ -4,14 +4,14 @@
 #include <cmath>
 
 #include "data/appData.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
-#include "ukecode/StringNumbers.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/StringNumbers.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The tuner's listening mode: hears the microphone, finds the pitch, and names the note heard with
-// its octave and the string of the tuning in use it belongs to (ukecode/TunerReading.h), with a
+// its octave and the string of the tuning in use it belongs to (ukecode/theory/TunerReading.h), with a
 // meter over +-50 cents whose needle is smoothed and held still through jitter (the readings
 // themselves are not). A string held within IN_TUNE_CENTS for CONFIRM_MS is marked in tune until it
 // drifts past DRIFT_CENTS; in chromatic mode any note is read and no string is named. It draws into
@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/Engine.h"
-#include "ukecode/PitchDetector.h"
-#include "ukecode/TunerReading.h"
+#include "ukecode/theory/PitchDetector.h"
+#include "ukecode/theory/TunerReading.h"
 
 namespace platform {
 class Group;

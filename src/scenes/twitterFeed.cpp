@@ -8,19 +8,19 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/deploymentSettings.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/twitter.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/deploymentSettings.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/twitter.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Scene.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/buttonActions.h"
 #include "scenes/outsideLinks.h"
 #include "scenes/scenes.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/nativeControls.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Engine.h"
 #include "platform/Scene.h"
 #include "platform/Text.h"
@@ -23,7 +23,7 @@
 #include "scenes/scenes.h"
 #include "scenes/videoRows.h"
 #include "scenes/videoViewerOverlay.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 
 // What the menus open the feed with: a list of videos (one of the library's lists, read live), the
 // list of playlist records, or a search result.

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "modules/wtf_02_spec.h"
+#include "modules/wtf_02/wtf_02_spec.h"
 
 // A button of the video menus and the caption image under it.
 struct VideoMenuCell {

@@ -2,15 +2,15 @@
 
 #include <utility>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Shapes.h"
 #include "platform/widgets/TextField.h"
 #include "scenes/buttonActions.h"
 #include "scenes/videoFeed.h"
-#include "utils/utils.h"
+#include "utils/helpers/utils.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <memory>
 #include <string>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/deploymentSettings.h"
-#include "modules/nativeControls.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/deploymentSettings.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/AppEvents.h"
 #include "platform/Device.h"
 #include "platform/Engine.h"
@@ -28,8 +28,8 @@
 #include "scenes/scenes.h"
 #include "scenes/videoFeed.h"
 #include "scenes/videoViewerPage.h"
-#include "utils/globals.h"
-#include "utils/loadsave.h"
+#include "utils/chrome/globals.h"
+#include "utils/helpers/loadsave.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 
 struct VideoViewerParams {
     const VideoRecord* entry = nullptr;

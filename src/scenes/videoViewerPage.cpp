@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "utils/utils.h"
+#include "utils/helpers/utils.h"
 
 namespace {
 

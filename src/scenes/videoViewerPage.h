@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 
 enum class VideoPlayerKind {
     Amazon,   // the Amazon-store build

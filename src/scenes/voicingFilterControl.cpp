@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/nativeControls.h"
-#include "modules/voicingPreferences.h"
-#include "modules/wtf_02.h"
-#include "modules/wtf_02_basic.h"
-#include "ukecode/Uke.h"
-#include "utils/globals.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/nativeControls.h"
+#include "modules/shell/voicingPreferences.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "modules/wtf_02/wtf_02_basic.h"
+#include "ukecode/theory/Uke.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

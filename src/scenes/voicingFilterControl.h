@@ -11,11 +11,11 @@
 #include <optional>
 #include <string>
 
-#include "modules/wtf_02_widgets.h"
+#include "modules/wtf_02/wtf_02_widgets.h"
 #include "platform/Scene.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"
-#include "ukecode/VoicingFilter.h"
+#include "ukecode/theory/VoicingFilter.h"
 
 // A fret window the filter offers.
 struct VoicingWindow {

@@ -1,4 +1,4 @@
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // The video catalogue on small hand-made files: the prepared lists and their orders, playlists and
 // lessons, the search with its alerts, bookmarks and the links table.
 
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

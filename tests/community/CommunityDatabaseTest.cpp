@@ -1,7 +1,7 @@
 // The club tree and its queries, on small club files that show how runs of countries, states and
 // cities turn into entries.
 
-#include "classes/CommunityDatabase.h"
+#include "classes/catalogue/CommunityDatabase.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -10,8 +10,8 @@
 #include "../services/TempFolder.h"
 #include "TestServer.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/communityData.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/communityData.h"
 #include "platform/Files.h"
 #include "support/TestApp.h"
 

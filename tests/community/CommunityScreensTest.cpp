@@ -11,9 +11,9 @@
 
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/initialisation.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/initialisation.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Browser.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -22,7 +22,7 @@
 #include "platform/widgets/TableView.h"
 #include "scenes/community.h"
 #include "support/TestApp.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using nlohmann::json;
 using Strings = std::vector<std::string>;

@@ -1,4 +1,4 @@
-#include "utils/loadsave.h"
+#include "utils/helpers/loadsave.h"
 
 #include <gtest/gtest.h>
 

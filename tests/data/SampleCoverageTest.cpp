@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/appData.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 TEST(SampleTable, EveryTuningAndCapoFindsASampleOnEveryFret) {
     std::set<std::string> keys;

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "utils/loadsave.h"
-#include "utils/utils.h"
+#include "utils/helpers/loadsave.h"
+#include "utils/helpers/utils.h"
 
 using platform::Json;
 

@@ -1,4 +1,4 @@
-#include "utils/utils.h"
+#include "utils/helpers/utils.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/settings.h"
-#include "utils/settings.h"
+#include "utils/helpers/settings.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "data/appData.h"
 #include "platform/Audio.h"
 #include "platform/headless/Harness.h"
-#include "ukecode/PixeloUke.h"
-#include "ukecode/Uke.h"
+#include "ukecode/fretboard/PixeloUke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace fretboard_test {
 

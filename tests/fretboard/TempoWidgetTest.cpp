@@ -8,7 +8,7 @@
 #include <random>
 
 #include "FretboardFixture.h"
-#include "classes/TempoWidget.h"
+#include "classes/tempo/TempoWidget.h"
 
 namespace fretboard_test {
 namespace {

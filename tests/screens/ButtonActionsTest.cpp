@@ -10,10 +10,10 @@
 
 #include "ScreensApp.h"
 #include "data/settings.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "scenes/buttonActions.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 TEST(ButtonActions, TableFallbackHelpAndBackEachAnswerTheirButtons) {
     ScreensApp app;

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ScreensApp.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "scenes/chordCheck.h"

@@ -8,10 +8,10 @@
 
 #include "PracticeScreens.h"
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "scenes/chordFinder.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "PracticeScreens.h"
 #include "ScreensApp.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "scenes/chordFinder.h"
-#include "ukecode/Uke.h"
-#include "utils/globals_helpOverlay.h"
+#include "ukecode/theory/Uke.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

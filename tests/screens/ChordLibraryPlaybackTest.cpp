@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "scenes/chordLibrary.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

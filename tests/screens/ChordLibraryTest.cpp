@@ -7,14 +7,14 @@
 
 #include "ScreensApp.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
 #include "platform/widgets/ScrollView.h"
 #include "scenes/chordLibrary.h"
-#include "ukecode/FretboardViewGeometry.h"
-#include "ukecode/Uke.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/fretboard/FretboardViewGeometry.h"
+#include "ukecode/theory/Uke.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace {
 

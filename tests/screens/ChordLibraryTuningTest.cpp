@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "scenes/chordLibrary.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 TEST(ChordLibraryTuning, LowGPlaysG3ForTheFourthStringOfCMajor) {
     ScreensApp app;

@@ -11,14 +11,14 @@
 
 #include "PracticeScreens.h"
 #include "TimingScreens.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "scenes/capoControl.h"
 #include "scenes/chordFinder.h"
 #include "scenes/chordLibrary.h"
 #include "scenes/chordProgressions.h"
 #include "scenes/scales.h"
 #include "scenes/strummingPatterns.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 using namespace timing_test;
 using practice_screens::subtitleOf;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "modules/latencyPreferences.h"
+#include "modules/shell/latencyPreferences.h"
 #include "platform/Audio.h"
 #include "platform/Microphone.h"
 #include "platform/Preferences.h"

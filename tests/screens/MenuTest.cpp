@@ -11,13 +11,13 @@
 
 #include "ScreensApp.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/ScrollView.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

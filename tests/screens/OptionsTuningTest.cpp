@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "platform/Preferences.h"
 
 namespace {

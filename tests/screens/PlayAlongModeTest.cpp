@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "modules/practiceSessions.h"
-#include "modules/wtf_02_imageButton.h"
+#include "modules/shell/practiceSessions.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
 #include "platform/Microphone.h"
 #include "platform/Shapes.h"
 #include "platform/Text.h"

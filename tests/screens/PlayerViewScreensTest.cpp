@@ -8,9 +8,9 @@
 
 #include "ScreensApp.h"
 #include "TimingScreens.h"
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/Text.h"
@@ -18,10 +18,10 @@
 #include "scenes/chordProgressions.h"
 #include "scenes/scales.h"
 #include "scenes/smoothChanges.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/VoiceLeading.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/VoiceLeading.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace timing_test;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "utils/globals.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 namespace practice_screens {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/Files.h"
 #include "platform/widgets/Alert.h"
 

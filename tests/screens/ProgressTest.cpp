@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "modules/practiceSessions.h"
+#include "modules/shell/practiceSessions.h"
 #include "platform/Engine.h"
 #include "platform/Files.h"
 #include "platform/ObjectFinder.h"

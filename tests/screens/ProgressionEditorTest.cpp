@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/progressionStore.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/progressionStore.h"
 #include "platform/Files.h"
 #include "platform/Text.h"
 #include "platform/widgets/Alert.h"
 #include "scenes/chordProgressions.h"
 #include "scenes/progressionEditor.h"
-#include "ukecode/Uke.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "ukecode/theory/Uke.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace timing_test;
 

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "platform/Audio.h"
 #include "platform/Preferences.h"
 #include "scenes/chordProgressions.h"

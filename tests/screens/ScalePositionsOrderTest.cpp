@@ -8,11 +8,11 @@
 
 #include "PracticeScreens.h"
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "scenes/scales.h"
-#include "ukecode/ScalePositions.h"
-#include "ukecode/Tunings.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/ScalePositions.h"
+#include "ukecode/theory/Tunings.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "PracticeScreens.h"
 #include "ScreensApp.h"
-#include "modules/wtf_02_imageButton.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
 #include "scenes/scales.h"
 
 namespace {

@@ -9,13 +9,13 @@
 #include "PracticeScreens.h"
 #include "ScreensApp.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
-#include "modules/preferences.h"
-#include "modules/wtf_02_imageButton.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
+#include "modules/shell/preferences.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
 #include "scenes/scales.h"
-#include "ukecode/Uke.h"
-#include "utils/globals_helpOverlay.h"
+#include "ukecode/theory/Uke.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

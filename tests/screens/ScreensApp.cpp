@@ -1,7 +1,7 @@
 #include "ScreensApp.h"
 
 #include "scenes/chordLibrary.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 ScreensApp::ScreensApp(ScreensAppOptions options)
     : TestApp({.preferences = std::move(options.preferences),

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
-#include "modules/wtf_02.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Text.h"
 #include "platform/widgets/Alert.h"
 #include "platform/widgets/ScrollView.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 
 #include "TimingScreens.h"
 #include "data/settings.h"
-#include "modules/strumPatternStore.h"
+#include "modules/shell/strumPatternStore.h"
 #include "platform/Clipboard.h"
 #include "platform/Files.h"
 #include "platform/widgets/Alert.h"
 #include "scenes/strumEditor.h"
 #include "scenes/strummingPatterns.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace timing_test;
 

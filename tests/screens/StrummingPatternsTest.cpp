@@ -12,8 +12,8 @@
 #include "TimingScreens.h"
 #include "data/settings.h"
 #include "scenes/strummingPatterns.h"
-#include "utils/globals.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace timing_test;
 

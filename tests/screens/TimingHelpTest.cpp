@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Text.h"
 #include "scenes/chordProgressions.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "ScreensApp.h"
 #include "platform/Scene.h"
 #include "platform/SceneManager.h"
-#include "ukecode/FretboardView.h"
+#include "ukecode/fretboard/FretboardView.h"
 
 namespace timing_test {
 

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "platform/Group.h"
 #include "platform/Microphone.h"
 #include "platform/Stage.h"
 #include "scenes/tuner.h"
 #include "scenes/tunerListener.h"
 #include "support/TestApp.h"
-#include "ukecode/TunerReading.h"
+#include "ukecode/theory/TunerReading.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "TimingScreens.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "scenes/tuner.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 using namespace timing_test;
 

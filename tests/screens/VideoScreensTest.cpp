@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ScreensApp.h"
-#include "classes/VideoLibrary.h"
-#include "modules/appGlobals.h"
-#include "modules/initialisation.h"
+#include "classes/catalogue/VideoLibrary.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/initialisation.h"
 #include "platform/AppEvents.h"
 #include "platform/Browser.h"
 #include "platform/Files.h"
@@ -21,7 +21,7 @@
 #include "platform/widgets/TableView.h"
 #include "platform/widgets/TextField.h"
 #include "scenes/videoFeed.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 using nlohmann::json;
 using Strings = std::vector<std::string>;

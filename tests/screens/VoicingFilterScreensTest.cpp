@@ -6,14 +6,14 @@
 #include <string>
 
 #include "ScreensApp.h"
-#include "modules/appGlobals.h"
-#include "modules/voicingPreferences.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/voicingPreferences.h"
 #include "platform/Engine.h"
 #include "platform/Preferences.h"
 #include "platform/widgets/Alert.h"
 #include "scenes/chordLibrary.h"
-#include "ukecode/Uke.h"
-#include "ukecode/VoicingFilter.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/VoicingFilter.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "PagesApp.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/wtf_02_richText.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/wtf_02/wtf_02_richText.h"
 #include "platform/Browser.h"
 #include "platform/Text.h"
 #include "platform/widgets/ScrollView.h"

@@ -12,9 +12,9 @@
 #include "TestServer.h"
 #include "data/appData.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/deploymentSettings.h"
-#include "modules/push.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/deploymentSettings.h"
+#include "modules/shell/push.h"
 #include "platform/Files.h"
 
 using nlohmann::json;

@@ -7,12 +7,12 @@
 #include "data/appData.h"
 #include "data/appState.h"
 #include "data/settings.h"
-#include "modules/analytics.h"
-#include "modules/appGlobals.h"
-#include "modules/deploymentSettings.h"
-#include "modules/push.h"
-#include "modules/wtf_02_imageButton.h"
-#include "utils/globals_helpOverlay.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/deploymentSettings.h"
+#include "modules/shell/push.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

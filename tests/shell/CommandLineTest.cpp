@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "modules/commandLine.h"
-#include "modules/wtf_02_imageButton.h"
+#include "modules/shell/commandLine.h"
+#include "modules/wtf_02/wtf_02_imageButton.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "modules/deploymentSettings.h"
+#include "modules/shell/deploymentSettings.h"
 
 #include <gtest/gtest.h>
 

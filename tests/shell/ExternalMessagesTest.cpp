@@ -1,4 +1,4 @@
-#include "modules/externalMessages.h"
+#include "modules/shell/externalMessages.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "modules/preferences.h"
+#include "modules/shell/preferences.h"
 
 using nlohmann::json;
 

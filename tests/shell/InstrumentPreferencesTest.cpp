@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "../services/TempFolder.h"
-#include "modules/appGlobals.h"
-#include "modules/instrumentPreferences.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/instrumentPreferences.h"
 #include "platform/Preferences.h"
 #include "support/TestApp.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 namespace {
 

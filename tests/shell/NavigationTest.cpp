@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "ShellApp.h"
-#include "modules/wtf_02_basic.h"
+#include "modules/wtf_02/wtf_02_basic.h"
 #include "platform/Browser.h"
 #include "platform/Scene.h"
 #include "platform/SystemControls.h"
 #include "platform/widgets/Alert.h"
-#include "utils/globals_helpOverlay.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "modules/analytics.h"
-#include "modules/deploymentSettings.h"
+#include "modules/shell/analytics.h"
+#include "modules/shell/deploymentSettings.h"
 #include "platform/Browser.h"
 #include "platform/Files.h"
 

@@ -13,9 +13,9 @@
 #include "ShellApp.h"
 #include "TestServer.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "platform/Files.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 using nlohmann::json;
 

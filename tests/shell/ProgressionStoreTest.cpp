@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../services/TempFolder.h"
-#include "modules/progressionStore.h"
+#include "modules/shell/progressionStore.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "modules/commandLine.h"
-#include "modules/songStore.h"
+#include "modules/shell/commandLine.h"
+#include "modules/shell/songStore.h"
 #include "platform/Files.h"
 
 namespace fs = std::filesystem;

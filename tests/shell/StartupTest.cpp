@@ -10,10 +10,10 @@
 
 #include "ShellApp.h"
 #include "TestServer.h"
-#include "classes/ChordProgressionLibrary.h"
+#include "classes/catalogue/ChordProgressionLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
-#include "modules/deploymentSettings.h"
+#include "modules/shell/appGlobals.h"
+#include "modules/shell/deploymentSettings.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 #include "platform/Log.h"
@@ -21,7 +21,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/widgets/ActivityIndicator.h"
 #include "platform/widgets/Alert.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 using nlohmann::json;
 

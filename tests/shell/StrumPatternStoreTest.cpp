@@ -10,7 +10,7 @@
 #include <string>
 
 #include "../services/TempFolder.h"
-#include "modules/strumPatternStore.h"
+#include "modules/shell/strumPatternStore.h"
 #include "platform/Clipboard.h"
 
 using ukecode::readStrumText;

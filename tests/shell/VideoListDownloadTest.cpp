@@ -10,9 +10,9 @@
 #include "../services/TempFolder.h"
 #include "ShellApp.h"
 #include "TestServer.h"
-#include "classes/VideoLibrary.h"
+#include "classes/catalogue/VideoLibrary.h"
 #include "data/settings.h"
-#include "modules/appGlobals.h"
+#include "modules/shell/appGlobals.h"
 #include "platform/Files.h"
 #include "platform/Http.h"
 

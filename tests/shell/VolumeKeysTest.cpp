@@ -7,7 +7,7 @@
 
 #include "ShellApp.h"
 #include "data/settings.h"
-#include "modules/volumeKeys.h"
+#include "modules/shell/volumeKeys.h"
 #include "platform/Audio.h"
 #include "platform/Group.h"
 

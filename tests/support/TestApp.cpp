@@ -5,14 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "data/settings.h"
-#include "modules/initialisation.h"
+#include "modules/shell/initialisation.h"
 #include "platform/Audio.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Preferences.h"
 #include "platform/SystemInfo.h"
 #include "scenes/scenes.h"
-#include "utils/utils.h"
+#include "utils/helpers/utils.h"
 
 TestApp::TestApp(TestAppOptions options) : options_(std::move(options)) {
     resetApplication();

@@ -10,7 +10,7 @@
 #include "NoteSynth.h"
 #include "SynthSettings.h"
 #include "WavReader.h"
-#include "ukecode/PitchDetector.h"
+#include "ukecode/theory/PitchDetector.h"
 
 namespace synth_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/ChordRanking.h"
-#include "ukecode/MusicFunctions.h"
+#include "ukecode/theory/ChordRanking.h"
+#include "ukecode/theory/MusicFunctions.h"
 
 using ukecode::ChordName;
 using ukecode::MusicFunctions;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/MusicFunctions.h"
-#include "ukecode/MusicTables.h"
+#include "ukecode/theory/MusicFunctions.h"
+#include "ukecode/theory/MusicTables.h"
 
 using ukecode::FingeringRecord;
 using ukecode::MusicFunctions;

@@ -6,8 +6,8 @@
 
 #include "CliRun.h"
 #include "cli/SongSheet.h"
-#include "ukecode/Song.h"
-#include "ukecode/SongChords.h"
+#include "ukecode/theory/Song.h"
+#include "ukecode/theory/SongChords.h"
 
 using clitest::CliRun;
 using clitest::json;

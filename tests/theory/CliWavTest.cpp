@@ -11,7 +11,7 @@
 #include "CliRun.h"
 #include "audiofile/WavReader.h"
 #include "support/WavFiles.h"
-#include "ukecode/PitchDetector.h"
+#include "ukecode/theory/PitchDetector.h"
 
 using clitest::json;
 using clitest::run;

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ukecode/LatencyCalibration.h"
+#include "ukecode/theory/LatencyCalibration.h"
 
 using ukecode::measureLatency;
 

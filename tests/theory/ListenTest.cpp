@@ -10,8 +10,8 @@
 
 #include "CliRun.h"
 #include "audiofile/WavReader.h"
-#include "ukecode/StrumAnalysis.h"
-#include "ukecode/StrumStream.h"
+#include "ukecode/theory/StrumAnalysis.h"
+#include "ukecode/theory/StrumStream.h"
 
 namespace {
 

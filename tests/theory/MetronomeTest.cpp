@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/Metronome.h"
+#include "ukecode/theory/Metronome.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "ukecode/PitchDetector.h"
+#include "ukecode/theory/PitchDetector.h"
 
 namespace ukecode {
 namespace {

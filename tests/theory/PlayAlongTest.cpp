@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ukecode/PlayAlong.h"
+#include "ukecode/theory/PlayAlong.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/MusicTables.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/ShapeNaming.h"
-#include "ukecode/Uke.h"
-#include "ukecode/Voicings.h"
+#include "ukecode/theory/MusicTables.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/ShapeNaming.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/Voicings.h"
 
 namespace {
 

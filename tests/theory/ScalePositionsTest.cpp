@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/MusicFunctions.h"
-#include "ukecode/ScalePositions.h"
-#include "ukecode/Tunings.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/MusicFunctions.h"
+#include "ukecode/theory/ScalePositions.h"
+#include "ukecode/theory/Tunings.h"
+#include "ukecode/theory/Uke.h"
 
 using ukecode::MusicFunctions;
 using ukecode::NoteTable;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/Song.h"
-#include "ukecode/SongChords.h"
-#include "ukecode/SongList.h"
+#include "ukecode/theory/Song.h"
+#include "ukecode/theory/SongChords.h"
+#include "ukecode/theory/SongList.h"
 
 using namespace ukecode;
 

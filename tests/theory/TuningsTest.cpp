@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "ukecode/ChordRanking.h"
-#include "ukecode/MusicTables.h"
-#include "ukecode/Uke.h"
+#include "ukecode/theory/ChordRanking.h"
+#include "ukecode/theory/MusicTables.h"
+#include "ukecode/theory/Uke.h"
 
 using ukecode::FretsByColumn;
 using ukecode::NoteWithOctave;

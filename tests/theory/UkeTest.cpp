@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/Uke.h"
+#include "ukecode/theory/Uke.h"
 
 using ukecode::ChordName;
 using ukecode::DisplayPattern;

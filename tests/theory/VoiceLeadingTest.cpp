@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "ukecode/ChordNameReader.h"
-#include "ukecode/PlayerView.h"
-#include "ukecode/Uke.h"
-#include "ukecode/VoiceLeading.h"
+#include "ukecode/theory/ChordNameReader.h"
+#include "ukecode/theory/PlayerView.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/VoiceLeading.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "ukecode/Uke.h"
-#include "ukecode/UkeTables.h"
-#include "ukecode/Voicings.h"
+#include "ukecode/theory/Uke.h"
+#include "ukecode/theory/UkeTables.h"
+#include "ukecode/theory/Voicings.h"
 
 namespace {
 

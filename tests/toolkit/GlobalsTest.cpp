@@ -1,9 +1,9 @@
 // The shared numeric and colour operations, fitted titles, the headers and the on-screen log.
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Display.h"
-#include "utils/globals.h"
+#include "utils/chrome/globals.h"
 
 namespace {
 

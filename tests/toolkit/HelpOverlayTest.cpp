@@ -1,9 +1,9 @@
 // Help overlays and the help-button convention.
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
 
 using namespace wtf_02;
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/widgets/ScrollView.h"
 
 using namespace wtf_02;

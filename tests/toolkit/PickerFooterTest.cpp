@@ -2,9 +2,9 @@
 // it, HideAll, changeWheelData and setDisabled.
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
-#include "utils/globals.h"
-#include "utils/globals_pickerFooter.h"
+#include "modules/wtf_02/wtf_02.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace wtf_02;
 

@@ -2,7 +2,7 @@
 // and the render callback.
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 
 using namespace wtf_02;
 

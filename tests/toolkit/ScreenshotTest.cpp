@@ -5,11 +5,11 @@
 #include <string_view>
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 #include "platform/Text.h"
-#include "utils/globals.h"
-#include "utils/globals_helpOverlay.h"
-#include "utils/globals_pickerFooter.h"
+#include "utils/chrome/globals.h"
+#include "utils/chrome/globals_helpOverlay.h"
+#include "utils/chrome/globals_pickerFooter.h"
 
 using namespace wtf_02;
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ToolkitFixture.h"
-#include "modules/wtf_02.h"
+#include "modules/wtf_02/wtf_02.h"
 
 using namespace wtf_02;
 

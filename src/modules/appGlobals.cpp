@@ -1,8 +1,0 @@
-#include "modules/appGlobals.h"
-
-#include "classes/ChordProgressionLibrary.h"
-#include "classes/VideoLibrary.h"
-#include "ukecode/Uke.h"
-
-AppGlobals::AppGlobals() = default;
-AppGlobals::~AppGlobals() = default;
