@@ -334,4 +334,15 @@ int removeStaleTemporaryFiles(const fs::path& folder, int minAgeSeconds) {
     return removed;
 }
 
+std::filesystem::path unreadableAsideName(const std::filesystem::path& file) {
+    std::error_code ec;
+    std::filesystem::path target = file;
+    target += ".unreadable";
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
+        target = file;
+        target += ".unreadable-" + std::to_string(n);
+    }
+    return target;
+}
+
 }  // namespace platform

@@ -33,6 +33,10 @@ std::filesystem::path pathFor(std::string_view name, Folder folder);
 // True when path lies inside the resource folder (after resolving "..", symbolic links and the like).
 bool isInResourceFolder(const std::filesystem::path& path);
 
+// Where a damaged file is set aside: "NAME.unreadable", or "NAME.unreadable-2", "-3", ... when that
+// name is taken (by anything, a link that leads nowhere included), so no earlier copy is replaced.
+std::filesystem::path unreadableAsideName(const std::filesystem::path& file);
+
 // The whole file, or nothing when it is missing or unreadable.
 [[nodiscard]] std::optional<std::string> readFile(const std::filesystem::path& path);
 

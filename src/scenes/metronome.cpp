@@ -16,6 +16,7 @@
 #include "platform/Json.h"
 #include "platform/Preferences.h"
 #include "platform/Tweens.h"
+#include "scenes/beatDots.h"
 #include "scenes/buttonActions.h"
 #include "scenes/scenes.h"
 #include "scenes/toolHelp.h"
@@ -59,7 +60,6 @@ constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
 constexpr platform::Color SAND{0xD3 / 255.0, 0xA5 / 255.0, 0x40 / 255.0, 1};
 constexpr platform::Color TEAL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
 constexpr platform::Color SKY{0x48 / 255.0, 0xA6 / 255.0, 0xCA / 255.0, 1};
-constexpr platform::Color CLEAR{0, 0, 0, 0};
 
 std::string subdivisionLabel(ukecode::Subdivision s) {
     switch (s) {
@@ -307,53 +307,14 @@ void MetronomeScene::refresh() {
     const double progress = ukecode::speedTrainerProgress(shown, settings_.bpm);
     trainerFill_->setSize(std::max(1.0, progress * trackWidth_), TRACK_HEIGHT * layout::DISPLAY_SCALE);
     tempoPanel_->setCaption(trainerOn_ ? "bpm, to " + std::to_string(trainer_.targetBpm) : "bpm");
-    for (std::size_t i = 0; i < dotShapes_.size() && i < settings_.accents.size(); ++i) {
-        platform::Circle& dot = *dotShapes_[i];
-        const double ds = layout::DISPLAY_SCALE;
-        switch (settings_.accents[i]) {
-            case Accent::Accent:
-                dot.setRadius(DOT_RADIUS * ds);
-                dot.setFillColor(SAND);
-                break;
-            case Accent::Normal:
-                dot.setRadius(DOT_RADIUS * 0.8 * ds);
-                dot.setFillColor(CREAM);
-                break;
-            case Accent::Soft:
-                dot.setRadius(DOT_RADIUS * 0.55 * ds);
-                dot.setFillColor({CREAM.r, CREAM.g, CREAM.b, 0.6});
-                break;
-            case Accent::Mute:
-                dot.setRadius(DOT_RADIUS * 0.55 * ds);
-                dot.setFillColor(CLEAR);
-                break;
-        }
-        dot.setStrokeColor(settings_.accents[i] == Accent::Mute ? CREAM : TEAL);
-    }
+    beat_dots::paint(dotShapes_, settings_.accents, DOT_RADIUS);
 }
 
 void MetronomeScene::buildDots() {
-    while (dots_->numChildren() > 0) dots_->child(0)->removeSelf();
-    dotShapes_.clear();
-    const double ds = layout::DISPLAY_SCALE;
-    const int n = settings_.meter.beats;
-    for (int beat = 1; beat <= n; ++beat) {
-        // A wide touch area around each dot: the dots are small but a finger is not.
-        auto area = dots_->make<platform::Rect>(DOT_SPACING * ds, 2.4 * DOT_SPACING * ds);
-        area->setFillColor(CLEAR);
-        area->setHitTestable(true);
-        area->setId("beat" + std::to_string(beat));
-        const double x = (beat - (n + 1) / 2.0) * DOT_SPACING * ds;
-        area->setPosition(x, 0);
-        area->setTouchListener([this, beat](const platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Ended) cycleAccent(beat);
-            return true;
-        });
-        auto dot = dots_->make<platform::Circle>(DOT_RADIUS * ds);
-        dot->setStrokeWidth(2 * ds);
-        dot->setPosition(x, 0);
-        dotShapes_.push_back(dot);
-    }
+    dotShapes_ =
+        beat_dots::build(*dots_, settings_.meter.beats,
+                         {.radius = DOT_RADIUS, .spacing = DOT_SPACING, .areaHeight = 2.4 * DOT_SPACING},
+                         [this](int beat) { cycleAccent(beat); });
 }
 
 // ---------------------------------------------------------------- actions

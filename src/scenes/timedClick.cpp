@@ -13,6 +13,7 @@
 #include "platform/Group.h"
 #include "platform/Preferences.h"
 #include "platform/Shapes.h"
+#include "scenes/beatDots.h"
 #include "scenes/metronome.h"
 #include "utils/chrome/globals.h"
 
@@ -24,10 +25,6 @@ constexpr const char* PREFS = "app";
 constexpr double DOT_SPACING = 24;  // design units
 constexpr double DOT_RADIUS = 8;
 constexpr double COLUMN_X = 78;  // design units from the middle to each column of buttons
-constexpr platform::Color CREAM{0xFB / 255.0, 0xF3 / 255.0, 0xE9 / 255.0, 1};
-constexpr platform::Color SAND{0xD3 / 255.0, 0xA5 / 255.0, 0x40 / 255.0, 1};
-constexpr platform::Color TEAL{0x2F / 255.0, 0x4A / 255.0, 0x50 / 255.0, 1};
-constexpr platform::Color CLEAR{0, 0, 0, 0};
 
 platform::Preferences* preferences() {
     return platform::engine().service<platform::Preferences>();
@@ -213,31 +210,13 @@ MeterRows::~MeterRows() {
 }
 
 void MeterRows::buildDots() {
-    while (dots_->numChildren() > 0) dots_->child(0)->removeSelf();
-    dotShapes_.clear();
-    const double ds = layout::DISPLAY_SCALE;
-    const int n = settings_.meter.beats;
-    for (int beat = 1; beat <= n; ++beat) {
-        // A wide touch area around each dot: the dots are small but a finger is not.
-        auto area = dots_->make<platform::Rect>(DOT_SPACING * ds, 1.6 * DOT_SPACING * ds);
-        area->setFillColor(CLEAR);
-        area->setHitTestable(true);
-        area->setId("beat" + std::to_string(beat));
-        const double x = (beat - (n + 1) / 2.0) * DOT_SPACING * ds;
-        area->setPosition(x, 0);
-        area->setTouchListener([this, beat](const platform::TouchEvent& e) {
-            if (e.phase == platform::TouchPhase::Ended) cycleAccent(beat);
-            return true;
-        });
-        auto dot = dots_->make<platform::Circle>(DOT_RADIUS * ds);
-        dot->setStrokeWidth(2 * ds);
-        dot->setPosition(x, 0);
-        dotShapes_.push_back(dot);
-    }
+    dotShapes_ =
+        beat_dots::build(*dots_, settings_.meter.beats,
+                         {.radius = DOT_RADIUS, .spacing = DOT_SPACING, .areaHeight = 1.6 * DOT_SPACING},
+                         [this](int beat) { cycleAccent(beat); });
 }
 
 void MeterRows::refresh() {
-    const double ds = layout::DISPLAY_SCALE;
     meter_->setLabel("Meter " + ukecode::meterName(settings_.meter));
     grouping_->setLabel(ukecode::groupingName(settings_.grouping));
     subdivision_->setLabel(subdivisionLabel(settings_.subdivision));
@@ -247,16 +226,7 @@ void MeterRows::refresh() {
     countIn_->setLabel(settings_.countInBars == 0   ? "No count-in"
                        : settings_.countInBars == 1 ? "Count-in: 1 bar"
                                                     : "Count-in: 2 bars");
-    for (std::size_t i = 0; i < dotShapes_.size() && i < settings_.accents.size(); ++i) {
-        platform::Circle& dot = *dotShapes_[i];
-        const Accent a = settings_.accents[i];
-        dot.setRadius(DOT_RADIUS * ds * (a == Accent::Accent ? 1.0 : a == Accent::Normal ? 0.8 : 0.55));
-        dot.setFillColor(a == Accent::Accent   ? SAND
-                         : a == Accent::Normal ? CREAM
-                         : a == Accent::Soft   ? platform::Color{CREAM.r, CREAM.g, CREAM.b, 0.6}
-                                               : CLEAR);
-        dot.setStrokeColor(a == Accent::Mute ? CREAM : TEAL);
-    }
+    beat_dots::paint(dotShapes_, settings_.accents, DOT_RADIUS);
 }
 
 void MeterRows::show(const ukecode::MetronomeSettings& settings) {

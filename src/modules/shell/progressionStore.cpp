@@ -124,12 +124,7 @@ void ProgressionStore::load() {
 
 void ProgressionStore::setAside(const std::string& why) {
     std::error_code ec;
-    std::filesystem::path target = file_;
-    target += ".unreadable";
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, ec)); ++n) {
-        target = file_;
-        target += ".unreadable-" + std::to_string(n);
-    }
+    const std::filesystem::path target = platform::unreadableAsideName(file_);
     std::filesystem::rename(file_, target, ec);
     if (ec) {
         writable_ = false;

@@ -25,12 +25,7 @@ enum class Aside { Move, Copy };
 // false when that failed.
 bool setAside(const std::filesystem::path& file, const std::string& why, Aside how = Aside::Move) {
     std::error_code ec;
-    std::filesystem::path target = file;
-    target += ".unreadable";
-    for (int n = 2; std::filesystem::exists(target, ec); ++n) {
-        target = file;
-        target += ".unreadable-" + std::to_string(n);
-    }
+    const std::filesystem::path target = platform::unreadableAsideName(file);
     if (how == Aside::Move) {
         std::filesystem::rename(file, target, ec);
     } else {
