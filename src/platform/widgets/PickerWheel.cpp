@@ -65,7 +65,12 @@ PickerWheel::PickerWheel(PickerWheelOptions options) : width_(options.width > 0 
         c.group->setPosition(c.x, 0);
         c.group->setClip(Bounds{0, 0, c.width, HEIGHT});
         for (const auto& label : spec.labels) {
-            auto text = c.group->make<Text>(label, font, options_.fontSize);
+            // A label wider than its column is cut with an ellipsis, so that it neither runs under
+            // the next column nor loses its start to the column's clip.
+            const double room =
+                std::max(1.0, spec.align == PickerAlign::Center ? c.width : c.width - LABEL_MARGIN);
+            auto text = c.group->make<Text>(cutTextToLines(label, font, options_.fontSize, room, 1), font,
+                                            options_.fontSize);
             text->setFillColor(theme::INK);
             switch (spec.align) {
                 case PickerAlign::Left:
